@@ -1,0 +1,38 @@
+#pragma once
+// Application calls: quit, target frame rate, load the scene anew, open a URL, the data folder.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace bf {
+
+class Application {
+ public:
+  /// Asks the frame loop to stop after this frame.
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  /// Frames per second the window back end aims for (when vsync does not decide).
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int TargetFrameRate() const { return targetFrameRate_; }
+
+  /// Opens an absolute http or https address in the browser. Anything else (another scheme,
+  /// spaces, control characters, an address of absurd length) is refused with a log line.
+  bool OpenUrl(std::string_view url);
+  static bool IsSafeUrl(std::string_view url);
+  /// The back end's way to open an address; without one, addresses are only logged.
+  void SetUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
+
+  /// The per-user folder for preferences, the log file and screenshots; empty when none.
+  const std::string& DataDir() const { return dataDir_; }
+  void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
+
+ private:
+  bool quitRequested_ = false;
+  int targetFrameRate_ = 60;
+  std::function<bool(const std::string&)> opener_;
+  std::string dataDir_;
+};
+
+}  // namespace bf

@@ -1,0 +1,33 @@
+#include "platform/audio_output.h"
+
+namespace bf {
+
+int HeadlessAudioOutput::Play(const AudioClip& clip, float, bool loop) {
+  // Reuse finished slots; the table only needs to hold what can play at once.
+  int slot = -1;
+  for (int i = 0; i < count_; ++i) {
+    if (voices_[i].id == 0 || (!voices_[i].loop && voices_[i].end <= now_)) {
+      slot = i;
+      break;
+    }
+  }
+  if (slot < 0) slot = count_ < 64 ? count_++ : 0;
+  const int id = nextId_++;
+  voices_[slot] = {id, now_ + clip.Length(), loop};
+  return id;
+}
+
+void HeadlessAudioOutput::Stop(int voice) {
+  for (int i = 0; i < count_; ++i) {
+    if (voices_[i].id == voice) voices_[i].id = 0;
+  }
+}
+
+bool HeadlessAudioOutput::IsPlaying(int voice) const {
+  for (int i = 0; i < count_; ++i) {
+    if (voices_[i].id == voice) return voices_[i].loop || voices_[i].end > now_;
+  }
+  return false;
+}
+
+}  // namespace bf

@@ -1,0 +1,43 @@
+#include "platform/component.h"
+
+#include "platform/engine.h"
+
+namespace bf {
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  Scene& scene = object_->GetScene();
+  if (enabled) {
+    if (object_->ActiveInHierarchy()) scene.ActivateComponent(this);
+  } else {
+    scene.DeactivateComponent(this);
+  }
+}
+
+void Component::Invoke(std::string_view name, float delay, std::function<void()> action) {
+  Engine& e = Engine::Get();
+  e.timers.Schedule(*this, name, e.clock.Time() + delay, 0, false, std::move(action));
+}
+
+void Component::InvokeRepeating(std::string_view name, float delay, float interval,
+                                std::function<void()> action) {
+  Engine& e = Engine::Get();
+  e.timers.Schedule(*this, name, e.clock.Time() + delay, interval, true, std::move(action));
+}
+
+void Component::CancelInvoke(std::string_view name) { Engine::Get().timers.Cancel(*this, name); }
+
+void Component::CancelInvoke() { Engine::Get().timers.CancelAll(*this); }
+
+bool Component::IsInvoking(std::string_view name) const {
+  return Engine::Get().timers.IsScheduled(*this, name);
+}
+
+void Component::StartRoutine(Routine routine) {
+  Engine::Get().routines.Start(*object_, std::move(routine));
+}
+
+void Component::StopAllRoutines() { Engine::Get().routines.StopAll(object_); }
+
+}  // namespace bf

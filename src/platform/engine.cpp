@@ -1,0 +1,70 @@
+#include "platform/engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace bf {
+namespace {
+Engine* gEngine = nullptr;
+}
+
+Engine::Registration::Registration(Engine* engine) {
+  if (gEngine) {
+    std::fprintf(stderr, "Engine: only one engine may exist at a time; destroy the first\n");
+    std::abort();
+  }
+  gEngine = engine;
+}
+
+Engine::Registration::~Registration() { gEngine = nullptr; }
+
+Engine::Engine() : registration_(this), audio_(std::make_unique<HeadlessAudioOutput>()) {}
+
+Engine::~Engine() { prefs.Save(); }
+
+Engine& Engine::Get() {
+  if (!gEngine) {
+    std::fprintf(stderr, "Engine::Get: no engine exists; create a bf::Engine first\n");
+    std::abort();
+  }
+  return *gEngine;
+}
+
+bool Engine::Exists() { return gEngine != nullptr; }
+
+void Engine::Frame(float realFrameTime) {
+  for (FramePhase phase : kFrameOrder) {
+    if (phaseObserver_) phaseObserver_(phase);
+    RunPhase(phase, realFrameTime);
+  }
+}
+
+void Engine::RunPhase(FramePhase phase, float realFrameTime) {
+  switch (phase) {
+    case FramePhase::Input: input.BeginFrame(); break;
+    case FramePhase::Time:
+      clock.BeginFrame(realFrameTime);
+      audio_->Advance(clock.UnscaledDeltaTime());
+      break;
+    case FramePhase::Physics:
+      while (clock.TakePhysicsStep()) {
+        clock.SetInPhysicsStep(true);
+        scene.RunPhysicsStepCallbacks();
+        physics.Step(Clock::kPhysicsStep);
+        routines.ResumeAfterPhysicsStep();
+        clock.SetInPhysicsStep(false);
+      }
+      break;
+    case FramePhase::Starts: scene.RunStarts(); break;
+    case FramePhase::Updates: scene.RunUpdates(); break;
+    case FramePhase::Routines: routines.ResumeFrame(); break;
+    case FramePhase::Timers: timers.RunDue(clock.Time()); break;
+    case FramePhase::Tweens: tweens.Update(); break;
+    case FramePhase::EndOfFrame:
+      scene.RunEndOfFrame();
+      if (prefs.IsDirty()) prefs.Save();
+      break;
+  }
+}
+
+}  // namespace bf

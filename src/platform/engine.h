@@ -1,0 +1,88 @@
+#pragma once
+// The engine: every subsystem of one running game, and the frame that drives them.
+
+#include <functional>
+#include <memory>
+
+#include "platform/application.h"
+#include "platform/audio_output.h"
+#include "platform/clock.h"
+#include "platform/frame_order.h"
+#include "platform/input.h"
+#include "platform/physics_world.h"
+#include "platform/preferences.h"
+#include "platform/random.h"
+#include "platform/routine_scheduler.h"
+#include "platform/scene.h"
+#include "platform/sprite_atlas.h"
+#include "platform/timer_scheduler.h"
+#include "platform/tween_manager.h"
+
+namespace bf {
+
+/// One engine exists at a time (a test makes its own); game code reaches it through Get().
+/// Members are destroyed in reverse order: the scene goes first, while the rest still exists.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The running engine. Asserts when there is none.
+  static Engine& Get();
+  static bool Exists();
+
+  /// Runs one frame of `realFrameTime` seconds (see frame_order.h).
+  void Frame(float realFrameTime);
+  /// Observes each phase as it begins (tests pin the frame order with it).
+  void SetPhaseObserver(std::function<void(FramePhase)> observer) {
+    phaseObserver_ = std::move(observer);
+  }
+
+  /// The sound card; headless until a back end installs its own.
+  AudioOutput& Audio() { return *audio_; }
+  void SetAudioOutput(std::unique_ptr<AudioOutput> output) { audio_ = std::move(output); }
+
+ private:
+  // First member, so destroyed last: Get() stays valid while the others are torn down.
+  struct Registration {
+    explicit Registration(Engine* engine);
+    ~Registration();
+  } registration_;
+
+ public:
+  Clock clock;
+  Input input;
+  Random random;
+  Preferences prefs;
+  Application app;
+  /// Every sprite and animation; filled once at start-up.
+  SpriteAtlas atlas;
+
+ private:
+  std::unique_ptr<AudioOutput> audio_;
+
+ public:
+  PhysicsWorld physics;
+  TimerScheduler timers;
+  RoutineScheduler routines{clock};
+  TweenManager tweens{clock};
+  Scene scene;
+
+ private:
+  void RunPhase(FramePhase phase, float realFrameTime);
+  std::function<void(FramePhase)> phaseObserver_;
+};
+
+// Short ways in for game code.
+inline Clock& GetClock() { return Engine::Get().clock; }
+inline Input& GetInput() { return Engine::Get().input; }
+inline Random& GetRandom() { return Engine::Get().random; }
+inline Preferences& GetPrefs() { return Engine::Get().prefs; }
+inline Application& GetApp() { return Engine::Get().app; }
+inline PhysicsWorld& GetPhysics() { return Engine::Get().physics; }
+inline TweenManager& GetTweens() { return Engine::Get().tweens; }
+inline Scene& GetScene() { return Engine::Get().scene; }
+
+}  // namespace bf

@@ -1,0 +1,58 @@
+#pragma once
+// Named virtual inputs: axes "Horizontal" and "Vertical", buttons such as "Fire1", the back key.
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace bf {
+
+/// Who feeds an input. Each source keeps its own value; readers see them combined.
+enum class InputSource { Keyboard, Gamepad, Touch, Script };
+
+class Input {
+ public:
+  static constexpr std::string_view kHorizontal = "Horizontal";
+  static constexpr std::string_view kVertical = "Vertical";
+  static constexpr std::string_view kFire = "Fire1";
+
+  /// -1..1; the source with the largest magnitude wins; exactly 0 when every source is released.
+  float GetAxis(std::string_view name) const;
+  /// True on the one frame the button went down (a press and release between frames counts).
+  bool GetButtonDown(std::string_view name) const;
+  /// True on every frame while held, including the frame of the press.
+  bool GetButton(std::string_view name) const;
+  /// True on the frame the button was released.
+  bool GetButtonUp(std::string_view name) const;
+  /// True on the frame the back key (Escape, a phone's back) was pressed.
+  bool BackKeyDown() const { return backDown_; }
+
+  // Feeding, from back ends, the touch controls and tests.
+  void SetAxis(InputSource source, std::string_view name, float value);
+  void SetButton(InputSource source, std::string_view name, bool held);
+  void PressBackKey() { backLatched_ = true; }
+  /// Releases everything a source holds (a controller unplugged, a window losing focus).
+  void ReleaseAll(InputSource source);
+
+  /// Called by the engine at the start of each frame: turns what was fed into this frame's state.
+  void BeginFrame();
+
+ private:
+  static constexpr int kSources = 4;
+  struct Axis {
+    std::array<float, kSources> values{};
+  };
+  struct Button {
+    std::array<bool, kSources> held{};
+    bool latched = false;  // went down since the last frame
+    bool wasHeld = false;
+    bool down = false, up = false, heldNow = false;
+  };
+  std::map<std::string, Axis, std::less<>> axes_;
+  std::map<std::string, Button, std::less<>> buttons_;
+  bool backLatched_ = false;
+  bool backDown_ = false;
+};
+
+}  // namespace bf

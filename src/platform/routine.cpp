@@ -1,0 +1,83 @@
+#include "platform/routine.h"
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace bf {
+namespace {
+
+// Size classes of 64 bytes; frames above the largest class go to the heap.
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClasses = 32;
+
+std::vector<void*>& FreeList(std::size_t cls) {
+  static std::vector<void*> lists[kClasses];
+  return lists[cls];
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t cls = (size + kClassBytes - 1) / kClassBytes;
+  if (cls >= kClasses) return ::operator new(size);
+  auto& list = FreeList(cls);
+  if (!list.empty()) {
+    void* p = list.back();
+    list.pop_back();
+    return p;
+  }
+  return ::operator new(cls * kClassBytes);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) {
+  const std::size_t cls = (size + kClassBytes - 1) / kClassBytes;
+  if (cls >= kClasses) {
+    ::operator delete(p);
+    return;
+  }
+  FreeList(cls).push_back(p);
+}
+
+void Routine::promise_type::unhandled_exception() {
+  LogError("routine", "a routine threw an exception; it is stopped");
+}
+
+detail::WaitAwaiter WaitSeconds(float seconds) {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::Seconds;
+  w.until = Engine::Get().clock.Time() + seconds;
+  return {std::move(w)};
+}
+
+detail::WaitAwaiter WaitUnscaledSeconds(float seconds) {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::UnscaledSeconds;
+  w.until = Engine::Get().clock.UnscaledTime() + seconds;
+  return {std::move(w)};
+}
+
+detail::WaitAwaiter WaitPhysicsStep() {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::PhysicsStep;
+  return {std::move(w)};
+}
+
+detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::Until;
+  w.condition = std::move(condition);
+  return {std::move(w)};
+}
+
+detail::WaitAwaiter NextFrame() {
+  RoutineWait w;
+  w.kind = RoutineWait::Kind::NextFrame;
+  w.frame = Engine::Get().clock.FrameCount();
+  return {std::move(w)};
+}
+
+}  // namespace bf

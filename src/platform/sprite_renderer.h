@@ -1,0 +1,22 @@
+#pragma once
+// Draws a sprite at its object's place, in world space.
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/sprite_atlas.h"
+
+namespace bf {
+
+/// Higher sorting orders draw on top; equal orders draw in creation order.
+class SpriteRenderer : public Component {
+ public:
+  SpriteRenderer() = default;
+  explicit SpriteRenderer(Sprite s, int order = 0) : sprite(s), sortingOrder(order) {}
+  Sprite sprite = nullptr;
+  int sortingOrder = 0;
+  Color color;
+  bool flipX = false;
+  bool flipY = false;
+};
+
+}  // namespace bf

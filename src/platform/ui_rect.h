@@ -1,0 +1,22 @@
+#pragma once
+// A UI rectangle: where a UI element sits on its parent's rectangle (the canvas at the top).
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace bf {
+
+/// Anchors and pivot are fractions of the parent rectangle / own size, (0, 0) bottom-left.
+/// Sizes and positions are in canvas units (the canvas scaler maps them to pixels).
+class UiRect : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  /// The pivot's offset from the anchor point (from the anchors' centre when they differ).
+  Vec2 anchoredPosition;
+  /// Size added to the span between the anchors (the size itself when the anchors meet).
+  Vec2 sizeDelta{100, 100};
+};
+
+}  // namespace bf
