@@ -1,0 +1,36 @@
+#pragma once
+// The game's pictures: every sprite and animation, built at start-up from the text-art sources
+// under assets/art, and the map tileset made from the same sources.
+
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/sprite_atlas.h"
+#include "platform/text_art.h"
+
+/// Codes of the map tileset: 14 tiles a row, code k is tile k - 1.
+constexpr int kTileCodes = 56;
+constexpr int kTilesetColumns = 14;
+constexpr int kTileSize = 8;
+
+/// Reads the palette and every art/*.txt of the assets folder (in name order) into `art`.
+/// On a fault logs one line naming the file and line, and returns false.
+bool LoadGameArt(bf::TextArt& art);
+
+/// Packs every sprite into one atlas and registers the animations. On a fault (a broken or
+/// missing source, a name the game needs that is not drawn) logs it, fills the gaps with a
+/// placeholder sprite so the game still runs, and returns false.
+bool BuildGameAtlas(bf::SpriteAtlas& atlas);
+
+/// The tileset picture: the top-left 8 x 8 of each "Tile-K" picture at tile K - 1.
+bf::Image BuildTileset(const bf::TextArt& art);
+
+/// Sprite names the game asks for (frames of animations not included).
+const std::vector<std::string>& GameSpriteNames();
+/// Animation state names the game plays.
+const std::vector<std::string>& GameAnimationNames();
+/// The seven power-up sprites in the order of the power-up types 0..6.
+const std::vector<std::string>& GamePowerUpSprites();
+/// "Tile-K", the sprite of map code K (1..56).
+std::string TileSpriteName(int code);
