@@ -1,0 +1,19 @@
+#pragma once
+// Single instances of scene components: each type's creation step publishes it.
+
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace bf {
+
+/// The creation step stores this component as T in Instance; a later one overwrites it.
+/// Instance is a weak handle, so it reads as empty once its component is destroyed.
+/// A derived OnCreate must call ManualSingleton<T>::OnCreate() first.
+template <class T>
+class ManualSingleton : public Component {
+ public:
+  static inline Handle<T> Instance;
+  void OnCreate() override { Instance = Handle<T>(static_cast<T*>(this)); }
+};
+
+}  // namespace bf
