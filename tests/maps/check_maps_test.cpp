@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../tools/check_maps/map_checker.h"
+
+namespace bf::tools {
+namespace {
+
+using nlohmann::json;
+
+const std::filesystem::path kMaps = std::filesystem::path(BRICKFIRE_SOURCE_DIR) / "assets/Maps";
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  return all;
+}
+
+// Text faults first; the layout is only checked on a map whose text reads cleanly, as the
+// folder check does.
+std::vector<std::string> Faults(const std::string& text) {
+  StageMap map;
+  std::vector<std::string> faults = MapChecker::CheckText(text, map);
+  return faults.empty() ? MapChecker::CheckLayout(map) : faults;
+}
+
+void SetCode(json& doc, Layer layer, int row, int col, uint32_t code) {
+  doc["layers"][static_cast<int>(layer)]["data"][col + row * kMapSize] = code;
+}
+
+// Whole pictures of `kind` over the cells top..bottom x left..right (even-aligned).
+void SetPictures(json& doc, Layer layer, int top, int left, int bottom, int right, TileKind kind) {
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) SetCode(doc, layer, r, c, TileCode(kind, r, c));
+}
+
+TEST(CheckMaps, CommittedMapsPass) {
+  const std::vector<std::string> faults = MapChecker::CheckFolder(kMaps);
+  EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+TEST(CheckMaps, BrokenMapsFailWithTheirFault) {
+  std::string text;
+  ASSERT_TRUE(MapChecker::ReadFile(kMaps / "Map1.json", text));
+  const json good = json::parse(text);
+  ASSERT_TRUE(Faults(text).empty()) << Joined(Faults(text));
+
+  struct Case {
+    const char* name;
+    std::function<void(json&)> breakIt;
+    const char* fault;
+  };
+  const std::vector<Case> cases = {
+      {"tileset gone", [](json& d) { d.erase("tilesets"); }, "missing key \"tilesets\""},
+      {"no tile width", [](json& d) { d.erase("tilewidth"); }, "missing key \"tilewidth\""},
+      {"version as a number", [](json& d) { d["version"] = 1.8; },
+       "\"version\" is 1.8, expected \"1.8\""},
+      {"hidden layer", [](json& d) { d["layers"][1]["visible"] = false; },
+       "layer 2 (Tree): \"visible\" is false, expected true"},
+      {"layers swapped", [](json& d) { std::swap(d["layers"][0]["name"], d["layers"][1]["name"]); },
+       "layer 1 (Terrain): \"name\" is \"Tree\""},
+      {"two layers", [](json& d) { d["layers"].erase(2); }, "has 2 layers, expected 3"},
+      {"short data", [](json& d) { d["layers"][0]["data"].erase(0); },
+       "\"data\" has 3135 entries, expected 3136"},
+      {"code as text", [](json& d) { d["layers"][0]["data"][5] = "9"; },
+       "entry 5 is \"9\", not a tile code"},
+      {"flipped code", [](json& d) { SetCode(d, Layer::Terrain, 10, 10, 0x80000009u); },
+       "flipped tile 2147483657 at row 10, column 10"},
+      {"brick on the border", [](json& d) { SetCode(d, Layer::Terrain, 0, 0, 9); },
+       "Terrain: tile on the border ring at row 0, column 0"},
+      {"brick code off its place", [](json& d) { SetCode(d, Layer::Terrain, 10, 10, 10); },
+       "Terrain: brick code out of its place in the 2 x 2 picture (the code must match the "
+       "cell's row and column parity) at row 10, column 10"},
+      {"steel picture missing a quarter",
+       [](json& d) {
+         SetPictures(d, Layer::Terrain, 10, 10, 11, 11, TileKind::Steel);
+         SetCode(d, Layer::Terrain, 11, 11, 0);
+       },
+       "Terrain: steel picture not whole (all four codes needed) at row 10, column 10 (and 2 "
+       "more cells)"},
+      {"tree code in the terrain", [](json& d) { SetCode(d, Layer::Terrain, 10, 10, 37); },
+       "Terrain: code 37 does not belong in this layer at row 10, column 10"},
+      {"brick in the tree layer", [](json& d) { SetCode(d, Layer::Tree, 10, 10, 9); },
+       "Tree: code 9 does not belong in this layer at row 10, column 10"},
+      {"tree over brick",
+       [](json& d) { SetPictures(d, Layer::Tree, 48, 30, 49, 31, TileKind::Tree); },
+       "Tree: tree over brick (trees stand on open ground) at row 48, column 30"},
+      {"brick on a spawn point", [](json& d) { SetCode(d, Layer::Terrain, 3, 51, 24); },
+       "Terrain: tile on enemy spawn point 3 (kept free) at row 3, column 51"},
+      {"tree on the player's start",
+       [](json& d) { SetPictures(d, Layer::Tree, 52, 22, 53, 23, TileKind::Tree); },
+       "Tree: tile on the player's start (kept free) at row 52, column 22"},
+      {"brick on the castle", [](json& d) { SetCode(d, Layer::Terrain, 50, 26, 9); },
+       "Terrain: tile on the castle (kept free) at row 50, column 26"},
+      {"hole in the ring", [](json& d) { SetCode(d, Layer::Terrain, 49, 31, 0); },
+       "Terrain: castle ring cell without brick at row 49, column 31"},
+      {"ring steel missing",
+       [](json& d) { SetPictures(d, Layer::RockProtect, 52, 24, 53, 25, TileKind::Empty); },
+       "RockProtect: castle ring cell without steel at row 52, column 24 (and 3 more cells)"},
+      {"steel off the ring",
+       [](json& d) { SetPictures(d, Layer::RockProtect, 10, 10, 11, 11, TileKind::Steel); },
+       "RockProtect: steel off the castle ring at row 10, column 10 (and 3 more cells)"},
+      {"spawn point boxed in by steel",
+       [](json& d) {
+         SetPictures(d, Layer::Terrain, 6, 2, 7, 7, TileKind::Steel);
+         SetPictures(d, Layer::Terrain, 2, 6, 5, 7, TileKind::Steel);
+       },
+       "enemy spawn point 1 (row 2, column 2) cannot reach the castle by driving and breaking "
+       "bricks"},
+      {"player's start boxed in by water",
+       [](json& d) {
+         SetPictures(d, Layer::Terrain, 46, 16, 47, 25, TileKind::Water);
+         SetPictures(d, Layer::Terrain, 48, 16, 53, 17, TileKind::Water);
+       },
+       "the player's start is walled in: it cannot reach enemy spawn point 1"},
+  };
+  for (const Case& c : cases) {
+    json broken = good;
+    c.breakIt(broken);
+    const std::vector<std::string> faults = Faults(broken.dump());
+    bool found = false;
+    for (const std::string& fault : faults)
+      found = found || fault.find(c.fault) != std::string::npos;
+    EXPECT_TRUE(found) << c.name << ": expected \"" << c.fault << "\" among:\n" << Joined(faults);
+  }
+  EXPECT_EQ(Faults("{\"type\":\"map\","), std::vector<std::string>{"not a JSON object"});
+}
+
+TEST(CheckMaps, FolderFaultsNameTheirFiles) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("check_maps_test_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(kMaps, dir);
+  std::filesystem::copy_file(dir / "Map1.json", dir / "Map2.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(dir / "Map50.json");
+  const std::string faults = Joined(MapChecker::CheckFolder(dir));
+  std::filesystem::remove_all(dir);
+  EXPECT_NE(faults.find("Map2.json: too like Map1.json (0 cells differ"), std::string::npos)
+      << faults;
+  EXPECT_NE(faults.find("Map50.json: missing or unreadable"), std::string::npos) << faults;
+}
+
+TEST(CheckMaps, DifficultyMustRise) {
+  std::vector<double> falling(kStageCount);
+  for (int i = 0; i < kStageCount; ++i) falling[i] = 1.0 - i / 100.0;
+  std::vector<double> rising(falling.rbegin(), falling.rend());
+  EXPECT_TRUE(MapChecker::CheckTrend(rising).empty());
+  EXPECT_EQ(MapChecker::CheckTrend(falling),
+            std::vector<std::string>{
+                "difficulty does not rise: the first 20 stages average 0.905, the last 20 0.105"});
+}
+
+}  // namespace
+}  // namespace bf::tools
