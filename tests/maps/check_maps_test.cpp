@@ -143,7 +143,8 @@ TEST(CheckMaps, FolderFaultsNameTheirFiles) {
   std::filesystem::remove_all(dir);
   EXPECT_NE(faults.find("Map2.json: too like Map1.json (0 cells differ"), std::string::npos)
       << faults;
-  EXPECT_NE(faults.find("Map50.json: missing or unreadable"), std::string::npos) << faults;
+  EXPECT_NE(faults.find("Map50.json: missing, unreadable or over 1 MiB"), std::string::npos)
+      << faults;
 }
 
 TEST(CheckMaps, DifficultyMustRise) {

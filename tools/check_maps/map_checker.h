@@ -242,7 +242,7 @@ class MapChecker {
     std::vector<std::string> faults;
     std::string text;
     if (!ReadFile(dir / "tiles.tsj", text))
-      faults.push_back("tiles.tsj: missing or unreadable");
+      faults.push_back("tiles.tsj: missing, unreadable or over 1 MiB");
     else
       for (const std::string& fault : CheckTileset(text)) faults.push_back("tiles.tsj: " + fault);
 
@@ -252,7 +252,7 @@ class MapChecker {
     for (int n = 1; n <= kStageCount; ++n) {
       const std::string name = "Map" + std::to_string(n) + ".json";
       if (!ReadFile(dir / name, text)) {
-        faults.push_back(name + ": missing or unreadable");
+        faults.push_back(name + ": missing, unreadable or over 1 MiB");
         continue;
       }
       StageMap& map = maps[n - 1];
@@ -289,7 +289,11 @@ class MapChecker {
     return false;
   }
 
+  /// False for a missing file and for one too large to be a map (over 1 MiB).
   static bool ReadFile(const std::filesystem::path& path, std::string& text) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > (1u << 20)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream all;

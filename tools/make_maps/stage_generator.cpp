@@ -152,10 +152,11 @@ void StageGenerator::DrawBlock(PictureGrid& grid, int top, int left, int size, i
 void StageGenerator::DrawIslands(PictureGrid& grid) {
   symmetric_ = Chance(0.5);
   const int width = symmetric_ ? kHalf : kN;
-  const int ponds = 2 + Below(2) + static_cast<int>(std::lround(3 * hardness_));
+  const int ponds = 2 + Below(2) + static_cast<int>(std::lround(4 * hardness_));
   for (int p = 0; p < ponds; ++p) {
     const double cy = Between(4, 18), cx = Between(1, width - 2);
-    const double ry = Between(2, 3) + 0.5, rx = Between(2, 3 + std::lround(2 * hardness_)) + 0.5;
+    const double ry = Between(1, 2 + std::lround(hardness_)) + 0.5;
+    const double rx = Between(2, 2 + std::lround(3 * hardness_)) + 0.5;
     for (int r = 2; r <= kLowest; ++r)
       for (int c = 0; c < width; ++c) {
         double dy = (r - cy) / ry, dx = (c - cx) / rx;
@@ -177,7 +178,7 @@ void StageGenerator::DrawIslands(PictureGrid& grid) {
       }
       if (shore && Chance(0.3)) grid.Set(r, c, 'T');
     }
-  ScatterBricks(grid, 16 + Below(8), 2, kLowest, width - 1);
+  ScatterBricks(grid, (symmetric_ ? 6 : 12) + Below(5), 2, kLowest, width - 1);
 }
 
 // One to three rivers across a field of blocks, with open banks and fewer bridges on later
@@ -240,7 +241,7 @@ void StageGenerator::DrawFortresses(PictureGrid& grid) {
   DrawFort(grid, middleTop, Between(0, 2), std::min(middleTop + Between(4, 5), keepTop - 2),
            Between(6, 8));
   if (Chance(0.6)) DrawFort(grid, Between(8, 10), Between(9, 10), Between(13, 15), kHalf + 1);
-  ScatterBricks(grid, 6 + Below(4), 2, kLowest, kHalf - 1);
+  ScatterBricks(grid, 3 + Below(3), 2, kLowest, kHalf - 1);
 }
 
 void StageGenerator::DrawFort(PictureGrid& grid, int top, int left, int bottom, int right) {
@@ -275,7 +276,7 @@ void StageGenerator::DrawFort(PictureGrid& grid, int top, int left, int bottom, 
 void StageGenerator::ScatterBricks(PictureGrid& grid, int count, int top, int bottom, int right) {
   static const std::vector<std::vector<std::string>> kShapes = {
       {"BB", "BB"}, {"BBB"}, {"[", "["}, {"BBB", "BTB", "BBB"}, {"BB", "B."}, {"bbb", "qqq"}};
-  for (int i = 0; i < count; ++i) {
+  for (int placed = 0, tries = 0; placed < count && tries < 40 * count; ++tries) {
     const std::vector<std::string>& shape = kShapes[Below(static_cast<int>(kShapes.size()))];
     const int h = static_cast<int>(shape.size()), w = static_cast<int>(shape[0].size());
     const int r = Between(top, bottom - h + 1), c = Between(0, right - w + 1);
@@ -286,6 +287,7 @@ void StageGenerator::ScatterBricks(PictureGrid& grid, int count, int top, int bo
     if (!free) continue;
     for (int dr = 0; dr < h; ++dr)
       for (int dc = 0; dc < w; ++dc) grid.Set(r + dr, c + dc, shape[dr][dc]);
+    ++placed;
   }
 }
 
