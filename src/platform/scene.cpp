@@ -8,6 +8,7 @@ namespace bf {
 
 Scene::~Scene() {
   // Children die with their parents; delete from the roots without running game steps.
+  tearingDown_ = true;
   while (!roots_.empty()) {
     Object* root = roots_.back();
     DeleteTree(root);
@@ -105,8 +106,10 @@ void Scene::DestroyImmediate(Object& object) {
 
 void Scene::DeleteTree(Object* object) {
   while (!object->children_.empty()) DeleteTree(object->children_.back());
-  for (auto& c : object->components_) {
-    if (c->created_) c->OnDestroy();
+  if (!tearingDown_) {
+    for (auto& c : object->components_) {
+      if (c->created_) c->OnDestroy();
+    }
   }
   object->DetachFromParent();
   // Lifecycle lists must never see a deleted component.

@@ -90,6 +90,7 @@ class Scene {
   std::vector<Handle<Object>> destroyQueue_;
   int loadDepth_ = 0;
   bool listsDirty_ = false;
+  bool tearingDown_ = false;
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::string pendingLoad_;
   std::string currentScene_;

@@ -1,0 +1,86 @@
+// The frame order of frame_order.h, observed through the phases and through the steps a
+// component receives.
+
+#include <gtest/gtest.h>
+
+#include "platform/body.h"
+#include "platform/box_shape.h"
+#include "platform/engine.h"
+#include "platform/routine.h"
+#include "support/recorder.h"
+
+namespace bf {
+namespace {
+
+using test::IndexOf;
+using test::Recorder;
+
+TEST(FrameOrder, PhasesRunInTheWrittenOrder) {
+  Engine engine;
+  std::vector<FramePhase> seen;
+  engine.SetPhaseObserver([&](FramePhase p) { seen.push_back(p); });
+  engine.Frame(1.0f / 60);
+  const std::vector<FramePhase> expected{
+      FramePhase::Input,   FramePhase::Time,    FramePhase::Physics,
+      FramePhase::Starts,  FramePhase::Updates, FramePhase::Routines,
+      FramePhase::Timers,  FramePhase::Tweens,  FramePhase::EndOfFrame};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(std::vector<FramePhase>(std::begin(kFrameOrder), std::end(kFrameOrder)), expected);
+}
+
+Routine AfterPhysics(Recorder* r) {
+  co_await WaitPhysicsStep();
+  r->Note("routine-physics");
+}
+
+Routine AfterFrame(Recorder* r) {
+  co_await NextFrame();
+  r->Note("routine-frame");
+}
+
+TEST(FrameOrder, StepsOfOneFrameArriveInOrder) {
+  Engine engine;
+  std::vector<std::string> log;
+  Object& wall = engine.scene.CreateObject("wall");
+  wall.AddComponent<BoxShape>(Vec2{1, 1});
+  Object& mover = engine.scene.CreateObject("mover");
+  mover.SetPosition({0.9f, 0});
+  mover.AddComponent<BoxShape>(Vec2{1, 1});
+  mover.AddComponent<Body>();
+  auto& r = mover.AddComponent<Recorder>(&log, "m");
+  engine.Frame(1.0f / 60);  // first-frame steps; the frame ends before a physics step is due
+  log.clear();
+  r.StartRoutine(AfterPhysics(&r));
+  r.StartRoutine(AfterFrame(&r));
+  r.Invoke("timer", 0, [&] { r.Note("timer"); });
+  GetTweens().DelayedCall(0, [&] { r.Note("tween"); });
+  Object& doomed = engine.scene.CreateObject("doomed");
+  doomed.AddComponent<Recorder>(&log, "d");
+  engine.Frame(1.0f / 60);  // doomed gets its start this frame
+  engine.scene.Destroy(doomed);
+  engine.Frame(1.0f / 60);
+  const std::vector<std::string> order{"m.physics", "m.begin:wall", "m.routine-physics",
+                                       "m.update",  "m.routine-frame", "m.timer",
+                                       "m.tween",   "d.destroy"};
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    ASSERT_NE(IndexOf(log, order[i]), -1) << order[i];
+    EXPECT_LT(IndexOf(log, order[i]), IndexOf(log, order[i + 1])) << order[i] << " then "
+                                                                    << order[i + 1];
+  }
+}
+
+TEST(FrameOrder, WithinAPhaseComponentsRunInCreationOrder) {
+  Engine engine;
+  std::vector<std::string> log;
+  Object& second = engine.scene.CreateObject("second-by-name");
+  Object& first = engine.scene.CreateObject("first-by-name");
+  second.AddComponent<Recorder>(&log, "x");
+  first.AddComponent<Recorder>(&log, "y");
+  second.AddComponent<Recorder>(&log, "z");
+  engine.Frame(1.0f / 60);
+  EXPECT_LT(IndexOf(log, "x.update"), IndexOf(log, "y.update"));
+  EXPECT_LT(IndexOf(log, "y.update"), IndexOf(log, "z.update"));
+}
+
+}  // namespace
+}  // namespace bf

@@ -1,0 +1,83 @@
+// Game time against unscaled time: a time scale of 0 freezes everything on game time.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/routine.h"
+#include "support/recorder.h"
+
+namespace bf {
+namespace {
+
+struct Counter : Component {
+  int physicsSteps = 0;
+  void OnPhysicsStep() override { ++physicsSteps; }
+};
+
+Routine Mark(bool* flag, bool unscaled) {
+  if (unscaled) {
+    co_await WaitUnscaledSeconds(0.5f);
+  } else {
+    co_await WaitSeconds(0.5f);
+  }
+  *flag = true;
+}
+
+TEST(Time, ScaleZeroFreezesGameTimeButNotUnscaledTime) {
+  Engine engine;
+  Object& o = engine.scene.CreateObject("o");
+  auto& c = o.AddComponent<Counter>();
+  bool timer = false, scaledRoutine = false, unscaledRoutine = false;
+  bool scaledCall = false, unscaledCall = false;
+  engine.Frame(1.0f / 60);
+  engine.clock.SetTimeScale(0);
+  c.Invoke("t", 0.5f, [&] { timer = true; });
+  c.StartRoutine(Mark(&scaledRoutine, false));
+  c.StartRoutine(Mark(&unscaledRoutine, true));
+  engine.tweens.DelayedCall(0.5f, [&] { scaledCall = true; });
+  engine.tweens.DelayedCall(0.5f, [&] { unscaledCall = true; }, /*unscaled=*/true);
+  Object& moving = engine.scene.CreateObject("moving");
+  engine.tweens.MoveX(moving, 1, 0.5f);
+  const int stepsBefore = c.physicsSteps;
+  for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60);
+  EXPECT_EQ(c.physicsSteps, stepsBefore);
+  EXPECT_FALSE(timer);
+  EXPECT_FALSE(scaledRoutine);
+  EXPECT_FALSE(scaledCall);
+  EXPECT_EQ(moving.Position().x, 0);
+  EXPECT_TRUE(unscaledRoutine);
+  EXPECT_TRUE(unscaledCall);
+  EXPECT_NEAR(engine.clock.UnscaledTime(), 61.0 / 60, 1e-4);
+  EXPECT_NEAR(engine.clock.Time(), 1.0 / 60, 1e-6);
+
+  engine.clock.SetTimeScale(1);
+  for (int i = 0; i < 40; ++i) engine.Frame(1.0f / 60);
+  EXPECT_TRUE(timer);
+  EXPECT_TRUE(scaledRoutine);
+  EXPECT_TRUE(scaledCall);
+  EXPECT_FLOAT_EQ(moving.Position().x, 1);
+  EXPECT_GT(c.physicsSteps, stepsBefore);
+}
+
+TEST(Time, PhysicsStepsFollowGameTimeAtAnyFrameRate) {
+  for (float fps : {30.0f, 60.0f, 144.0f, 300.0f}) {
+    Engine engine;
+    auto& c = engine.scene.CreateObject("o").AddComponent<Counter>();
+    const int frames = static_cast<int>(fps);  // one second
+    for (int i = 0; i < frames; ++i) engine.Frame(1.0f / fps);
+    EXPECT_NEAR(c.physicsSteps, 50, 1) << fps << " fps";
+  }
+}
+
+TEST(Time, LongFramesAreClampedAndFrameTimeIsScaled) {
+  Engine engine;
+  engine.Frame(5.0f);
+  EXPECT_FLOAT_EQ(engine.clock.DeltaTime(), Clock::kMaxFrameTime);
+  engine.clock.SetTimeScale(0.5f);
+  engine.Frame(0.02f);
+  EXPECT_FLOAT_EQ(engine.clock.DeltaTime(), 0.01f);
+  EXPECT_FLOAT_EQ(engine.clock.UnscaledDeltaTime(), 0.02f);
+}
+
+}  // namespace
+}  // namespace bf

@@ -1,0 +1,71 @@
+// Named timers: once and repeating, cancelled by name or all, firing on inactive objects.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+
+namespace bf {
+namespace {
+
+struct Plain : Component {};
+
+class Timers : public ::testing::Test {
+ protected:
+  Engine engine;
+  Object& object = engine.scene.CreateObject("o");
+  Plain& owner = object.AddComponent<Plain>();
+  void Run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) engine.Frame(1.0f / 60);
+  }
+};
+
+TEST_F(Timers, FireOnceAfterTheDelayEvenOnAnInactiveObject) {
+  int fired = 0;
+  owner.Invoke("Revive", 1.0f, [&] { ++fired; });
+  object.SetActive(false);
+  Run(0.9f);
+  EXPECT_EQ(fired, 0);
+  EXPECT_TRUE(owner.IsInvoking("Revive"));
+  Run(0.2f);
+  EXPECT_EQ(fired, 1);
+  Run(2);
+  EXPECT_EQ(fired, 1);
+  EXPECT_FALSE(owner.IsInvoking("Revive"));
+}
+
+TEST_F(Timers, RepeatAndCancelByNameOrAll) {
+  int a = 0, b = 0, c = 0;
+  owner.InvokeRepeating("a", 0.5f, 0.5f, [&] { ++a; });
+  owner.Invoke("b", 0.5f, [&] { ++b; });
+  owner.Invoke("c", 0.5f, [&] { ++c; });
+  owner.CancelInvoke("b");
+  Run(1.05f);
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(c, 1);
+  owner.CancelInvoke();
+  Run(1);
+  EXPECT_EQ(a, 2);
+}
+
+TEST_F(Timers, TimersOfADestroyedObjectNeverFire) {
+  int fired = 0;
+  owner.Invoke("x", 0.1f, [&] { ++fired; });
+  engine.scene.Destroy(object);
+  Run(1);
+  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(engine.timers.Count(), 0u);
+}
+
+TEST_F(Timers, ActionMayRescheduleItself) {
+  int fired = 0;
+  std::function<void()> again = [&] {
+    if (++fired < 3) owner.Invoke("again", 0.1f, again);
+  };
+  owner.Invoke("again", 0.1f, again);
+  Run(1);
+  EXPECT_EQ(fired, 3);
+}
+
+}  // namespace
+}  // namespace bf
