@@ -1,0 +1,30 @@
+#pragma once
+// The game's sounds: parameter sets for the synthesiser, rendered once at start-up.
+
+#include <vector>
+
+#include "platform/audio_clip.h"
+#include "platform/synth.h"
+
+/// Number of indexed effects (the sound controller's clip list, indices 0..10).
+constexpr int kGameEffectCount = 11;
+
+/// Every clip the sound controller holds.
+struct GameSounds {
+  std::vector<bf::AudioClip> effects;  ///< by index: 0 player fires .. 10 confirming button
+  bf::AudioClip click;                 ///< a button click
+  bf::AudioClip powerUpCollected;      ///< the player takes a power-up
+  bf::AudioClip powerUpAppears;        ///< a power-up is placed on the map
+  bf::AudioClip item;                  ///< held by the controller, played by no code
+  bf::AudioClip startTune;             ///< the battle-start jingle
+};
+
+/// The indexed effects' parameter sets, in index order.
+const std::vector<bf::SynthPatch>& GameEffectPatches();
+/// The named clips' parameter sets: click, power-up collected, power-up appears, item.
+const std::vector<bf::SynthPatch>& GameNamedPatches();
+/// The battle-start tune.
+const bf::SynthTune& GameStartTune();
+
+/// Renders every sound (a few milliseconds).
+GameSounds BuildGameSounds();
