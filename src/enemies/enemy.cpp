@@ -1,0 +1,7 @@
+#include "enemies/enemy.h"
+
+namespace bf {
+
+void Enemy::Kill() {}
+
+}  // namespace bf

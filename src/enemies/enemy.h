@@ -1,0 +1,22 @@
+#pragma once
+// An enemy tank. Only what shells and the player's death path call for now.
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace bf {
+
+class BoxShape;
+
+class Enemy : public Component {
+ public:
+  /// Obstacles in front of the tank, kept by its front sensor.
+  std::vector<Handle<BoxShape>> _colliders;
+
+  /// A player shell hit this tank.
+  void Kill();
+};
+
+}  // namespace bf

@@ -1,0 +1,22 @@
+#pragma once
+// The spawn flash: after one second it lets the next enemy in (or, for the player, nothing)
+// and goes back to its pool.
+
+#include "platform/component.h"
+
+namespace bf {
+
+class InitTank : public Component {
+ public:
+  static constexpr float kFlashTime = 1.0f;
+
+  /// A flash shown where the player's tank comes back; it spawns no enemy.
+  bool IsSpawnPlayer = false;
+  /// Game time of the enable step.
+  double startTime = 0;
+
+  void OnEnable() override;
+  void OnUpdate() override;
+};
+
+}  // namespace bf

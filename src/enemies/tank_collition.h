@@ -1,0 +1,14 @@
+#pragma once
+// The player's body sensor: keeps the player's list of touching obstacles.
+
+#include "platform/component.h"
+
+namespace bf {
+
+class TankCollition : public Component {
+ public:
+  void OnContactBegin(BoxShape& other) override;
+  void OnContactEnd(BoxShape& other) override;
+};
+
+}  // namespace bf

@@ -1,0 +1,1 @@
+#include "player/bullet_colliton.h"

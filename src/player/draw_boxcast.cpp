@@ -1,0 +1,1 @@
+#include "player/draw_boxcast.h"

@@ -1,0 +1,40 @@
+#include "player/draw_raycast.h"
+
+#include "battle/game_config.h"
+#include "platform/box_shape.h"
+#include "platform/engine.h"
+#include "player/basic_player_move.h"
+
+namespace bf {
+
+namespace {
+
+bool Blocks(const Object& o) {
+  return o.CompareTag(GameConfig::BrickTag) || o.CompareTag(GameConfig::StoneTag) ||
+         o.CompareTag(GameConfig::BorderTag) || o.CompareTag(GameConfig::WaterTag) ||
+         o.CompareTag(GameConfig::EnemyTag);
+}
+
+}  // namespace
+
+void DrawRaycast::CheckCollition() {
+  if (!Actor || Direction != Actor->CurrentDirection) return;
+  hitObj = nullptr;
+  Hit = false;
+  const Vec2 origin = GetObject().Position().xy();
+  GetPhysics().BoxCast(origin, BoxSize, DirectionVector(Direction), _distance, _hits);
+  for (const CastHit& h : _hits) {
+    Object& other = h.shape->GetObject();
+    if (Blocks(other)) {
+      hitObj = Handle<Object>(&other);
+      Hit = true;
+      return;
+    }
+  }
+}
+
+Vec3 DrawRaycast::GetDircetionVector(MoveDirection direction) const {
+  return Vec3(DirectionVector(direction));
+}
+
+}  // namespace bf

@@ -1,0 +1,43 @@
+#pragma once
+// One obstacle probe of the player's tank: sweeps a thin box outwards from one side.
+
+#include <vector>
+
+#include "battle/move_direction.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/physics_world.h"
+
+namespace bf {
+
+class BasicPlayerMove;
+
+/// Sits on its own child of the tank's root (not of the turning body), so its offset stays
+/// axis-aligned. Only the probes facing the mover's current direction sweep.
+class DrawRaycast : public Component {
+ public:
+  MoveDirection Direction = MoveDirection::Up;
+  /// Which half of the side it covers; only in the probe's name.
+  MoveDirection DirectionPredict = MoveDirection::Up;
+  bool Hit = false;
+  /// Kept for the record; no operation reads it.
+  CastHit HitObj;
+  BasicPlayerMove* Actor = nullptr;
+  float _distance = 0.04f;
+  Vec2 BoxSize{0, 0};
+
+  /// Refreshes Hit and hitObj when this probe faces the mover's direction.
+  void CheckCollition();
+  Vec3 GetDircetionVector(MoveDirection direction) const;
+  /// The object of the blocking hit of the last sweep, or empty.
+  Object* HitObject() const { return hitObj.Get(); }
+
+ private:
+  std::vector<CastHit> _hits;  // reused by every sweep
+
+ public:
+  Handle<Object> hitObj;
+};
+
+}  // namespace bf

@@ -1,0 +1,129 @@
+#include "scene/player_templates.h"
+
+#include "battle/game_config.h"
+#include "enemies/tank_collition.h"
+#include "platform/audio_source.h"
+#include "platform/body.h"
+#include "platform/box_shape.h"
+#include "platform/object_template.h"
+#include "platform/scene.h"
+#include "platform/sprite_animator.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text_mesh.h"
+#include "player/bullet.h"
+#include "player/bullet_collider.h"
+#include "player/player.h"
+#include "ui/buzz_animation.h"
+#include "ui/score_view.h"
+#include "ui/sound_controller.h"
+
+namespace bf {
+
+namespace {
+
+// Sizes in world units. A tank covers 2 x 2 map tiles of 2 x 2 cells (0.12) each.
+constexpr float kTankSize = 0.48f;
+// The sensor reaches a little past the body, so what the tank leans on is listed.
+constexpr float kSensorSize = kTankSize + 0.02f;
+constexpr float kShellSize = 0.06f;
+// The blast spans the tank's width across the flight and sits just ahead of the shell, so a
+// hit on a brick wall breaks the one row of cells the tank needs to advance a step.
+constexpr float kBlastWidth = kTankSize;
+constexpr float kBlastDepth = 0.06f;
+constexpr float kBlastAhead = 0.04f;
+
+// Drawing order: map cells below, tanks, shells, the shield, explosions, labels on top.
+constexpr int kTankOrder = 2;
+constexpr int kShellOrder = 3;
+constexpr int kShieldOrder = 4;
+constexpr int kEffectOrder = 5;
+
+Object& BuildExplosion(Scene& scene, const char* name, const char* animation) {
+  Object& root = scene.CreateObject(name);
+  root.AddComponent<SpriteRenderer>(nullptr, kEffectOrder);
+  auto& animator = root.AddComponent<SpriteAnimator>(animation);
+  auto& buzz = root.AddComponent<BuzzAnimation>();
+  animator.onEnd = [&buzz] { buzz.End(); };
+  return root;
+}
+
+}  // namespace
+
+Object& BuildPlayerTank(Scene& scene) {
+  Object& root = scene.CreateObject("Player");
+  root.SetTag(GameConfig::PlayerTag);
+  root.AddComponent<BoxShape>(Vec2{kTankSize, kTankSize});
+  // Contacts are tracked only for moving shapes; the tank moves by tweens, at zero velocity.
+  root.AddComponent<Body>();
+  root.AddComponent<AudioSource>();
+  auto& player = root.AddComponent<Player>();
+  player.CellSize = kTankSize;
+
+  Object& body = scene.CreateObject("Body", &root);
+  body.AddComponent<SpriteRenderer>(nullptr, kTankOrder);
+  player._ani = &body.AddComponent<SpriteAnimator>("Tank1-1");
+
+  Object& protect = scene.CreateObject("Protect", &root);
+  protect.AddComponent<SpriteRenderer>(nullptr, kShieldOrder);
+  protect.AddComponent<SpriteAnimator>("Shield");
+  protect.SetActive(false);
+
+  Object& sensor = scene.CreateObject("Sensor", &root);
+  sensor.AddComponent<BoxShape>(Vec2{kSensorSize, kSensorSize});
+  sensor.AddComponent<TankCollition>();
+  return root;
+}
+
+const ObjectTemplate& BulletTemplate() {
+  static const ObjectTemplate tmpl{
+      "Bullet", [](Scene& scene) -> Object& {
+        Object& root = scene.CreateObject("Bullet");
+        root.AddComponent<BoxShape>(Vec2{kShellSize, kShellSize});
+        root.AddComponent<Body>();
+        root.AddComponent<SpriteRenderer>(nullptr, kShellOrder);
+        auto& bullet = root.AddComponent<Bullet>();
+
+        Object& blast = scene.CreateObject("Blast", &root);
+        // Local units: x across the flight, y along it (the shell turns with its direction).
+        blast.AddComponent<BoxShape>(Vec2{kBlastWidth, kBlastDepth}, Vec2{0, kBlastAhead});
+        blast.AddComponent<BulletCollider>().Bullet = &bullet;
+        blast.SetActive(false);
+        bullet.Child = &blast;
+        return root;
+      }};
+  return tmpl;
+}
+
+const ObjectTemplate& BuzzEffectTemplate() {
+  static const ObjectTemplate tmpl{"BuzzEffect", [](Scene& scene) -> Object& {
+                                     return BuildExplosion(scene, "BuzzEffect", "ExplosionSmall");
+                                   }};
+  return tmpl;
+}
+
+const ObjectTemplate& BuzzEffect2Template() {
+  static const ObjectTemplate tmpl{"BuzzEffect2", [](Scene& scene) -> Object& {
+                                     return BuildExplosion(scene, "BuzzEffect2", "ExplosionBig");
+                                   }};
+  return tmpl;
+}
+
+const ObjectTemplate& ScoreTemplate() {
+  static const ObjectTemplate tmpl{"Score", [](Scene& scene) -> Object& {
+                                     Object& root = scene.CreateObject("Score");
+                                     auto& text = root.AddComponent<TextMesh>();
+                                     text.characterSize = 0.1f;
+                                     root.AddComponent<ScoreView>();
+                                     return root;
+                                   }};
+  return tmpl;
+}
+
+Object& BuildSoundController(Scene& scene) {
+  Object& root = scene.CreateObject("SoundController");
+  auto& sound = root.AddComponent<SoundController>();
+  sound.AudioStartGame = &root.AddComponent<AudioSource>();
+  return root;
+}
+
+}  // namespace bf

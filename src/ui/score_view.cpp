@@ -1,0 +1,40 @@
+#include "ui/score_view.h"
+
+#include <cstdio>
+
+#include "platform/engine.h"
+#include "platform/text_mesh.h"
+
+namespace bf {
+
+void ScoreView::OnCreate() {
+  DefaultScale = GetObject().LocalScale();
+}
+
+void ScoreView::OnStart() {
+  if (auto* text = GetObject().GetComponent<TextMesh>()) text->sortingOrder = 3;
+}
+
+void ScoreView::OnEnable() {
+  Object& o = GetObject();
+  o.SetLocalScale({0, 0, 0});
+  GetTweens().Scale(o, DefaultScale, 0.3f).SetEase(Ease::OutBack, 2);
+  Invoke("Hide", kShowTime, [this] { Hide(); });
+}
+
+void ScoreView::SetInfor(Vec2 pos, int score) {
+  if (auto* text = GetObject().GetComponent<TextMesh>()) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", score);
+    text->text = digits;
+  }
+  Object& o = GetObject();
+  o.SetPosition({pos.x, pos.y + 0.1f, 0});
+  GetTweens().MoveY(o, pos.y + 0.1f + 0.2f, 0.3f).SetDelay(0.7f);
+}
+
+void ScoreView::Hide() {
+  GetObject().SetActive(false);
+}
+
+}  // namespace bf

@@ -1,0 +1,51 @@
+#include "ui/sound_controller.h"
+
+#include "platform/engine.h"
+
+namespace bf {
+
+void SoundController::OnCreate() {
+  if (SoundController* live = Intance.Get(); live && live != this) {
+    GetObject().GetScene().Destroy(GetObject());
+    return;
+  }
+  Intance = Handle<SoundController>(this);
+  GetObject().SetPersistent(true);
+}
+
+bool SoundController::SoundOn() {
+  return GetPrefs().GetInt("OnSound", 0) == 0;
+}
+
+void SoundController::PlayStartSound() {
+  if (SoundOn() && AudioStartGame) AudioStartGame->Play();
+}
+
+void SoundController::StopStartSound() {
+  if (AudioStartGame) AudioStartGame->Stop();
+}
+
+void SoundController::PlayerSoundEffect(int id) {
+  if (!SoundOn()) return;
+  const AudioClip* clip = Clips.at(static_cast<std::size_t>(id));
+  GetAudioSource(clip)->Play();
+}
+
+void SoundController::PlayerSoundEffect(const AudioClip* clip) {
+  if (SoundOn()) GetAudioSource(clip)->Play();
+}
+
+AudioSource* SoundController::GetAudioSource(const AudioClip* clip) {
+  for (AudioSource* source : AudioSources) {
+    if (!source->IsPlaying()) {
+      source->clip = clip;
+      return source;
+    }
+  }
+  auto& source = GetObject().AddComponent<AudioSource>();
+  source.clip = clip;
+  AudioSources.push_back(&source);
+  return &source;
+}
+
+}  // namespace bf

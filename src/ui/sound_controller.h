@@ -1,0 +1,44 @@
+#pragma once
+// Plays every short sound effect and the battle-start tune, on reused voices.
+
+#include <vector>
+
+#include "platform/audio_clip.h"
+#include "platform/audio_source.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace bf {
+
+/// Every request reads the "OnSound" switch (0 = on) from the preferences; when it is off
+/// nothing new starts. Voices are reused when idle and added when all are busy.
+class SoundController : public Component {
+ public:
+  /// Carries the start tune.
+  AudioSource* AudioStartGame = nullptr;
+  /// The single live controller; empty until one is created.
+  static inline Handle<SoundController> Intance;
+  /// Indexed effects; at least eleven (0..10).
+  std::vector<const AudioClip*> Clips;
+  /// The voices; never shrinks.
+  std::vector<AudioSource*> AudioSources;
+  const AudioClip* ClickSound = nullptr;
+  const AudioClip* SoundTangMang = nullptr;
+  const AudioClip* SoundAnItem = nullptr;
+  const AudioClip* SoundHienItem = nullptr;
+
+  void OnCreate() override;
+
+  void PlayStartSound();
+  void StopStartSound();
+  /// Effect `id` of Clips; an index outside the list throws std::out_of_range.
+  void PlayerSoundEffect(int id);
+  void PlayerSoundEffect(const AudioClip* clip);
+  /// The first idle voice, or a new one, loaded with `clip`.
+  AudioSource* GetAudioSource(const AudioClip* clip);
+
+  /// True when the stored switch lets sound play.
+  static bool SoundOn();
+};
+
+}  // namespace bf
