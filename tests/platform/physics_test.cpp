@@ -1,0 +1,202 @@
+// Trigger physics: contacts, the silent drop, no tunnelling, box casts.
+
+#include <gtest/gtest.h>
+
+#include "platform/body.h"
+#include "platform/box_shape.h"
+#include "platform/engine.h"
+#include "support/recorder.h"
+
+namespace bf {
+namespace {
+
+using test::Count;
+using test::Recorder;
+
+class Physics : public ::testing::Test {
+ protected:
+  std::vector<std::string> log;
+  Engine engine;
+
+  Object& Box(const std::string& name, Vec2 pos, Vec2 size, bool moving = false) {
+    Object& o = engine.scene.CreateObject(name);
+    o.SetPosition(pos);
+    o.AddComponent<BoxShape>(size);
+    if (moving) o.AddComponent<Body>();
+    o.AddComponent<Recorder>(&log, name);
+    return o;
+  }
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(Clock::kPhysicsStep);
+  }
+};
+
+TEST_F(Physics, BeginAndEndReachBothSides) {
+  Object& wall = Box("wall", {0, 0}, {0.12f, 0.12f});
+  Object& tank = Box("tank", {0.2f, 0}, {0.48f, 0.48f}, true);
+  Steps(1);
+  EXPECT_EQ(Count(log, "tank.begin:wall"), 1);
+  EXPECT_EQ(Count(log, "wall.begin:tank"), 1);
+  tank.SetPosition({2, 0});
+  Steps(1);
+  EXPECT_EQ(Count(log, "tank.end:wall"), 1);
+  EXPECT_EQ(Count(log, "wall.end:tank"), 1);
+  (void)wall;
+}
+
+TEST_F(Physics, SharingAnEdgeIsNotTouching) {
+  Box("brick", {0, 0}, {0.12f, 0.12f});
+  Box("tank", {0.30f, 0}, {0.48f, 0.48f}, true);  // left side at x = 0.06, the brick's right
+  Steps(3);
+  EXPECT_EQ(Count(log, "tank.begin:brick"), 0);
+}
+
+TEST_F(Physics, StaticAgainstStaticIsNeverTracked) {
+  Box("a", {0, 0}, {1, 1});
+  Box("b", {0.1f, 0}, {1, 1});
+  Steps(3);
+  EXPECT_EQ(engine.physics.ContactCount(), 0);
+}
+
+enum class Off { Disable, Deactivate, Destroy };
+
+class SilentDrop : public Physics, public ::testing::WithParamInterface<Off> {};
+
+TEST_P(SilentDrop, ShapeSwitchedOffDropsItsContactsAndBeginsAnewWhenBack) {
+  Object& brick = Box("brick", {0, 0}, {0.12f, 0.12f});
+  Box("tank", {0.1f, 0}, {0.48f, 0.48f}, true);
+  Steps(1);
+  ASSERT_EQ(Count(log, "tank.begin:brick"), 1);
+  switch (GetParam()) {
+    case Off::Disable: brick.GetComponent<BoxShape>()->SetEnabled(false); break;
+    case Off::Deactivate: brick.SetActive(false); break;
+    case Off::Destroy: engine.scene.Destroy(brick); break;
+  }
+  Steps(2);
+  EXPECT_EQ(Count(log, "tank.end:brick"), 0);
+  EXPECT_EQ(Count(log, "brick.end:tank"), 0);
+  EXPECT_EQ(engine.physics.ContactCount(), 0);
+  if (GetParam() == Off::Destroy) return;
+  if (GetParam() == Off::Disable) brick.GetComponent<BoxShape>()->SetEnabled(true);
+  if (GetParam() == Off::Deactivate) brick.SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Count(log, "tank.begin:brick"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SilentDrop, ::testing::Values(Off::Disable, Off::Deactivate, Off::Destroy));
+
+TEST_F(Physics, SwitchedOffWithinOneFrameStillBeginsAnew) {
+  Object& brick = Box("brick", {0, 0}, {0.12f, 0.12f});
+  Box("tank", {0.1f, 0}, {0.48f, 0.48f}, true);
+  Steps(1);
+  brick.SetActive(false);
+  brick.SetActive(true);
+  Steps(1);
+  EXPECT_EQ(Count(log, "tank.begin:brick"), 2);
+  EXPECT_EQ(Count(log, "tank.end:brick"), 0);
+}
+
+struct Deactivator : Component {
+  void OnContactBegin(BoxShape& other) override { other.GetObject().SetActive(false); }
+};
+
+TEST_F(Physics, HandlerThatSwitchesAShapeOffCancelsItsQueuedCalls) {
+  // The shell is older, so its handlers run first for the pair.
+  Object& shell = engine.scene.CreateObject("shell");
+  shell.SetPosition({0.05f, 0});
+  shell.AddComponent<BoxShape>(Vec2{0.06f, 0.06f});
+  shell.AddComponent<Body>();
+  shell.AddComponent<Deactivator>();
+  Object& brick = Box("brick", {0, 0}, {0.12f, 0.12f});
+  Steps(1);
+  EXPECT_FALSE(brick.ActiveSelf());
+  EXPECT_EQ(Count(log, "brick.begin:shell"), 0);
+}
+
+struct Hits : Component {
+  int begins = 0;
+  void OnContactBegin(BoxShape&) override { ++begins; }
+};
+
+// A shell stops at its first hit, as the game's shells do.
+struct StopOnHit : Component {
+  int hits = 0;
+  void OnContactBegin(BoxShape&) override {
+    ++hits;
+    GetObject().GetComponent<Body>()->velocity = {};
+  }
+};
+
+TEST(PhysicsTunnelling, FastShellHitsThinBrickAndOncomingShellAtEveryFrameRate) {
+  for (float fps : {30.0f, 60.0f, 144.0f, 300.0f}) {
+    Engine engine;
+    Object& brick = engine.scene.CreateObject("brick");
+    brick.AddComponent<BoxShape>(Vec2{0.12f, 0.12f});
+    auto& brickHits = brick.AddComponent<Hits>();
+    Object& shell = engine.scene.CreateObject("shell");
+    shell.SetPosition({-2, 0});
+    shell.AddComponent<BoxShape>(Vec2{0.06f, 0.06f});
+    shell.AddComponent<Body>().velocity = {8, 0};
+    auto& shellHits = shell.AddComponent<StopOnHit>();
+    // Two shells head on, away from the brick.
+    Object& a = engine.scene.CreateObject("a");
+    a.SetPosition({-2, 2});
+    a.AddComponent<BoxShape>(Vec2{0.06f, 0.06f});
+    a.AddComponent<Body>().velocity = {8, 0};
+    auto& aHits = a.AddComponent<Hits>();
+    Object& b = engine.scene.CreateObject("b");
+    b.SetPosition({2, 2});
+    b.AddComponent<BoxShape>(Vec2{0.06f, 0.06f});
+    b.AddComponent<Body>().velocity = {-8, 0};
+    for (int i = 0; i < static_cast<int>(fps); ++i) engine.Frame(1.0f / fps);
+    EXPECT_EQ(shellHits.hits, 1) << fps << " fps";
+    EXPECT_EQ(brickHits.begins, 1) << fps << " fps";
+    EXPECT_EQ(aHits.begins, 1) << fps << " fps";
+    // Stopped at the brick's face, not behind it.
+    EXPECT_LT(shell.Position().x, 0.0f) << fps << " fps";
+    EXPECT_GT(shell.Position().x, -0.12f) << fps << " fps";
+  }
+}
+
+TEST_F(Physics, BoxCastReturnsEveryShapeNearestFirstIncludingOverlapAtStart) {
+  Object& overlapped = Box("overlapped", {0, 0.01f}, {0.12f, 0.12f});
+  Object& far = Box("far", {0, 0.5f}, {0.12f, 0.12f});
+  Object& near = Box("near", {0, 0.2f}, {0.12f, 0.12f});
+  Box("aside", {0.5f, 0.2f}, {0.12f, 0.12f});
+  Object& moving = Box("moving", {0, 0.35f}, {0.06f, 0.06f}, true);
+  std::vector<CastHit> hits;
+  ASSERT_EQ(engine.physics.BoxCast({0, 0}, {0.1f, 0.001f}, {0, 1}, 1.0f, hits), 4);
+  EXPECT_EQ(&hits[0].shape->GetObject(), &overlapped);
+  EXPECT_EQ(hits[0].distance, 0);
+  EXPECT_EQ(&hits[1].shape->GetObject(), &near);
+  EXPECT_EQ(&hits[2].shape->GetObject(), &moving);
+  EXPECT_EQ(&hits[3].shape->GetObject(), &far);
+  EXPECT_NEAR(hits[1].distance, 0.14f, 1e-3);
+  // Too short to reach; disabled shapes are not found.
+  near.GetComponent<BoxShape>()->SetEnabled(false);
+  EXPECT_EQ(engine.physics.BoxCast({0, 0.1f}, {0.1f, 0.001f}, {0, 1}, 0.04f, hits), 0);
+}
+
+TEST_F(Physics, CastSeesShapesMovedThisFrame) {
+  Object& brick = Box("brick", {5, 5}, {0.12f, 0.12f});
+  Steps(1);
+  brick.SetPosition({0, 0.1f});  // placed by code, no physics step since
+  std::vector<CastHit> hits;
+  EXPECT_EQ(engine.physics.BoxCast({0, 0}, {0.1f, 0.001f}, {0, 1}, 0.1f, hits), 1);
+}
+
+TEST_F(Physics, ShapesFollowQuarterTurnsAndChildOffsets) {
+  Object& parent = engine.scene.CreateObject("parent");
+  parent.SetPosition({1, 1});
+  parent.SetLocalRotation(90);
+  Object& child = engine.scene.CreateObject("child", &parent);
+  auto& shape = child.AddComponent<BoxShape>(Vec2{0.4f, 0.1f}, Vec2{0.1f, 0});
+  const Aabb box = shape.WorldBox();
+  EXPECT_NEAR(box.Center().x, 1, 1e-6);
+  EXPECT_NEAR(box.Center().y, 1.1f, 1e-6);
+  EXPECT_NEAR(box.Size().x, 0.1f, 1e-6);
+  EXPECT_NEAR(box.Size().y, 0.4f, 1e-6);
+}
+
+}  // namespace
+}  // namespace bf

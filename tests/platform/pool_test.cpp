@@ -1,0 +1,94 @@
+// The pools kit: reuse, despawn all, destroyed copies.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/pool.h"
+
+namespace bf {
+namespace {
+
+struct Marker : Component {
+  int enables = 0;
+  Vec3 positionAtEnable;
+  void OnEnable() override {
+    ++enables;
+    positionAtEnable = GetObject().Position();
+  }
+};
+
+class Pools : public ::testing::Test {
+ protected:
+  Engine engine;
+  Pool& pool = engine.scene.CreateObject("Item").AddComponent<Pool>();
+  int built = 0;
+  ObjectTemplate cell{"Cell", [this](Scene& s) -> Object& {
+                        ++built;
+                        Object& o = s.CreateObject("Cell");
+                        o.AddComponent<Marker>();
+                        return o;
+                      }};
+  ObjectTemplate flash{"Flash", [](Scene& s) -> Object& { return s.CreateObject("Flash"); }};
+};
+
+TEST_F(Pools, DespawnedCopiesAreHandedOutAgainPerTemplate) {
+  Object& a = pool.Spawn(cell);
+  Object& b = pool.Spawn(cell);
+  Object& f = pool.Spawn(flash);
+  EXPECT_NE(&a, &b);
+  pool.Despawn(a);
+  pool.Despawn(f);
+  EXPECT_FALSE(a.ActiveSelf());
+  EXPECT_EQ(&pool.Spawn(cell), &a);
+  EXPECT_EQ(&pool.Spawn(flash), &f);
+  EXPECT_EQ(built, 2);
+  EXPECT_TRUE(a.ActiveInHierarchy());
+  EXPECT_EQ(a.GetComponent<Marker>()->enables, 2);
+}
+
+TEST_F(Pools, DespawnAllTakesBackEvenCopiesTheirOwnCodeOnlyDeactivated) {
+  Object& a = pool.Spawn(cell);
+  Object& b = pool.Spawn(cell);
+  b.SetActive(false);  // e.g. a broken brick: still counted as spawned
+  EXPECT_EQ(pool.SpawnedCount(), 2);
+  EXPECT_NE(&pool.Spawn(cell), &b);  // not handed out while only deactivated
+  pool.DespawnAll();
+  EXPECT_EQ(pool.SpawnedCount(), 0);
+  EXPECT_FALSE(a.ActiveSelf());
+  for (int i = 0; i < 3; ++i) pool.Spawn(cell);
+  EXPECT_EQ(built, 3);  // all three reused
+}
+
+TEST_F(Pools, ACopyDestroyedInsteadOfDespawnedIsTolerated) {
+  Object& a = pool.Spawn(cell);
+  pool.Despawn(a);
+  engine.scene.DestroyImmediate(a);
+  Object& next = pool.Spawn(cell);
+  EXPECT_EQ(built, 2);
+  pool.DespawnAll();
+  EXPECT_FALSE(next.ActiveSelf());
+  EXPECT_EQ(pool.CopyCount(), 1);
+}
+
+TEST_F(Pools, SpawnRunsTheEnableStepBeforeTheCallerPlacesTheCopy) {
+  Object& a = pool.Spawn(cell);
+  a.SetPosition({3, 3});
+  pool.Despawn(a);
+  Object& again = pool.Spawn(cell);
+  EXPECT_EQ(again.GetComponent<Marker>()->positionAtEnable, (Vec3{3, 3, 0}));
+  EXPECT_EQ(again.GetComponent<Marker>()->enables, 2);
+}
+
+TEST_F(Pools, CopyParkedUnderAnInactiveParentStillRunsItsEnableStep) {
+  Object& group = engine.scene.CreateObject("InGame");
+  Object& a = pool.Spawn(cell);
+  a.SetParent(&group);
+  pool.Despawn(a);
+  group.SetActive(false);
+  Object& again = pool.Spawn(cell);
+  EXPECT_TRUE(again.ActiveInHierarchy());
+  EXPECT_EQ(again.GetComponent<Marker>()->enables, 2);
+}
+
+}  // namespace
+}  // namespace bf

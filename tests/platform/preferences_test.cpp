@@ -1,0 +1,114 @@
+// Preferences: defaults, durable atomic saves, corrupt and unwritable files.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/preferences.h"
+#include "support/log_capture.h"
+
+namespace bf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Prefs : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() /
+                 ("brickfire-prefs-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::string file = (dir / "prefs.json").string();
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void Write(const std::string& text) { std::ofstream(file) << text; }
+};
+
+TEST_F(Prefs, DefaultsThenRoundTrip) {
+  Preferences p;
+  p.Open(file);
+  EXPECT_EQ(p.GetInt("state", 1), 1);
+  EXPECT_EQ(p.GetString("apiInfo", "{}"), "{}");
+  p.SetInt("HighScore", 1200);
+  p.SetString("apiInfo", "{\"a\":1}");
+  ASSERT_TRUE(p.Save());
+  Preferences q;
+  q.Open(file);
+  EXPECT_EQ(q.GetInt("HighScore"), 1200);
+  EXPECT_EQ(q.GetString("apiInfo"), "{\"a\":1}");
+  EXPECT_EQ(q.GetInt("apiInfo", 7), 7);  // wrong type reads as the default
+}
+
+TEST_F(Prefs, CorruptFileIsKeptAsideAndDefaultsUsed) {
+  const std::string cases[] = {"{not json", "[1,2]", "{\"a\": 1.5}", "{\"a\": 99999999999}",
+                               "{\"a\": [[[[[[[[[[[[[[1]]]]]]]]]]]]]]}", ""};
+  for (const std::string& text : cases) {
+    Write(text);
+    test::LogCapture log;
+    Preferences p;
+    p.Open(file);
+    EXPECT_EQ(p.GetInt("a", 3), 3) << text;
+    EXPECT_EQ(log.WarningCount(), 1) << text;
+    EXPECT_TRUE(log.Contains("prefs.json.corrupt")) << text;
+    std::ifstream aside(file + ".corrupt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text);
+    EXPECT_FALSE(fs::exists(file));
+    fs::remove(file + ".corrupt");
+  }
+}
+
+TEST_F(Prefs, FailedWriteIsReportedAndLeavesTheOldFile) {
+  Preferences p;
+  p.Open(file);
+  p.SetInt("HighScore", 5);
+  ASSERT_TRUE(p.Save());
+  // A folder where the temporary file would go makes the write fail, even for root.
+  fs::create_directory(dir / (".prefs.json.tmp" + std::to_string(::getpid())));
+  p.SetInt("HighScore", 6);
+  test::LogCapture log;
+  EXPECT_FALSE(p.Save());
+  EXPECT_TRUE(log.Contains("could not save"));
+  Preferences q;
+  q.Open(file);
+  EXPECT_EQ(q.GetInt("HighScore"), 5);
+  EXPECT_TRUE(p.IsDirty());  // still to be saved
+}
+
+TEST_F(Prefs, AProcessKilledWhileSavingLeavesTheOldOrTheNewFileNeverATornOne) {
+  for (int round = 0; round < 8; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Preferences p;
+      p.Open(file);
+      const std::string big(20000, 'x');  // large enough that a write takes a while
+      for (int i = 0;; ++i) {
+        p.SetInt("n", i);
+        p.SetString("blob", big + std::to_string(i));
+        p.Save();
+      }
+    }
+    ::usleep(5000 + round * 3000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!fs::exists(file)) continue;  // killed before the first rename: nothing to check
+    std::ifstream in(file);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << "torn file after round " << round;
+    ASSERT_TRUE(doc.contains("n") && doc.contains("blob"));
+    EXPECT_EQ(doc["blob"].get<std::string>(), std::string(20000, 'x') + std::to_string(doc["n"].get<int>()));
+  }
+}
+
+}  // namespace
+}  // namespace bf
