@@ -108,6 +108,7 @@ void PhysicsWorld::UpdateGrid(BoxShape& shape) {
   RemoveFromGrid(shape);
   if (shape.moving_) return;
   const Aabb box = shape.WorldBox();
+  shape.box_ = box;
   shape.inGrid_ = true;
   if (box.min.x < bounds_.min.x || box.min.y < bounds_.min.y || box.max.x > bounds_.max.x ||
       box.max.y > bounds_.max.y) {
@@ -116,9 +117,9 @@ void PhysicsWorld::UpdateGrid(BoxShape& shape) {
     return;
   }
   shape.gridX0_ = std::clamp(static_cast<int>((box.min.x - bounds_.min.x) / cellSize_), 0, columns_ - 1);
-  shape.gridX1_ = std::clamp(static_cast<int>((box.max.x - bounds_.min.x) / cellSize_), 0, columns_ - 1);
+  shape.gridX1_ = std::clamp(static_cast<int>((box.max.x - kTouchSlop - bounds_.min.x) / cellSize_), 0, columns_ - 1);
   shape.gridY0_ = std::clamp(static_cast<int>((box.min.y - bounds_.min.y) / cellSize_), 0, rows_ - 1);
-  shape.gridY1_ = std::clamp(static_cast<int>((box.max.y - bounds_.min.y) / cellSize_), 0, rows_ - 1);
+  shape.gridY1_ = std::clamp(static_cast<int>((box.max.y - kTouchSlop - bounds_.min.y) / cellSize_), 0, rows_ - 1);
   for (int y = shape.gridY0_; y <= shape.gridY1_; ++y) {
     for (int x = shape.gridX0_; x <= shape.gridX1_; ++x) {
       cells_[static_cast<std::size_t>(y) * columns_ + x].push_back(&shape);
@@ -200,7 +201,7 @@ void PhysicsWorld::Detect() {
     if (!Usable(a)) continue;
     const Aabb box = a->WorldBox();
     ForEachCandidate(box, [&](BoxShape* b) {
-      if (Usable(b) && Touching(box, b->WorldBox())) found_.push_back({0, a, b});
+      if (Usable(b) && Touching(box, b->box_)) found_.push_back({0, a, b});
     });
     for (std::size_t j = i + 1; j < n; ++j) {
       BoxShape* b = moving_[j];
@@ -283,7 +284,7 @@ int PhysicsWorld::OverlapBox(Aabb box, std::vector<BoxShape*>& out) {
   FlushDirty();
   out.clear();
   ForEachCandidate(box, [&](BoxShape* s) {
-    if (Usable(s) && Touching(box, s->WorldBox())) out.push_back(s);
+    if (Usable(s) && Touching(box, s->box_)) out.push_back(s);
   });
   for (BoxShape* s : moving_) {
     if (Usable(s) && Touching(box, s->WorldBox())) out.push_back(s);
@@ -306,7 +307,7 @@ int PhysicsWorld::BoxCast(Vec2 origin, Vec2 size, Vec2 direction, float distance
     if (!Usable(s)) return;
     // Slab test of the centre's path against the target grown by the cast box, shrunk by the
     // slop so that sharing an edge does not count.
-    const Aabb t = s->WorldBox();
+    const Aabb t = s->moving_ ? s->WorldBox() : s->box_;
     const float minX = t.min.x - half.x + kTouchSlop, maxX = t.max.x + half.x - kTouchSlop;
     const float minY = t.min.y - half.y + kTouchSlop, maxY = t.max.y + half.y - kTouchSlop;
     float enter = 0, exit = distance;
