@@ -6,7 +6,6 @@ namespace bf {
 
 void InitTank::OnEnable() {
   startTime = GetClock().Time();
-  IsSpawnPlayer = false;
 }
 
 void InitTank::OnUpdate() {}

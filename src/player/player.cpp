@@ -32,7 +32,53 @@ void Player::Hold() {
   }
 }
 
-void Player::JoytickMove() {}
+namespace {
+
+struct Sector {
+  float from, to;
+  MoveDirection main;
+  // Up to two side windows tried when the main way is blocked; empty ones have from > to.
+  struct Window {
+    float from, to;
+    MoveDirection direction;
+  } side[2];
+};
+
+// Tested top to bottom with inclusive bounds, so 45 is Right, 135 Up and -135 Left.
+constexpr Sector kSectors[] = {
+    {-45, 45, MoveDirection::Right, {{-45, -30, MoveDirection::Down}, {20, 45, MoveDirection::Up}}},
+    {45, 135, MoveDirection::Up, {{45, 70, MoveDirection::Right}, {110, 135, MoveDirection::Left}}},
+    {135, 180, MoveDirection::Left, {{135, 160, MoveDirection::Up}, {1, 0, MoveDirection::Stand}}},
+    {-180,
+     -135,
+     MoveDirection::Left,
+     {{-160, -135, MoveDirection::Down}, {1, 0, MoveDirection::Stand}}},
+    {-135,
+     -45,
+     MoveDirection::Down,
+     {{-135, -110, MoveDirection::Left}, {-70, -45, MoveDirection::Right}}},
+};
+
+}  // namespace
+
+void Player::JoytickMove() {
+  const Input& input = GetInput();
+  const float h = input.GetAxis(Input::kHorizontal);
+  const float v = input.GetAxis(Input::kVertical);
+  if (h == 0 && v == 0) return;
+  angle = std::atan2(v, h) * 57.29578f;
+  for (const Sector& s : kSectors) {
+    if (!BetweenValue(angle, s.from, s.to)) continue;
+    if (Move(s.main)) return;
+    for (const Sector::Window& w : s.side) {
+      if (BetweenValue(angle, w.from, w.to)) {
+        Move(w.direction);
+        return;
+      }
+    }
+    return;
+  }
+}
 
 void Player::Attack() {
   _attack = false;

@@ -13,6 +13,7 @@
 #include "player/bullet.h"
 #include "player/bullet_collider.h"
 #include "player/player.h"
+#include "scene/game_sounds.h"
 #include "ui/buzz_animation.h"
 #include "ui/score_view.h"
 #include "ui/sound_controller.h"
@@ -122,7 +123,16 @@ const ObjectTemplate& ScoreTemplate() {
 Object& BuildSoundController(Scene& scene) {
   Object& root = scene.CreateObject("SoundController");
   auto& sound = root.AddComponent<SoundController>();
-  sound.AudioStartGame = &root.AddComponent<AudioSource>();
+  // Rendered once; the clips outlive every controller and voice.
+  static const GameSounds sounds = BuildGameSounds();
+  for (const AudioClip& clip : sounds.effects) sound.Clips.push_back(&clip);
+  sound.ClickSound = &sounds.click;
+  sound.SoundTangMang = &sounds.powerUpCollected;
+  sound.SoundHienItem = &sounds.powerUpAppears;
+  sound.SoundAnItem = &sounds.item;
+  auto& tune = root.AddComponent<AudioSource>();
+  tune.clip = &sounds.startTune;
+  sound.AudioStartGame = &tune;
   return root;
 }
 
