@@ -14,9 +14,18 @@ namespace {
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;
 
+struct FreeLists {
+  std::vector<void*> lists[kClasses];
+  ~FreeLists() {
+    for (auto& list : lists) {
+      for (void* p : list) ::operator delete(p);
+    }
+  }
+};
+
 std::vector<void*>& FreeList(std::size_t cls) {
-  static std::vector<void*> lists[kClasses];
-  return lists[cls];
+  static FreeLists freeLists;
+  return freeLists.lists[cls];
 }
 
 }  // namespace
