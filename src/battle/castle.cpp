@@ -1,0 +1,22 @@
+#include "battle/castle.h"
+
+#include "battle/game_controller.h"
+#include "platform/sprite_renderer.h"
+
+namespace bf {
+
+void Castle::OnCreate() {
+  if (auto* renderer = GetObject().GetComponent<SpriteRenderer>()) whole_ = renderer->sprite;
+}
+
+void Castle::OnEnable() {
+  auto* renderer = GetObject().GetComponent<SpriteRenderer>();
+  if (renderer && whole_) renderer->sprite = whole_;
+}
+
+void Castle::Gameover() {
+  if (auto* renderer = GetObject().GetComponent<SpriteRenderer>()) renderer->sprite = ImgDie;
+  if (GameController* controller = GameController::Instance.Get()) controller->GameOver();
+}
+
+}  // namespace bf

@@ -1,0 +1,24 @@
+#pragma once
+// The base the player defends; a shell that reaches it ends the battle.
+
+#include "platform/component.h"
+#include "platform/sprite_atlas.h"
+
+namespace bf {
+
+class Castle : public Component {
+ public:
+  /// The look of the destroyed base.
+  Sprite ImgDie = nullptr;
+
+  void OnCreate() override;
+  /// Every battle shows the castle whole again (the castle's object wakes with the battle).
+  void OnEnable() override;
+  /// Shows the ruin and ends the battle as lost.
+  void Gameover();
+
+ private:
+  Sprite whole_ = nullptr;
+};
+
+}  // namespace bf

@@ -1,0 +1,500 @@
+#include "battle/game_controller.h"
+
+#include <algorithm>
+#include <string>
+
+#include "battle/block.h"
+#include "battle/game_config.h"
+#include "battle/game_data.h"
+#include "battle/game_pool.h"
+#include "enemies/level_manager.h"
+#include "platform/box_shape.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/object_template.h"
+#include "platform/pool.h"
+#include "platform/resources.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_widgets.h"
+#if __has_include("player/control_manager.h")
+#include "player/control_manager.h"
+#define BF_HAS_CONTROLS 1
+#endif
+#include "player/player.h"
+#include "services/ads_manager.h"
+#include "ui/popup_page.h"
+#include "ui/sound_controller.h"
+#include "ui/ui_manager.h"
+
+namespace bf {
+namespace {
+
+constexpr const char* kSoundKey = "OnSound";
+constexpr const char* kHighScoreKey = "HighScore";
+constexpr int kSoundOnEffect = 10;
+
+// Every call of the controller into other parts of the game goes through these; each one
+// skips quietly when that part is not in the scene.
+namespace links {
+
+LevelManager* Levels() {
+  return LevelManager::Instance.Get();
+}
+
+PopupPage* Popups() {
+  UiManager* ui = UiManager::Instance.Get();
+  return ui ? ui->PopupPage : nullptr;
+}
+
+SoundController* Sound() {
+  return SoundController::Intance.Get();
+}
+
+void ShowControls([[maybe_unused]] bool shown) {
+#ifdef BF_HAS_CONTROLS
+  if (ControlManager* controls = ControlManager::Instance.Get()) {
+    if (shown) {
+      controls->ShowControl();
+    } else {
+      controls->HideControl();
+    }
+  }
+#endif
+}
+
+void ShowBanner(bool shown) {
+  if (AdsManager* ads = AdsManager::Instance.Get()) {
+    if (shown) {
+      ads->ShowBanner();
+    } else {
+      ads->HideBanner();
+    }
+  }
+}
+
+void PlayClip(const AudioClip* SoundController::*clip) {
+  if (SoundController* sound = Sound()) sound->PlayerSoundEffect(sound->*clip);
+}
+
+void PlayEffect(int id) {
+  if (SoundController* sound = Sound()) sound->PlayerSoundEffect(id);
+}
+
+}  // namespace links
+
+bool IsBrick(std::uint32_t code) {
+  return code == 9 || code == 10 || code == 23 || code == 24;
+}
+
+bool IsStone(std::uint32_t code) {
+  return code == 11 || code == 12 || code == 25 || code == 26;
+}
+
+bool IsWater(std::uint32_t code) {
+  switch (code) {
+    case 13:
+    case 14:
+    case 27:
+    case 28:
+    case 41:
+    case 42:
+    case 55:
+    case 56:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsEvenCell(int row, int coll) {
+  return row % 2 == 0 && coll % 2 == 0;
+}
+
+void SetText(UiText* label, int value) {
+  if (label) label->text = std::to_string(value);
+}
+
+}  // namespace
+
+void GameController::OnCreate() {
+  ManualSingleton<GameController>::OnCreate();
+  BlockSize = 0.12f;
+  GameState = -10;
+  ChangeSoundImg();
+  if (IngameObjects) IngameObjects->SetActive(false);
+  if (Door1) _door1Pos = Door1->Position();
+  if (Door2) _door2Pos = Door2->Position();
+}
+
+bool GameController::StartGame(bool isReset) {
+  const int stage = GameData::State();
+  // A bad map is found before anything changes, so the scene stays as it was.
+  if (!CanBuildMaps() || !LoadMapFile(stage)) return false;
+  IsGameover = false;
+  if (LevelManager* levels = links::Levels()) levels->ViewTankInfor();
+  GetClock().SetTimeScale(1);
+  if (IngameObjects) IngameObjects->SetActive(true);
+  CanRerive = true;
+  if (isReset && Player1) {
+    Player1->Life = 3;
+    Player1->Level = 1;
+    Player1->HasGun = false;
+  }
+  SetScore(0);
+  SetText(TxtScore, Score());
+  SetText(TxtHighScore, GetHighScore());
+  SetText(TxtLevel, stage);
+  SetText(StateView, stage);
+  if (Player1) SetText(LifeView, Player1->Life);
+  CreateMap(stage);
+  SetPlayerPos();
+  if (Player1) {
+    Player1->GetObject().SetActive(true);
+    Player1->CanAttack = true;
+    Player1->SetEnabled(true);
+    Player1->ResetBullets();
+  }
+  if (SoundController* sound = links::Sound()) sound->PlayStartSound();
+
+  TweenManager& tweens = GetTweens();
+  if (TxtLevelRect) {
+    Object& title = TxtLevelRect->GetObject();
+    tweens.Kill(title);
+    title.SetActive(true);
+    TxtLevelRect->anchoredPosition = {-24, 0};
+    title.SetLocalScale({0, 0, 0});
+    tweens.Scale(title, kTitleScale, 0.4f).SetEase(Ease::OutBack).SetDelay(0.5f);
+    tweens.Scale(title, 0, 0.3f)
+        .SetDelay(3)
+        .SetEase(Ease::InBack, 2)
+        .OnComplete([handle = title.GetHandle()] {
+          if (Object* t = handle.Get()) t->SetActive(false);
+        });
+  }
+  if (Door1) {
+    tweens.Kill(*Door1);
+    Door1->SetPosition(_door1Pos);
+  }
+  if (Door2) {
+    tweens.Kill(*Door2);
+    Door2->SetPosition(_door2Pos);
+  }
+  if (Door1) tweens.MoveY(*Door1, -kDoorTravel, 1).SetEase(Ease::Linear);
+  if (Player1) Player1->EnableProtect(kStartShield);
+  if (Door2) {
+    tweens.MoveY(*Door2, kDoorTravel, 1).SetEase(Ease::Linear).OnComplete([this] {
+      OpeningEnded();
+    });
+  } else {
+    OpeningEnded();
+  }
+  return true;
+}
+
+void GameController::OpeningEnded() {
+  links::ShowBanner(false);
+  GameState = 0;
+  LevelManager* levels = links::Levels();
+  if (levels) levels->SetEnabled(true);
+  links::ShowControls(true);
+  if (levels) levels->LoadLevel();
+  links::ShowControls(true);
+}
+
+void GameController::StopGame() {
+  ++battle_;
+  GamePool::DespawnAll();
+  if (LevelManager* levels = links::Levels()) levels->StopGame();
+  if (Player1) {
+    Player1->CancelPendingGameover();
+    Player1->GetObject().SetActive(false);
+  }
+  // The sign of a battle lost a moment ago must not stay over the next one.
+  if (GameOverAni) GameOverAni->SetActive(false);
+  if (IngameObjects) IngameObjects->SetActive(false);
+}
+
+void GameController::GameOver() {
+  if (GameState != 0) return;
+  if (Player1) {
+    Player1->SetEnabled(false);
+    Player1->CanAttack = false;
+  }
+  GameState = 2;
+  if (GameOverAni) GameOverAni->SetActive(true);
+  StartRoutine(DelayShowGameover(battle_));
+}
+
+void GameController::LevelComplete() {
+  if (GameState != 0) return;
+  Preferences& prefs = GetPrefs();
+  prefs.SetInt("Save", 1);
+  if (Player1) {
+    prefs.SetInt("CurrentLift", Player1->Life);
+    prefs.SetInt("CurrentLevel", Player1->Level);
+  }
+  prefs.SetInt("HasGun", 1);
+  if (Player1) Player1->GetObject().SetActive(false);
+  GameState = 1;
+  StartRoutine(DelayShowWin(battle_));
+}
+
+Routine GameController::DelayShowGameover(int battle) {
+  links::ShowControls(false);
+  links::ShowBanner(true);
+  co_await WaitSeconds(kPopupDelay);
+  if (battle != battle_) co_return;
+  if (PopupPage* popups = links::Popups()) popups->ShowGameover();
+}
+
+Routine GameController::DelayShowWin(int battle) {
+  links::ShowControls(false);
+  links::ShowBanner(true);
+  co_await WaitSeconds(kPopupDelay);
+  if (battle != battle_) co_return;
+  if (PopupPage* popups = links::Popups()) popups->ShowWin();
+}
+
+void GameController::ButtonPauseClick(Object*) {
+  links::PlayClip(&SoundController::ClickSound);
+  if (IsGameover) return;
+  GetClock().SetTimeScale(0);
+  if (PopupPage* popups = links::Popups()) popups->ShowPause();
+  ChangeSoundImg();
+}
+
+void GameController::ChangeSoundImg() {
+  UiImage* image = ButtonSound ? ButtonSound->GetComponent<UiImage>() : nullptr;
+  if (GetPrefs().GetInt(kSoundKey, 0) != 0) {
+    if (image) image->sprite = SoundOff;
+    return;
+  }
+  if (image) image->sprite = SoundOn;
+  SoundController* sound = links::Sound();
+  if (sound && sound->AudioStartGame && sound->AudioStartGame->IsPlaying()) {
+    sound->AudioStartGame->Stop();
+  }
+}
+
+void GameController::ButtonSoundClick(Object*) {
+  Preferences& prefs = GetPrefs();
+  UiImage* image = ButtonSound ? ButtonSound->GetComponent<UiImage>() : nullptr;
+  if (prefs.GetInt(kSoundKey, 0) != 0) {
+    if (image) image->sprite = SoundOn;
+    prefs.SetInt(kSoundKey, 0);
+    links::PlayEffect(kSoundOnEffect);
+  } else {
+    if (image) image->sprite = SoundOff;
+    links::PlayClip(&SoundController::ClickSound);
+    prefs.SetInt(kSoundKey, 1);
+  }
+}
+
+void GameController::StartMove() {
+  if (ImgJoystick) ImgJoystick->SetActive(false);
+}
+
+void GameController::EndMove() {
+  if (ImgJoystick) ImgJoystick->SetActive(true);
+}
+
+void GameController::Reset() {
+  GetScene().RequestLoad("GameScene");
+}
+
+void GameController::Quit() {
+  GetApp().Quit();
+}
+
+bool GameController::CheckExit(std::vector<Handle<BoxShape>>& list, const BoxShape* t) {
+  list.erase(std::remove_if(list.begin(), list.end(), [](const Handle<BoxShape>& h) { return !h; }),
+             list.end());
+  return std::none_of(list.begin(), list.end(),
+                      [t](const Handle<BoxShape>& h) { return h.Get() == t; });
+}
+
+// ---- Map and grid ----
+
+const MapFile* GameController::LoadMapFile(int map) {
+  if (mapCacheStage_ == map && mapCacheDir_ == AssetsDir()) return &mapCache_;
+  const int sprites = static_cast<int>(ImgsBlock.size());
+  if (!MapFile::Load(MapFile::PathOf(map), sprites, mapCache_)) return nullptr;
+  mapCacheStage_ = map;
+  mapCacheDir_ = AssetsDir();
+  return &mapCache_;
+}
+
+bool GameController::CanBuildMaps() const {
+  if (BlockPrefab && GameMap && GamePool::Item) return true;
+  LogError("map",
+           "the scene lacks BlockPrefab, GameMap or the pool \"Item\"; add them before "
+           "a battle starts");
+  return false;
+}
+
+bool GameController::CreateMap(int map) {
+  if (!CanBuildMaps()) return false;
+  const MapFile* file = LoadMapFile(map);
+  if (!file) return false;
+  BuildMap(*file);
+  return true;
+}
+
+void GameController::BuildMap(const MapFile& map) {
+  // A cell the new map leaves empty must not keep an object of an earlier map: Reset of a
+  // castle stone would re-activate it, despawned or handed out for another cell.
+  for (auto& row : Blocks) row.fill(Handle<Block>());
+  NumRow = std::min(map.height, kGridRows);
+  NumCol = std::min(map.width, kGridColumns);
+  Margin = Vec2(BlockSize * NumCol, -BlockSize * NumRow) / 2 - Vec2(BlockSize, -BlockSize) / 2;
+  for (const MapLayer& layer : map.layers) {
+    if (layer.name == "Terrain") {
+      CreateBrick(layer.data);
+    } else if (layer.name == "Tree") {
+      CreateTree(layer.data);
+    } else if (layer.name == "RockProtect") {
+      CreateStone(layer.data);
+    }
+  }
+}
+
+Block& GameController::Place(int row, int coll, int code, std::string_view tag, int sortingOrder) {
+  _pos = {coll * BlockSize, -row * BlockSize};
+  _id = code;
+  Object& object = GamePool::Item->Spawn(*BlockPrefab);
+  Block* block = object.GetComponent<Block>();
+  object.SetPosition(Vec3(_pos - Margin));
+  block->Init(code, row, coll, tag);
+  object.SetParent(GameMap, true);
+  if (auto* renderer = object.GetComponent<SpriteRenderer>()) renderer->sortingOrder = sortingOrder;
+  box = object.GetComponent<BoxShape>();
+  return *block;
+}
+
+void GameController::CreateBrick(const std::vector<std::uint32_t>& brick) {
+  for (int r = 0; r < NumRow; ++r) {
+    for (int c = 0; c < NumCol; ++c) {
+      const std::uint32_t code = brick[static_cast<std::size_t>(c + r * NumCol)];
+      Vec2 size, offset;
+      std::string_view tag;
+      if (IsBrick(code)) {
+        tag = GameConfig::BrickTag;
+        size = BoxSize1;
+        offset = BoxMargin1;
+      } else if (IsWater(code) && IsEvenCell(r, c)) {
+        tag = GameConfig::WaterTag;
+        size = BoxSize2;
+        offset = BoxMargin2;
+      } else if (IsStone(code) && IsEvenCell(r, c)) {
+        tag = GameConfig::StoneTag;
+        size = BoxSize2;
+        offset = BoxMargin2;
+      } else {
+        continue;
+      }
+      Block& block = Place(r, c, static_cast<int>(code), tag, 0);
+      Blocks[r][c] = Handle<Block>(&block);
+      if (box) {
+        box->SetEnabled(true);
+        box->SetSize(size);
+        box->SetOffset(offset);
+      }
+    }
+  }
+}
+
+void GameController::CreateTree(const std::vector<std::uint32_t>& tree) {
+  for (int r = 0; r < NumRow; r += 2) {
+    for (int c = 0; c < NumCol; c += 2) {
+      const std::uint32_t code = tree[static_cast<std::size_t>(c + r * NumCol)];
+      if (code < 1) continue;
+      Block& block = Place(r, c, static_cast<int>(code), GameConfig::TreeTag, 2);
+      Blocks[r][c] = Handle<Block>(&block);
+      if (box) box->SetEnabled(false);
+    }
+  }
+}
+
+void GameController::CreateStone(const std::vector<std::uint32_t>& stone) {
+  RocksProtect.clear();
+  for (int r = 0; r < NumRow; r += 2) {
+    for (int c = 0; c < NumCol; c += 2) {
+      const std::uint32_t code = stone[static_cast<std::size_t>(c + r * NumCol)];
+      if (code < 1) continue;
+      Block& block = Place(r, c, static_cast<int>(code), GameConfig::StoneTag, 2);
+      block.GetObject().SetActive(false);
+      // A stone may reuse a brick's or a tree's pooled object: give it the whole square.
+      if (box) {
+        box->SetEnabled(true);
+        box->SetSize(BoxSize2);
+        box->SetOffset(BoxMargin2);
+      }
+      RocksProtect.push_back(Handle<Block>(&block));
+    }
+  }
+}
+
+void GameController::SetPlayerPos() {
+  PlayerPos =
+      Vec2(21 * BlockSize, -51 * BlockSize) - Margin + Vec2(0.5f * BlockSize, -0.5f * BlockSize);
+  if (Player1) Player1->GetObject().SetPosition(Vec3(PlayerPos));
+}
+
+void GameController::GetBlock(int row, int coll) {
+  _pos = {coll * BlockSize, -row * BlockSize};
+  Object& object = GamePool::Item->Spawn(*BlockPrefab);
+  object.SetPosition(Vec3(_pos - Margin));
+  const int code =
+      arr[static_cast<std::size_t>(GetRandom().Range(0, static_cast<int>(arr.size())))];
+  Block* block = object.GetComponent<Block>();
+  block->Init(code, row, coll, GameConfig::BrickTag);
+  object.SetParent(GameMap, true);
+  box = object.GetComponent<BoxShape>();
+  if (box) {
+    box->SetEnabled(true);
+    box->SetSize(BoxSize1);
+    box->SetOffset(BoxMargin1);
+  }
+  if (row >= 0 && row < kGridRows && coll >= 0 && coll < kGridColumns) {
+    Blocks[row][coll] = Handle<Block>(block);
+  }
+}
+
+void GameController::RepairStone() {
+  for (const Handle<Block>& stone : RocksProtect) {
+    if (Block* block = stone.Get()) block->GetObject().SetActive(true);
+  }
+}
+
+Block* GameController::BlockAt(int row, int coll) const {
+  if (row < 0 || row >= kGridRows || coll < 0 || coll >= kGridColumns) return nullptr;
+  return Blocks[row][coll].Get();
+}
+
+// ---- Score ----
+
+void GameController::SetScore(int value) {
+  _score = value;
+  if (GameController* controller = Instance.Get()) SetText(controller->TxtScore, value);
+}
+
+int GameController::GetHighScore() const {
+  return GetPrefs().GetInt(kHighScoreKey, 0);
+}
+
+void GameController::SetHighScore() {
+  GetPrefs().SetInt(kHighScoreKey, Score());
+}
+
+void GameController::ShowHighScore() {
+  SetText(TxtScore, GetHighScore());
+}
+
+void GameController::CheckHighScore() {
+  LogInfo("score", "Score: " + std::to_string(Score()) +
+                       ", HighScore: " + std::to_string(GetHighScore()) + " ");
+  if (GetHighScore() < Score()) SetHighScore();
+}
+
+}  // namespace bf

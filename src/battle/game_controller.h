@@ -1,0 +1,163 @@
+#pragma once
+// Runs one battle: the map and its block grid, the score, the opening animation, and the end
+// of the battle as lost or cleared.
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "battle/manual_singleton.h"
+#include "battle/map_file.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+#include "platform/sprite_atlas.h"
+
+namespace bf {
+
+class Block;
+class BoxShape;
+class Object;
+class Player;
+class UiRect;
+class UiText;
+struct ObjectTemplate;
+
+/// One per scene, reached through Instance. The fields of the first group are set by the
+/// scene; the references point into the same scene and live as long as the controller.
+class GameController : public ManualSingleton<GameController> {
+ public:
+  static constexpr int kGridRows = 56;
+  static constexpr int kGridColumns = 56;
+  using BlockGrid = std::array<std::array<Handle<Block>, kGridColumns>, kGridRows>;
+
+  /// A revive by rewarded video is still allowed in this battle.
+  static inline bool CanRerive = true;
+  static inline int _score = 0;
+  static inline int NumRow = 56;
+  static inline int NumCol = 56;
+  /// The battle was lost by the player's final death.
+  static inline bool IsGameover = false;
+
+  // Set by the scene.
+  Object* IngameObjects = nullptr;
+  UiText* TxtScore = nullptr;
+  UiText* TxtHighScore = nullptr;
+  Sprite SoundOn = nullptr;
+  Sprite SoundOff = nullptr;
+  Object* ImgJoystick = nullptr;
+  Object* ButtonSound = nullptr;
+  const ObjectTemplate* BlockPrefab = nullptr;
+  Object* GiftPrefab = nullptr;
+  const ObjectTemplate* ScorePrefab = nullptr;
+  const ObjectTemplate* InitTankPrefab = nullptr;
+  const ObjectTemplate* BulletPrefab = nullptr;
+  const ObjectTemplate* BuzzEffect = nullptr;
+  const ObjectTemplate* BuzzEffect2 = nullptr;
+  Object* GameOverAni = nullptr;
+  Object* GameMap = nullptr;
+  /// Sprite of tile code k at k - 1.
+  std::vector<Sprite> ImgsBlock;
+  std::vector<Sprite> ImgsGift;
+  bf::Player* Player1 = nullptr;
+  UiText* TxtLevel = nullptr;
+  UiRect* TxtLevelRect = nullptr;
+  UiText* LifeView = nullptr;
+  UiText* StateView = nullptr;
+  Object* Door1 = nullptr;
+  Object* Door2 = nullptr;
+
+  // Set by code.
+  Vec2 BoxSize1{0.12f, 0.12f};
+  Vec2 BoxMargin1{0, 0};
+  Vec2 BoxSize2{0.24f, 0.24f};
+  Vec2 BoxMargin2{0.05999999f, -0.05999999f};
+  /// The block grid, [row][column]; cleared at every map build.
+  BlockGrid Blocks;
+  float BlockSize = 0;
+  Vec2 PlayerPos;
+  std::array<int, 4> Scores{12, 10, 10, 15};
+  /// -10 no battle opened yet, 0 running, 1 stage cleared, 2 lost.
+  int GameState = 0;
+  Vec2 Margin;
+
+ private:
+  Vec3 _door1Pos;
+  Vec3 _door2Pos;
+  Vec2 _pos;
+  int _id = 0;
+  BoxShape* box = nullptr;
+
+ public:
+  /// Brick codes GetBlock picks from.
+  std::vector<int> arr{23, 24, 9, 10};
+  /// The castle's protective stones of the current map; not in the grid.
+  std::vector<Handle<Block>> RocksProtect;
+
+  static constexpr float kTitleScale = 1.5f;
+  static constexpr float kDoorTravel = 10;
+  static constexpr int kStartShield = 6;
+  static constexpr float kPopupDelay = 3;
+
+  void OnCreate() override;
+
+  /// Starts a battle on the stage of GameData::State. False (logged, nothing changed) when
+  /// that stage's map cannot be read.
+  bool StartGame(bool isReset);
+  /// Returns every pooled object, stops spawning and hides the battle.
+  void StopGame();
+  void GameOver();
+  void LevelComplete();
+  void ButtonPauseClick(Object* button);
+  void ButtonSoundClick(Object* button);
+  void ChangeSoundImg();
+  void StartMove();
+  void EndMove();
+  /// Loads the scene "GameScene" anew.
+  void Reset();
+  void Quit();
+  /// False when `t` is listed; drops entries whose object was destroyed.
+  static bool CheckExit(std::vector<Handle<BoxShape>>& list, const BoxShape* t);
+
+  // Map and grid.
+  /// Reads map `map` and builds it. False (logged) on a bad map, with nothing built.
+  bool CreateMap(int map);
+  /// Builds an already checked map; the grid is cleared first.
+  void BuildMap(const MapFile& map);
+  void CreateBrick(const std::vector<std::uint32_t>& brick);
+  void CreateTree(const std::vector<std::uint32_t>& tree);
+  void CreateStone(const std::vector<std::uint32_t>& stone);
+  void SetPlayerPos();
+  void GetBlock(int row, int coll);
+  /// Shows every protective stone of the castle.
+  void RepairStone();
+  /// The grid entry of a cell; null outside the grid, when empty or destroyed.
+  Block* BlockAt(int row, int coll) const;
+  /// The checked map of a stage; read once and kept while the same stage is asked for.
+  const MapFile* LoadMapFile(int map);
+
+  // Score.
+  static int Score() { return _score; }
+  /// Stores the score and shows it in TxtScore when a controller exists.
+  static void SetScore(int value);
+  int GetHighScore() const;
+  void SetHighScore();
+  void ShowHighScore();
+  /// Logs the score and the high score, and stores the score when it is higher.
+  void CheckHighScore();
+
+ private:
+  bool CanBuildMaps() const;
+  Block& Place(int row, int coll, int code, std::string_view tag, int sortingOrder);
+  void OpeningEnded();
+  Routine DelayShowGameover(int battle);
+  Routine DelayShowWin(int battle);
+
+  MapFile mapCache_;
+  int mapCacheStage_ = 0;
+  std::string mapCacheDir_;
+  // Bumped by every stop, so a popup waiting for an old battle never opens.
+  int battle_ = 0;
+};
+
+}  // namespace bf

@@ -1,0 +1,65 @@
+#pragma once
+// Every value of the battle scene that an editor would have set: camera, field, border,
+// castle, doors, HUD and buttons. World units unless named "canvas" (1280 x 720 reference).
+
+#include "platform/math.h"
+
+namespace bf::layout {
+
+// The camera shows the 56 x 56 cell map (6.72 units) with a margin; the HUD sits right of it.
+constexpr float kCameraSize = 3.6f;
+constexpr Color kBackground{0.05f, 0.05f, 0.07f, 1};
+
+// Map cell template: the default shape covers the 2 x 2 square below-right of its cell.
+constexpr Vec2 kBlockBoxSize{0.24f, 0.24f};
+constexpr Vec2 kBlockBoxOffset{0.05999999f, -0.05999999f};
+
+// The field is rows and columns 2..53 of the map: [-3.12, 3.12] on both axes. The border fills
+// the empty outer ring of two cells around it.
+constexpr float kFieldHalf = 3.12f;
+constexpr float kBorderThickness = 0.24f;
+constexpr float kBorderLength = 2 * kFieldHalf + 2 * kBorderThickness;
+
+// The castle stands on rows 50..53, columns 26..29: centred at x 0, four cells wide.
+constexpr Vec3 kCastlePos{0, -2.88f, 0};
+constexpr Vec2 kCastleBox{0.48f, 0.48f};
+
+// Each door is half of the map (6.72 x 3.36); they meet on the field's middle line and slide
+// out to y -10 (bottom one) and +10 (top one).
+constexpr Vec3 kDoorBottomPos{0, -1.68f, 0};
+constexpr Vec3 kDoorTopPos{0, 1.68f, 0};
+
+// Drawing order: map cells 0 and 2 (trees, castle stones), tanks 2, shells 3, effects 5.
+constexpr int kCastleOrder = 1;
+constexpr int kGameOverOrder = 8;
+constexpr int kDoorOrder = 9;
+constexpr Vec3 kGameOverPos{0, 0, 0};
+
+// HUD, canvas units, anchored to the top-right corner.
+constexpr Vec2 kHudScoreCaption{-150, -50};
+constexpr Vec2 kHudScore{-150, -85};
+constexpr Vec2 kHudHighScoreCaption{-150, -140};
+constexpr Vec2 kHudHighScore{-150, -175};
+constexpr Vec2 kHudStageIcon{-190, -250};
+constexpr Vec2 kHudStage{-120, -250};
+constexpr Vec2 kHudLifeIcon{-190, -320};
+constexpr Vec2 kHudLife{-120, -320};
+constexpr Vec2 kHudLabelSize{240, 32};
+constexpr Vec2 kHudIconSize{40, 40};
+constexpr float kHudFontSize = 28;
+constexpr Color kHudCaptionColor{0.75f, 0.75f, 0.75f, 1};
+constexpr Color kHudValueColor{1, 1, 1, 1};
+
+// Buttons, canvas units, anchored to the top-left corner.
+constexpr Vec2 kPauseButtonPos{70, -70};
+constexpr Vec2 kSoundButtonPos{70, -170};
+constexpr Vec2 kButtonSize{80, 80};
+
+// The stage title, centred: "STAGE" and the number, popped in by the controller.
+constexpr Vec2 kTitleSize{360, 96};
+constexpr Vec2 kTitleCaptionPos{-50, 0};
+constexpr Vec2 kTitleNumberPos{110, 0};
+constexpr float kTitleFontSize = 48;
+constexpr Color kTitleColor{1, 0.85f, 0.2f, 1};
+
+}  // namespace bf::layout

@@ -1,0 +1,24 @@
+#include "scene/battle_templates.h"
+
+#include "battle/block.h"
+#include "platform/box_shape.h"
+#include "platform/object_template.h"
+#include "platform/scene.h"
+#include "platform/sprite_renderer.h"
+#include "scene/battle_layout.h"
+
+namespace bf {
+
+const ObjectTemplate& BlockTemplate() {
+  static const ObjectTemplate tmpl{"Block", [](Scene& scene) -> Object& {
+                                     Object& cell = scene.CreateObject("Block");
+                                     cell.AddComponent<SpriteRenderer>();
+                                     cell.AddComponent<BoxShape>(layout::kBlockBoxSize,
+                                                                 layout::kBlockBoxOffset);
+                                     cell.AddComponent<Block>();
+                                     return cell;
+                                   }};
+  return tmpl;
+}
+
+}  // namespace bf

@@ -1,0 +1,22 @@
+#pragma once
+// The ads facade: banner, interstitial and rewarded video. For now no ad network is behind it.
+
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace bf {
+
+/// Its creation step publishes it as Instance; a test may install a derived fake instead.
+class AdsManager : public Component {
+ public:
+  static inline Handle<AdsManager> Instance;
+
+  void OnCreate() override;
+
+  virtual void ShowBanner();
+  virtual void HideBanner();
+  /// False while no network is behind the facade.
+  virtual bool IsRewardReady();
+};
+
+}  // namespace bf
