@@ -29,17 +29,20 @@ void AddVoice(const SynthVoice& v, std::vector<float>& mix, int rate) {
   const auto first = static_cast<long>(std::lround(v.start * rate));
   const auto count = static_cast<long>(std::lround(v.duration * rate));
   if (count <= 0 || v.freqStart <= 0 || v.freqEnd <= 0) return;
-  const double ratio = static_cast<double>(v.freqEnd) / v.freqStart;
+  // The exponential glide as one factor a sample: no pow() in the loop.
+  const double glide = std::pow(static_cast<double>(v.freqEnd) / v.freqStart, 1.0 / count);
+  double base = v.freqStart;
   double phase = 0;
   // 15-bit shift register, the classic console noise; seeded the same every time.
   std::uint32_t lfsr = 0x4A3Bu;
   float noise = 1;
   for (long i = 0; i < count; ++i) {
     const long n = first + i;
+    double freq = base;
+    base *= glide;
     if (n < 0) continue;
     if (n >= static_cast<long>(mix.size())) break;
     const float t = static_cast<float>(i) / rate;
-    double freq = v.freqStart * std::pow(ratio, static_cast<double>(i) / count);
     if (v.vibratoDepth != 0) {
       freq *= std::pow(2.0, v.vibratoDepth / 12.0 * std::sin(kTwoPi * v.vibratoHz * t));
     }

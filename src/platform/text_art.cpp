@@ -20,7 +20,8 @@ std::vector<Line> SplitLines(std::string_view text) {
   std::vector<Line> lines;
   int number = 0;
   std::size_t start = 0;
-  while (start <= text.size()) {
+  // A final newline ends the last line; it does not start an empty one.
+  while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
@@ -440,6 +441,7 @@ bool TextArt::Parse(std::string_view text, std::string_view fileName, std::strin
     }
   }
   if (pending) {
+    lineNumber = pending->line;
     return fail(Quote(pending->name) + " needs " + std::to_string(pendingWork.h) +
                 " rows; the file ends after " + std::to_string(rowsRead));
   }

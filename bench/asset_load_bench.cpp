@@ -1,0 +1,36 @@
+// What start-up spends on pictures and sounds: the atlas from the art sources and every sound
+// from its parameters. Target: both together under 50 ms.
+
+#include <benchmark/benchmark.h>
+
+#include "platform/log.h"
+#include "scene/game_art.h"
+#include "scene/game_sounds.h"
+
+namespace {
+
+void BM_BuildGameAtlas(benchmark::State& state) {
+  for (auto _ : state) {
+    bf::SpriteAtlas atlas;
+    benchmark::DoNotOptimize(BuildGameAtlas(atlas));
+  }
+}
+BENCHMARK(BM_BuildGameAtlas)->Unit(benchmark::kMillisecond);
+
+void BM_BuildGameSounds(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(BuildGameSounds());
+}
+BENCHMARK(BM_BuildGameSounds)->Unit(benchmark::kMillisecond);
+
+void BM_BuildAtlasAndSounds(benchmark::State& state) {
+  for (auto _ : state) {
+    bf::SpriteAtlas atlas;
+    benchmark::DoNotOptimize(BuildGameAtlas(atlas));
+    benchmark::DoNotOptimize(BuildGameSounds());
+  }
+}
+BENCHMARK(BM_BuildAtlasAndSounds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

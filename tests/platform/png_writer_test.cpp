@@ -1,0 +1,92 @@
+#include "platform/png_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/log_capture.h"
+
+namespace bf {
+namespace {
+
+std::uint32_t Be32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+         (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+
+Image Gradient(int w, int h) {
+  Image image(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = image.At(x, y);
+      p[0] = static_cast<std::uint8_t>(x * 7);
+      p[1] = static_cast<std::uint8_t>(y * 3);
+      p[2] = static_cast<std::uint8_t>(x ^ y);
+      p[3] = static_cast<std::uint8_t>(255 - x);
+    }
+  }
+  return image;
+}
+
+TEST(Crc32Test, MatchesTheStandardCheckValue) {
+  const std::string check = "123456789";
+  EXPECT_EQ(Crc32(reinterpret_cast<const std::uint8_t*>(check.data()), check.size()), 0xCBF43926u);
+}
+
+// Over 64 KiB of pixels, so the data spans several stored blocks.
+TEST(PngWriterTest, ChunksAreWellFormedAndTheOutputIsDeterministic) {
+  const Image image = Gradient(200, 100);
+  const std::vector<std::uint8_t> png = EncodePng(image);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8),
+            (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+  std::vector<std::string> types;
+  std::size_t at = 8;
+  while (at + 12 <= png.size()) {
+    const std::uint32_t length = Be32(png, at);
+    ASSERT_LE(at + 12 + length, png.size());
+    types.emplace_back(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    EXPECT_EQ(Crc32(&png[at + 4], length + 4), Be32(png, at + 8 + length)) << types.back();
+    if (types.back() == "IHDR") {
+      EXPECT_EQ(Be32(png, at + 8), 200u);
+      EXPECT_EQ(Be32(png, at + 12), 100u);
+      EXPECT_EQ(png[at + 16], 8);  // bit depth
+      EXPECT_EQ(png[at + 17], 6);  // RGBA
+    }
+    at += 12 + length;
+  }
+  EXPECT_EQ(at, png.size());
+  EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+  EXPECT_EQ(EncodePng(image), png);
+}
+
+TEST(PngWriterTest, ImageMagickReadsBackTheSamePixels) {
+  if (std::system("command -v convert > /dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "ImageMagick's convert is not installed";
+  }
+  const Image image = Gradient(200, 100);
+  const std::string png = std::string(BRICKFIRE_BINARY_DIR) + "/png_writer_test.png";
+  const std::string raw = std::string(BRICKFIRE_BINARY_DIR) + "/png_writer_test.rgba";
+  ASSERT_TRUE(WritePng(image, png));
+  ASSERT_EQ(std::system(("convert " + png + " -depth 8 rgba:" + raw).c_str()), 0);
+  std::ifstream in(raw, std::ios::binary);
+  const std::vector<std::uint8_t> pixels((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+  EXPECT_EQ(pixels, image.rgba);
+  std::remove(png.c_str());
+  std::remove(raw.c_str());
+}
+
+TEST(PngWriterTest, AnUnwritablePathFailsWithoutCrashing) {
+  test::LogCapture log;
+  EXPECT_FALSE(WritePng(Gradient(2, 2), std::string(BRICKFIRE_BINARY_DIR) + "/no/such/dir/x.png"));
+  EXPECT_TRUE(log.Contains("cannot write"));
+}
+
+}  // namespace
+}  // namespace bf
