@@ -10,6 +10,8 @@ namespace {
 
 // Big enough for the door halves, small enough that a typo cannot eat the memory.
 constexpr int kMaxSide = 2048;
+// All pictures together: about 16 MB as RGBA, far above the game's art, far below trouble.
+constexpr std::size_t kMaxTotalPixels = std::size_t{4} << 20;
 
 struct Line {
   std::string_view text;
@@ -316,13 +318,20 @@ bool TextArt::Parse(std::string_view text, std::string_view fileName, std::strin
     return true;
   };
 
+  std::size_t filePixels = 0;
   auto finish = [&](Work& work, TextArtImage& image) {
+    filePixels += static_cast<std::size_t>(work.w) * work.h;
+    if (totalPixels_ + filePixels > kMaxTotalPixels) {
+      return fail("with " + Quote(image.name) + " the art holds more than " +
+                  std::to_string(kMaxTotalPixels) + " pixels");
+    }
     image.width = work.w;
     image.height = work.h;
     image.pivotX = work.pivotX ? *work.pivotX / work.w : 0.5f;
     image.pivotY = work.pivotY ? *work.pivotY / work.h : 0.5f;
     image.pixels = std::move(work.px);
     images.push_back(std::move(image));
+    return true;
   };
 
   const std::vector<Line> lines = SplitLines(text);
@@ -347,7 +356,7 @@ bool TextArt::Parse(std::string_view text, std::string_view fileName, std::strin
       }
       pendingWork.px.append(line.text);
       if (++rowsRead == pendingWork.h) {
-        finish(pendingWork, *pending);
+        if (!finish(pendingWork, *pending)) return false;
         pending.reset();
       }
       continue;
@@ -386,7 +395,7 @@ bool TextArt::Parse(std::string_view text, std::string_view fileName, std::strin
         work.h = source->height;
         work.px = source->pixels;
         if (!applyOps(work, words, 4, false)) return false;
-        finish(work, image);
+        if (!finish(work, image)) return false;
       } else {
         auto w = ToInt(words[2]);
         auto h = words.size() > 3 ? ToInt(words[3]) : std::nullopt;
@@ -449,6 +458,7 @@ bool TextArt::Parse(std::string_view text, std::string_view fileName, std::strin
     lineNumber = 1;
     return fail("an art file starts with \"palette " + paletteName_ + "\"");
   }
+  totalPixels_ += filePixels;
   for (TextArtImage& image : images) images_.push_back(std::move(image));
   for (TextArtAnimation& animation : animations) animations_.push_back(std::move(animation));
   return true;

@@ -87,6 +87,7 @@ class TextArt {
   std::array<std::uint32_t, 128> palette_{};
   std::array<bool, 128> inPalette_{};
   int paletteSize_ = 0;
+  std::size_t totalPixels_ = 0;
   std::vector<TextArtImage> images_;
   std::vector<TextArtAnimation> animations_;
 };

@@ -171,16 +171,22 @@ bool BuildGameAtlas(bf::SpriteAtlas& atlas) {
 
   std::vector<const bf::TextArtImage*> sprites;
   for (const bf::TextArtImage& image : art.Images()) {
-    if (image.sprite) sprites.push_back(&image);
+    if (!image.sprite) continue;
+    if (image.width + 2 > kAtlasWidth) {
+      bf::LogError(kTag, image.file + ":" + std::to_string(image.line) + ": \"" + image.name +
+                             "\" is " + std::to_string(image.width) +
+                             " pixels wide; the atlas takes " + std::to_string(kAtlasWidth - 2) +
+                             " at most; left out");
+      ok = false;
+      continue;
+    }
+    sprites.push_back(&image);
   }
   bf::AtlasPacker packer(kAtlasWidth);
   for (const bf::TextArtImage* image : sprites) packer.Add(image->width, image->height);
   const int blank = packer.Add(kTileSize, kTileSize);
   const int placeholder = packer.Add(kTileSize, kTileSize);
-  if (!packer.Pack()) {
-    bf::LogError(kTag, "a picture is wider than the atlas (" + std::to_string(kAtlasWidth) + ")");
-    return false;
-  }
+  packer.Pack();  // cannot fail: every picture fits the width
   atlas.image = bf::Image(kAtlasWidth, packer.Height());
   for (std::size_t i = 0; i < sprites.size(); ++i) {
     const auto& place = packer.Places()[i];

@@ -182,6 +182,16 @@ TEST_F(TextArtTest, BrokenFilesNameFileLineAndFaultAndKeepNothing) {
   }
 }
 
+TEST_F(TextArtTest, ArtTooLargeInAllIsRefused) {
+  // Each picture is within its side limit; together they would eat the memory.
+  std::string text = "palette test\nimage A 1 1\na\npart Big from A repeat 1024 2048\n";
+  for (int i = 0; i < 4; ++i) text += "part Copy" + std::to_string(i) + " from Big\n";
+  std::string error;
+  EXPECT_FALSE(art.Parse(text, "huge.txt", &error));
+  EXPECT_NE(error.find("more than"), std::string::npos) << error;
+  EXPECT_TRUE(art.Images().empty());
+}
+
 TEST(TextArtPaletteTest, BrokenPalettesAreRefused) {
   const BrokenCase cases[] = {
       {"a #ff00\n", "p.palette:1:", "#RRGGBB"},

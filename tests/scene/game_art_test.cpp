@@ -50,6 +50,9 @@ TEST_F(GameArtTest, EveryNameTheGameAsksForIsDrawn) {
     for (bf::Sprite frame : animation->frames) EXPECT_NE(frame, nullptr) << name;
   }
   EXPECT_EQ(GamePowerUpSprites().size(), 7u);
+  // Small enough for the texture limit of any phone.
+  EXPECT_LE(atlas_.image.width, 2048);
+  EXPECT_LE(atlas_.image.height, 2048);
 }
 
 TEST_F(GameArtTest, AnimationsPlayTheWayTheGameUsesThem) {
@@ -162,6 +165,8 @@ class BrokenArtTest : public ::testing::Test {
     fs::create_directories(dir_ / "art");
     fs::copy_file(fs::path(saved_) / "art" / "arcade.palette", dir_ / "art" / "arcade.palette");
     std::ofstream(dir_ / "art" / "broken.txt") << "palette arcade\nimage Shell 2 2\nkk\nk\n";
+    std::ofstream(dir_ / "art" / "wide.txt")
+        << "palette arcade\nimage Dot 1 1\nk\nimage Banner from Dot repeat 1500 1\n";
     bf::SetAssetsDir(dir_.string());
   }
   void TearDown() override {
@@ -178,6 +183,9 @@ TEST_F(BrokenArtTest, ABrokenFileIsReportedAndPlaceholdersKeepTheGameGoing) {
   EXPECT_FALSE(BuildGameAtlas(atlas));
   EXPECT_TRUE(log.Contains("art/broken.txt:4:")) << (log.Lines().empty() ? "" : log.Lines()[0]);
   EXPECT_TRUE(log.Contains("not drawn"));
+  EXPECT_TRUE(log.Contains("art/wide.txt:4: \"Banner\" is 1500 pixels wide"));
+  EXPECT_EQ(atlas.Find("Banner"), nullptr);
+  EXPECT_NE(atlas.Find("Dot"), nullptr);
   for (const std::string& name : GameSpriteNames()) EXPECT_NE(atlas.Find(name), nullptr) << name;
   for (const std::string& name : GameAnimationNames()) {
     EXPECT_NE(atlas.FindAnimation(name), nullptr) << name;
