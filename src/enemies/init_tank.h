@@ -17,6 +17,8 @@ class InitTank : public Component {
 
   void OnEnable() override;
   void OnUpdate() override;
+  /// Gives the flash back to the pool "Item".
+  void Hide();
 };
 
 }  // namespace bf

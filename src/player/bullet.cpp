@@ -1,17 +1,44 @@
 #include "player/bullet.h"
 
+#include "battle/castle.h"
 #include "battle/game_config.h"
+#include "battle/game_controller.h"
+#include "battle/game_pool.h"
+#include "enemies/enemy.h"
+#include "platform/body.h"
 #include "platform/box_shape.h"
 #include "platform/engine.h"
+#include "player/player.h"
+#include "ui/sound_controller.h"
 
 namespace bf {
+
+namespace {
+
+constexpr int kSoundExplosion = 2;
+
+template <class T>
+T* OnSelfOrParent(Object& o) {
+  if (T* t = o.GetComponent<T>()) return t;
+  return o.Parent() ? o.Parent()->GetComponent<T>() : nullptr;
+}
+
+Player* ThePlayer() {
+  GameController* gc = GameController::Instance.Get();
+  return gc ? gc->Player1 : nullptr;
+}
+
+}  // namespace
 
 void Bullet::SetTag(std::string_view t) {
   GetObject().SetTag(t);
   if (Child) Child->SetTag(t);
 }
 
-void Bullet::OnStart() {}
+void Bullet::OnStart() {
+  GameController* gc = GameController::Instance.Get();
+  if (gc && gc->GameMap) GetObject().SetParent(gc->GameMap);
+}
 
 void Bullet::OnEnable() {
   _move = true;
@@ -20,14 +47,84 @@ void Bullet::OnEnable() {
   if (Child) Child->SetActive(false);
 }
 
-void Bullet::OnDisable() {}
+void Bullet::OnDisable() {
+  // Switched off before its own hit was counted (an enemy shell got there first, or the
+  // battle stopped): the tank would never see this slot again.
+  if (_move && GetObject().CompareTag(GameConfig::PlayerBulletTag)) {
+    if (Player* player = ThePlayer()) player->DestroyBullet();
+  }
+}
 
 void Bullet::OnContactBegin(BoxShape& other) {
   StartRoutine(HitRoutine(Handle<BoxShape>(&other)));
 }
 
-Routine Bullet::HitRoutine(Handle<BoxShape>) {
-  co_return;
+Routine Bullet::HitRoutine(Handle<BoxShape> otherShape) {
+  BoxShape* shape = otherShape.Get();
+  if (!shape) co_return;
+  Object& other = shape->GetObject();
+  Object& self = GetObject();
+  const bool playerShell = self.CompareTag(GameConfig::PlayerBulletTag);
+  const bool enemyShell = self.CompareTag(GameConfig::EnemyBulletTag);
+  const bool counts = !other.CompareTag(GameConfig::UntaggedTag) &&
+                      !other.CompareTag(GameConfig::WaterTag) &&
+                      !other.CompareTag(GameConfig::GiftTag) &&
+                      ((playerShell && !other.CompareTag(GameConfig::PlayerTag)) ||
+                       (enemyShell && !other.CompareTag(GameConfig::EnemyTag)));
+  Handle<Castle> castle;
+  if (other.CompareTag(GameConfig::CastleTag))
+    castle = Handle<Castle>(OnSelfOrParent<Castle>(other));
+
+  if (counts) {
+    GameController* gc = GameController::Instance.Get();
+    Player* player = gc ? gc->Player1 : nullptr;
+    if (playerShell) {
+      if (player) player->DestroyBullet();
+      if (other.CompareTag(GameConfig::EnemyTag)) {
+        if (Enemy* enemy = OnSelfOrParent<Enemy>(other)) enemy->Kill();
+      }
+    } else if (other.CompareTag(GameConfig::PlayerTag)) {
+      if (gc && gc->BuzzEffect2 && GamePool::Effect) {
+        GamePool::Effect->Spawn(*gc->BuzzEffect2).SetPosition(other.Position());
+      }
+      if (player) player->StartKillPlayer();
+    } else if (other.CompareTag(GameConfig::PlayerBulletTag)) {
+      // Given back rather than only switched off, so the pool can hand it out again.
+      Pool* pool = GamePool::Bullet.Get();
+      if (pool && pool->IsSpawned(other)) {
+        pool->Despawn(other);
+      } else {
+        other.SetActive(false);
+      }
+    }
+    if (Child) Child->SetActive(true);
+    if (gc && gc->BuzzEffect && GamePool::Effect) {
+      GamePool::Effect->Spawn(*gc->BuzzEffect).SetPosition(self.Position());
+    }
+    if (auto* own = self.GetComponent<BoxShape>()) own->SetEnabled(false);
+    if (_move) {
+      _move = false;
+      if (CanDestroyStone) {
+        const float half = 0.5f * (gc ? gc->BlockSize : 0.12f);
+        self.SetPosition(self.Position() + Vec3(DirectionVector(Direct) * half));
+      }
+      if (auto* body = self.GetComponent<Body>()) body->velocity = {0, 0};
+    }
+    // Two frame-times of the frame that ran this physics step (scaled).
+    const Clock& clock = GetClock();
+    co_await WaitSeconds(clock.UnscaledDeltaTime() * clock.TimeScale() * 2);
+    if (Pool* pool = GamePool::Bullet.Get()) {
+      pool->Despawn(self);
+    } else {
+      self.SetActive(false);
+    }
+  }
+  if (Castle* c = castle.Get()) {
+    if (SoundController* sound = SoundController::Intance.Get()) {
+      sound->PlayerSoundEffect(kSoundExplosion);
+    }
+    c->Gameover();
+  }
 }
 
 }  // namespace bf

@@ -1,9 +1,31 @@
 #include "player/bullet_collider.h"
 
+#include <algorithm>
+
+#include "battle/game_config.h"
+#include "battle/game_controller.h"
 #include "platform/box_shape.h"
+#include "player/bullet.h"
+#include "player/player.h"
 
 namespace bf {
 
-void BulletCollider::OnContactBegin(BoxShape&) {}
+void BulletCollider::OnContactBegin(BoxShape& other) {
+  Object& cell = other.GetObject();
+  if (cell.CompareTag(GameConfig::BrickTag)) {
+    cell.SetActive(false);
+    // A switched-off shape reports no contact end, so the tank's list would keep it.
+    GameController* gc = GameController::Instance.Get();
+    if (gc && gc->Player1) {
+      std::erase_if(gc->Player1->_collitions,
+                    [&other](const Handle<BoxShape>& h) { return h.Is(&other); });
+    }
+    return;
+  }
+  if (GetObject().CompareTag(GameConfig::PlayerBulletTag) &&
+      cell.CompareTag(GameConfig::StoneTag) && Bullet && Bullet->CanDestroyStone) {
+    cell.SetActive(false);
+  }
+}
 
 }  // namespace bf

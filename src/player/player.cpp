@@ -1,43 +1,58 @@
 #include "player/player.h"
 
 #include <cmath>
-#include <string>
+#include <cstdio>
 
+#include "battle/game_config.h"
+#include "battle/game_controller.h"
+#include "battle/game_pool.h"
+#include "enemies/enemy.h"
+#include "enemies/init_tank.h"
+#include "platform/audio_source.h"
+#include "platform/body.h"
+#include "platform/box_shape.h"
 #include "platform/engine.h"
 #include "platform/sprite_animator.h"
+#include "platform/ui_widgets.h"
+#include "player/bullet.h"
+#include "services/ads_manager.h"
+#include "ui/popup_page.h"
+#include "ui/sound_controller.h"
+#include "ui/ui_manager.h"
 
 namespace bf {
 
-void Player::OnUpdate() {
-  BasicPlayerMove::OnUpdate();
-  Input& input = GetInput();
-  if (input.GetButtonDown(Input::kFire)) Fire();
-  if (input.GetButton(Input::kFire)) Hold();
-  JoytickMove();
-}
-
-void Player::OnDisable() {
-  CancelInvoke();
-  StopAllRoutines();
-  GetTweens().Kill(GetObject());
-}
-
-void Player::Fire() {}
-
-void Player::Hold() {
-  holdTime += GetClock().DeltaTime();
-  if (holdTime >= kHoldRepeat) {
-    holdTime = 0;
-    Fire();
-  }
-}
-
 namespace {
+
+constexpr int kSoundFire = 0;
+constexpr int kSoundExplosion = 2;
+constexpr float kLastLifeDelay = 2.0f;
+constexpr float kRevivalDelay = 1.0f;
+constexpr int kRevivalShield = 5;
+
+void PlayEffect(int id) {
+  if (SoundController* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(id);
+}
+
+void ShowLife(GameController& gc, int life) {
+  if (!gc.LifeView) return;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%d", life);
+  gc.LifeView->text = digits;
+}
+
+Object* SpawnAt(const Handle<Pool>& pool, const ObjectTemplate* tmpl, Vec2 at) {
+  Pool* p = pool.Get();
+  if (!p || !tmpl) return nullptr;
+  Object& copy = p->Spawn(*tmpl);
+  copy.SetPosition(Vec3(at));
+  return &copy;
+}
 
 struct Sector {
   float from, to;
   MoveDirection main;
-  // Up to two side windows tried when the main way is blocked; empty ones have from > to.
+  // Side windows tried when the main way is blocked; an unused one has from > to.
   struct Window {
     float from, to;
     MoveDirection direction;
@@ -61,6 +76,40 @@ constexpr Sector kSectors[] = {
 
 }  // namespace
 
+void Player::OnUpdate() {
+  BasicPlayerMove::OnUpdate();
+  Input& input = GetInput();
+  if (input.GetButtonDown(Input::kFire)) Fire();
+  if (input.GetButton(Input::kFire)) Hold();
+  JoytickMove();
+}
+
+void Player::OnDisable() {
+  CancelInvoke();
+  StopAllRoutines();
+  GetTweens().Kill(GetObject());
+}
+
+void Player::Fire() {
+  GameController* gc = GameController::Instance.Get();
+  if (!CanAttack && (!gc || gc->GameState < 0)) return;
+  holdTime = 0;
+  if (NumBullet < 1) return;
+  _attack = true;
+  if (_canMove) {
+    NumBullet -= 1;
+    Attack();
+  }
+}
+
+void Player::Hold() {
+  holdTime += GetClock().DeltaTime();
+  if (holdTime >= kHoldRepeat) {
+    holdTime = 0;
+    Fire();
+  }
+}
+
 void Player::JoytickMove() {
   const Input& input = GetInput();
   const float h = input.GetAxis(Input::kHorizontal);
@@ -82,38 +131,149 @@ void Player::JoytickMove() {
 
 void Player::Attack() {
   _attack = false;
+  PlayEffect(kSoundFire);
+  GameController* gc = GameController::Instance.Get();
+  Pool* pool = GamePool::Bullet.Get();
+  if (!gc || !gc->BulletPrefab || !pool) return;
+  Object& shell = pool->Spawn(*gc->BulletPrefab);
+  auto* bullet = shell.GetComponent<Bullet>();
+  const float speed = Level <= 1 ? 4.0f : 8.0f;
+  bullet->CanDestroyStone = Level >= 4;
+  shell.SetPosition(GetObject().Position());
+  if (auto* body = shell.GetComponent<Body>())
+    body->velocity = GetDirectionVector(CurrentDirection) * speed;
+  bullet->Direct = CurrentDirection;
+  shell.SetRotation(_ani ? _ani->GetObject().Rotation() : 0.0f);
+  bullet->SetTag(GameConfig::PlayerBulletTag);
 }
 
 void Player::DestroyBullet() {
   if (NumBullet < MaxNumBullet) NumBullet += 1;
 }
 
-void Player::MoveComplete() {}
+void Player::MoveComplete() {
+  if (_isMoveEnd) {
+    if (auto* audio = GetObject().GetComponent<AudioSource>()) audio->Stop();
+  }
+  _canMove = true;
+  if (NumBullet > 0 && _attack) {
+    NumBullet -= 1;
+    Attack();
+  }
+}
 
-void Player::ChangeAnimation() {}
+void Player::ChangeAnimation() {
+  static constexpr const char* kStates[] = {"Tank1-1", "Tank1-2", "Tank1-3", "Tank1-4"};
+  if (_ani && Level >= 1 && Level <= 4) _ani->Play(kStates[Level - 1]);
+}
 
-void Player::EnableProtect(int) {
+void Player::EnableProtect(int time) {
   IsProtecting = true;
+  CancelInvoke("DisableProtect");
+  Invoke("DisableProtect", static_cast<float>(time), [this] { DisableProtect(); });
+  if (Object* shield = GetObject().FindChild("Protect")) shield->SetActive(true);
 }
 
 void Player::DisableProtect() {
+  if (Object* shield = GetObject().FindChild("Protect")) shield->SetActive(false);
   IsProtecting = false;
 }
 
-Routine Player::KillPlayer() {
-  co_return;
+void Player::StartKillPlayer() {
+  // The controller stays active through the whole path; the shell that hit is recycled two
+  // frame-times later and the tank itself is switched off on the way.
+  if (GameController* gc = GameController::Instance.Get()) gc->StartRoutine(KillPlayer());
 }
 
-void Player::StartKillPlayer() {}
+Routine Player::KillPlayer() {
+  co_await WaitPhysicsStep();
+  GameController* gc = GameController::Instance.Get();
+  if (!gc || GameController::IsGameover || IsProtecting) co_return;
+  Life -= 1;
+  if (Life <= 2) {
+    NumBullet = 1;
+    MaxNumBullet = 1;
+  }
+  ShowLife(*gc, Life);
+  Object& tank = GetObject();
+  if (Life <= 0) {
+    GameController::IsGameover = false;
+    tank.SetActive(false);
+    GetTweens().DelayedCall(
+        kLastLifeDelay,
+        [self = Handle<Player>(this), serial = _lastLifeSerial] {
+          if (Player* p = self.Get()) p->LastLifeDelayEnded(serial);
+        },
+        true);
+    co_return;
+  }
+  if (HasGun) {
+    HasGun = false;
+    if (Level >= 2) Level -= 1;
+    co_return;
+  }
+  Level = 1;
+  const auto* own = tank.GetComponent<BoxShape>();
+  for (const Handle<BoxShape>& h : _collitions) {
+    BoxShape* shape = h.Get();
+    if (!shape || !shape->GetObject().CompareTag(GameConfig::EnemyTag)) continue;
+    Enemy* enemy = shape->GetObject().GetComponent<Enemy>();
+    if (!enemy && shape->GetObject().Parent())
+      enemy = shape->GetObject().Parent()->GetComponent<Enemy>();
+    if (!enemy) continue;
+    std::erase_if(enemy->_colliders, [own](const Handle<BoxShape>& c) { return c.Is(own); });
+  }
+  CanAttack = false;
+  SpawnAt(GamePool::Effect, gc->BuzzEffect2, tank.Position().xy());
+  PlayEffect(kSoundExplosion);
+  tank.SetActive(false);
+  _collitions.clear();
+  if (Object* flash = SpawnAt(GamePool::Item, gc->InitTankPrefab, gc->PlayerPos)) {
+    if (auto* init = flash->GetComponent<InitTank>()) init->IsSpawnPlayer = true;
+  }
+  tank.SetRotation(0);
+  // Scheduled after the switch-off, so the disable step's cancelling does not touch it.
+  Invoke("RevivalPlayer", kRevivalDelay, [this] { RevivalPlayer(); });
+}
 
-void Player::SetGameover() {}
+void Player::LastLifeDelayEnded(int serial) {
+  if (serial != _lastLifeSerial) return;  // the battle stopped meanwhile
+  AdsManager* ads = AdsManager::Instance.Get();
+  UiManager* ui = UiManager::Instance.Get();
+  if (ads && ads->IsRewardReady() && GameController::CanRerive && ui && ui->PopupPage) {
+    GetClock().SetTimeScale(0);
+    ui->PopupPage->ShowVideo();
+  } else {
+    SetGameover();
+  }
+}
+
+void Player::SetGameover() {
+  GameController::CanRerive = false;
+  GameController::IsGameover = true;
+  GetClock().SetTimeScale(1);
+  GetObject().SetActive(false);
+  PlayEffect(kSoundExplosion);
+  if (GameController* gc = GameController::Instance.Get()) gc->GameOver();
+}
 
 void Player::Revive() {
   Life += 1;
   RevivalPlayer();
 }
 
-void Player::RevivalPlayer() {}
+void Player::RevivalPlayer() {
+  GetClock().SetTimeScale(1);
+  moving = true;
+  GetTweens().Kill(GetObject());
+  CanAttack = true;
+  if (GameController* gc = GameController::Instance.Get()) {
+    GetObject().SetPosition(Vec3(gc->PlayerPos));
+  }
+  GetObject().SetActive(true);
+  EnableProtect(kRevivalShield);
+  ChangeAnimation();
+}
 
 void Player::DpadDown(int) {
   _isDown = true;
@@ -131,7 +291,5 @@ void Player::ResetBullets() {
 void Player::CancelPendingGameover() {
   ++_lastLifeSerial;
 }
-
-void Player::LastLifeDelayEnded(int) {}
 
 }  // namespace bf

@@ -1,7 +1,16 @@
 #include "ui/buzz_animation.h"
 
+#include "battle/game_pool.h"
+#include "platform/pool.h"
+
 namespace bf {
 
-void BuzzAnimation::End() {}
+void BuzzAnimation::End() {
+  if (Pool* pool = GamePool::Effect.Get()) {
+    pool->Despawn(GetObject());
+  } else {
+    GetObject().SetActive(false);
+  }
+}
 
 }  // namespace bf
