@@ -109,6 +109,7 @@ class BattleStandIn : public ::testing::Test {
   int Effects() const { return GamePool::Effect->SpawnedCount(); }
   int ShellsOut() const { return GamePool::Bullet->SpawnedCount(); }
   Object& Tank() const { return player->GetObject(); }
+  PopupPage* ui() const { return UiManager::Instance->PopupPage; }
 
   // The spawn flash's look is the battle scene's; its behaviour is enough here.
   ObjectTemplate flashTemplate{"Flash", [](Scene& s) -> Object& {
