@@ -5,17 +5,16 @@
 
 namespace bf {
 
-void Castle::OnCreate() {
-  if (auto* renderer = GetObject().GetComponent<SpriteRenderer>()) whole_ = renderer->sprite;
-}
-
 void Castle::OnEnable() {
   auto* renderer = GetObject().GetComponent<SpriteRenderer>();
   if (renderer && whole_) renderer->sprite = whole_;
 }
 
 void Castle::Gameover() {
-  if (auto* renderer = GetObject().GetComponent<SpriteRenderer>()) renderer->sprite = ImgDie;
+  if (auto* renderer = GetObject().GetComponent<SpriteRenderer>()) {
+    if (renderer->sprite != ImgDie) whole_ = renderer->sprite;
+    renderer->sprite = ImgDie;
+  }
   if (GameController* controller = GameController::Instance.Get()) controller->GameOver();
 }
 

@@ -11,7 +11,6 @@ class Castle : public Component {
   /// The look of the destroyed base.
   Sprite ImgDie = nullptr;
 
-  void OnCreate() override;
   /// Every battle shows the castle whole again (the castle's object wakes with the battle).
   void OnEnable() override;
   /// Shows the ruin and ends the battle as lost.

@@ -1,0 +1,356 @@
+// The battle controller: the opening, the end of a battle, the score and what is stored.
+
+#include <gtest/gtest.h>
+
+#include "battle/castle.h"
+#include "battle_fixture.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_widgets.h"
+#include "player/player.h"
+#include "scene/player_templates.h"
+#include "support/log_capture.h"
+
+namespace bf::test {
+namespace {
+
+class Battle : public BattleFixture {
+ protected:
+  Player* player = nullptr;
+  PopupPage* popups = nullptr;
+  LevelManager* levels = nullptr;
+  Object* title = nullptr;
+  Castle* castle = nullptr;
+  UiText score, highScore, stageView, lifeView, level;
+
+  void ExtendScene(Scene& scene) override {
+    Object& tank = BuildPlayerTank(scene);
+    tank.SetParent(controller->IngameObjects, false);
+    player = tank.GetComponent<Player>();
+    controller->Player1 = player;
+
+    levels = &scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    Object& ui = scene.CreateObject("UiManager");
+    auto& manager = ui.AddComponent<UiManager>();
+    Object& page = scene.CreateObject("PopupPage", &ui);
+    popups = &page.AddComponent<PopupPage>();
+    for (Object** popup :
+         {&popups->GameoverPopup, &popups->WinPopup, &popups->VideoAdsPopup, &popups->PausePopup}) {
+      *popup = &scene.CreateObject("Popup", &page);
+      (*popup)->SetActive(false);
+    }
+    page.SetActive(false);
+    manager.PopupPage = popups;
+
+    Object& labels = scene.CreateObject("Hud");
+    controller->TxtScore = &labels.AddComponent<UiText>();
+    controller->TxtHighScore = &scene.CreateObject("Hi", &labels).AddComponent<UiText>();
+    controller->StateView = &scene.CreateObject("Stage", &labels).AddComponent<UiText>();
+    controller->LifeView = &scene.CreateObject("Life", &labels).AddComponent<UiText>();
+    title = &scene.CreateObject("Title", &labels);
+    controller->TxtLevelRect = &title->AddComponent<UiRect>();
+    controller->TxtLevel = &title->AddComponent<UiText>();
+    title->SetActive(false);
+
+    controller->Door1 = &scene.CreateObject("DoorBottom", controller->IngameObjects);
+    controller->Door1->SetPosition({0.5f, -1.68f, 0});
+    controller->Door2 = &scene.CreateObject("DoorTop", controller->IngameObjects);
+    controller->Door2->SetPosition({0.5f, 1.68f, 0});
+    controller->GameOverAni = &scene.CreateObject("GameOver", controller->IngameObjects);
+    controller->GameOverAni->SetActive(false);
+
+    Object& base = scene.CreateObject("Castle", controller->IngameObjects);
+    base.AddComponent<SpriteRenderer>();
+    castle = &base.AddComponent<Castle>();
+  }
+
+  void SetUp() override {
+    BattleFixture::SetUp();
+    controller->IngameObjects->SetActive(false);
+    WriteMap(3, MapText({{"Terrain", Grid().Picture(20, 20, 9)}}));
+    GameData::SetState(3);
+  }
+
+  bool Opened() const { return controller->GameState == 0; }
+  void StartAndOpen(bool isReset = true) {
+    ASSERT_TRUE(controller->StartGame(isReset));
+    Frames(1.1f);
+    ASSERT_TRUE(Opened());
+  }
+};
+
+TEST_F(Battle, CreationLeavesTheFieldHiddenAndNoBattleOpened) {
+  EXPECT_EQ(controller->GameState, -10);
+  EXPECT_FALSE(controller->IngameObjects->ActiveSelf());
+  EXPECT_FLOAT_EQ(controller->BlockSize, 0.12f);
+  EXPECT_EQ(GameController::Instance.Get(), controller);
+}
+
+TEST_F(Battle, StateStaysMinusTenUntilTheDoorsHaveOpened) {
+  ASSERT_TRUE(controller->StartGame(true));
+  EXPECT_TRUE(controller->IngameObjects->ActiveSelf());
+  EXPECT_EQ(ActiveBlocks().size(), 4u);
+  Frames(0.5f);
+  controller->LevelComplete();
+  controller->GameOver();
+  EXPECT_EQ(controller->GameState, -10);
+  EXPECT_FALSE(GetPrefs().HasKey("Save"));
+  EXPECT_FALSE(controller->GameOverAni->ActiveSelf());
+  Frames(0.45f);
+  EXPECT_EQ(controller->GameState, -10);
+  Frames(0.1f);
+  EXPECT_EQ(controller->GameState, 0);
+  EXPECT_FLOAT_EQ(controller->Door1->Position().y, -10);
+  EXPECT_FLOAT_EQ(controller->Door2->Position().y, 10);
+  EXPECT_FLOAT_EQ(controller->Door1->Position().x, 0.5f);
+  EXPECT_TRUE(levels->Enabled());
+}
+
+TEST_F(Battle, DoorsCloseAgainForEveryBattle) {
+  StartAndOpen();
+  controller->StopGame();
+  ASSERT_TRUE(controller->StartGame(false));
+  EXPECT_FLOAT_EQ(controller->Door1->Position().y, -1.68f);
+  EXPECT_FLOAT_EQ(controller->Door2->Position().y, 1.68f);
+  Frames(0.5f);
+  EXPECT_LT(controller->Door2->Position().y, 10);
+  EXPECT_EQ(controller->GameState, 0);  // kept from the last battle until the doors open
+}
+
+TEST_F(Battle, TitlePopsInAndShrinksAway) {
+  ASSERT_TRUE(controller->StartGame(true));
+  EXPECT_EQ(controller->TxtLevelRect->anchoredPosition, (Vec2{-24, 0}));
+  const struct {
+    float at;
+    float minScale, maxScale;
+    bool active;
+  } timeline[] = {
+      {0.45f, 0, 0, true},        {0.93f, 1.5f, 1.5f, true}, {2.95f, 1.5f, 1.5f, true},
+      {3.2f, 0.01f, 1.49f, true}, {3.35f, 0, 0, false},
+  };
+  float now = 0;
+  for (const auto& step : timeline) {
+    Frames(step.at - now);
+    now = step.at;
+    SCOPED_TRACE(step.at);
+    EXPECT_GE(title->LocalScale().x, step.minScale - 1e-4f);
+    EXPECT_LE(title->LocalScale().x, step.maxScale + 1e-4f);
+    EXPECT_EQ(title->ActiveSelf(), step.active);
+  }
+}
+
+TEST_F(Battle, ResetDecidesWhetherTheTankStartsAfresh) {
+  const struct {
+    bool isReset;
+    int life, level;
+    bool gun;
+  } cases[] = {{true, 3, 1, false}, {false, 2, 3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.isReset);
+    player->Life = 2;
+    player->Level = 3;
+    player->HasGun = true;
+    ASSERT_TRUE(controller->StartGame(c.isReset));
+    EXPECT_EQ(player->Life, c.life);
+    EXPECT_EQ(player->Level, c.level);
+    EXPECT_EQ(player->HasGun, c.gun);
+    EXPECT_EQ(controller->LifeView->text, std::to_string(c.life));
+    controller->StopGame();
+  }
+}
+
+TEST_F(Battle, StartShowsTheHudAndPlacesTheShieldedTank) {
+  GetPrefs().SetInt("HighScore", 4200);
+  GameController::SetScore(900);
+  GameController::CanRerive = false;
+  GameController::IsGameover = true;
+  ASSERT_TRUE(controller->StartGame(true));
+  EXPECT_EQ(controller->TxtScore->text, "0");
+  EXPECT_EQ(controller->TxtHighScore->text, "4200");
+  EXPECT_EQ(controller->TxtLevel->text, "3");
+  EXPECT_EQ(controller->StateView->text, "3");
+  EXPECT_EQ(controller->LifeView->text, "3");
+  EXPECT_TRUE(GameController::CanRerive);
+  EXPECT_FALSE(GameController::IsGameover);
+  EXPECT_TRUE(player->GetObject().ActiveInHierarchy());
+  EXPECT_TRUE(player->CanAttack);
+  EXPECT_TRUE(player->IsProtecting);
+  EXPECT_NEAR(player->GetObject().Position().x, -0.72f, 1e-4);
+  EXPECT_NEAR(player->GetObject().Position().y, -2.88f, 1e-4);
+}
+
+TEST_F(Battle, ClearingAStageStoresTheProgressRecordOnce) {
+  StartAndOpen();
+  player->Life = 2;
+  player->Level = 3;
+  player->HasGun = false;
+  controller->LevelComplete();
+  EXPECT_EQ(controller->GameState, 1);
+  EXPECT_FALSE(player->GetObject().ActiveSelf());
+  Preferences& prefs = GetPrefs();
+  EXPECT_EQ(prefs.GetInt("Save", -1), 1);
+  EXPECT_EQ(prefs.GetInt("CurrentLift", -1), 2);
+  EXPECT_EQ(prefs.GetInt("CurrentLevel", -1), 3);
+  EXPECT_EQ(prefs.GetInt("HasGun", -1), 1);
+
+  player->Life = 1;
+  controller->LevelComplete();
+  controller->GameOver();
+  EXPECT_EQ(prefs.GetInt("CurrentLift", -1), 2);
+  EXPECT_EQ(controller->GameState, 1);
+  EXPECT_FALSE(controller->GameOverAni->ActiveSelf());
+  EXPECT_EQ(GameData::State(), 3);  // the next-stage button advances, not the clear
+}
+
+TEST_F(Battle, LosingStopsTheTankAndOpensTheGameOverPopupThreeSecondsLater) {
+  StartAndOpen();
+  GameController::SetScore(700);
+  LogCapture log;
+  castle->Gameover();
+  EXPECT_EQ(controller->GameState, 2);
+  EXPECT_FALSE(player->Enabled());
+  EXPECT_FALSE(player->CanAttack);
+  EXPECT_TRUE(player->GetObject().ActiveSelf());
+  EXPECT_TRUE(controller->GameOverAni->ActiveSelf());
+  Frames(2.9f);
+  EXPECT_FALSE(popups->GameoverPopup->ActiveSelf());
+  Frames(0.2f);
+  EXPECT_TRUE(popups->GameoverPopup->ActiveSelf());
+  EXPECT_FALSE(controller->GameOverAni->ActiveSelf());
+  EXPECT_TRUE(log.Contains("Score: 700, HighScore: 0 "));
+  EXPECT_EQ(GetPrefs().GetInt("HighScore", 0), 700);
+  controller->LevelComplete();
+  EXPECT_EQ(controller->GameState, 2);
+}
+
+// An old battle's popup must never open over a new one.
+TEST_F(Battle, StoppingABattleCancelsItsPendingPopup) {
+  for (const bool won : {false, true}) {
+    SCOPED_TRACE(won ? "win" : "game over");
+    StartAndOpen();
+    if (won) {
+      controller->LevelComplete();
+    } else {
+      controller->GameOver();
+    }
+    Frames(1);
+    controller->StopGame();
+    EXPECT_FALSE(controller->GameOverAni->ActiveSelf());
+    ASSERT_TRUE(controller->StartGame(true));
+    LogCapture log;
+    Frames(4);
+    EXPECT_FALSE(popups->GetObject().ActiveSelf());
+    EXPECT_FALSE(popups->GameoverPopup->ActiveSelf() || popups->WinPopup->ActiveSelf());
+    EXPECT_FALSE(log.Contains("HighScore"));
+    controller->StopGame();
+  }
+}
+
+TEST_F(Battle, PauseAfterTheCastleFellHoldsTheGameOverPopupUntilResumed) {
+  StartAndOpen();
+  castle->Gameover();
+  controller->ButtonPauseClick(nullptr);
+  EXPECT_EQ(GetClock().TimeScale(), 0);
+  EXPECT_TRUE(popups->PausePopup->ActiveSelf());
+  Frames(5);
+  EXPECT_FALSE(popups->GameoverPopup->ActiveSelf());
+  GetClock().SetTimeScale(1);
+  Frames(3.1f);
+  EXPECT_TRUE(popups->GameoverPopup->ActiveSelf());
+}
+
+TEST_F(Battle, PauseIsRefusedOnlyAfterTheFinalDeath) {
+  StartAndOpen();
+  GameController::IsGameover = true;
+  controller->ButtonPauseClick(nullptr);
+  EXPECT_EQ(GetClock().TimeScale(), 1);
+  EXPECT_FALSE(popups->PausePopup->ActiveSelf());
+}
+
+TEST_F(Battle, StopReturnsEveryPooledObjectAndHidesTheBattle) {
+  StartAndOpen();
+  controller->LevelComplete();
+  controller->StopGame();
+  EXPECT_EQ(GamePool::Item->SpawnedCount(), 0);
+  EXPECT_FALSE(player->GetObject().ActiveSelf());
+  EXPECT_FALSE(controller->IngameObjects->ActiveSelf());
+  EXPECT_EQ(controller->GameState, 1);
+}
+
+TEST_F(Battle, CastleIsWholeAgainInTheNextBattle) {
+  const Sprite whole = engine.atlas.Find("Tile-1");
+  const Sprite ruin = engine.atlas.Find("Tile-2");
+  auto* renderer = castle->GetObject().GetComponent<SpriteRenderer>();
+  renderer->sprite = whole;
+  castle->ImgDie = ruin;
+  StartAndOpen();
+  castle->Gameover();
+  EXPECT_EQ(renderer->sprite, ruin);
+  controller->StopGame();
+  ASSERT_TRUE(controller->StartGame(true));
+  EXPECT_EQ(renderer->sprite, whole);
+}
+
+TEST_F(Battle, HighScoreIsStoredOnlyWhenBeaten) {
+  const struct {
+    int score, stored, after;
+  } cases[] = {{1200, 1200, 1200}, {1200, 1100, 1200}, {900, 1100, 1100}, {0, 0, 0}};
+  for (const auto& c : cases) {
+    GetPrefs().SetInt("HighScore", c.stored);
+    GameController::SetScore(c.score);
+    LogCapture log;
+    controller->CheckHighScore();
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "score: Score: " + std::to_string(c.score) +
+                                  ", HighScore: " + std::to_string(c.stored) + " ");
+    EXPECT_EQ(controller->GetHighScore(), c.after);
+  }
+  GameController::SetScore(55);
+  controller->ShowHighScore();
+  EXPECT_EQ(controller->TxtScore->text, std::to_string(controller->GetHighScore()));
+}
+
+TEST_F(Battle, SoundButtonFlipsTheStoredSwitch) {
+  Object& button = engine.scene.CreateObject("Sound");
+  auto& image = button.AddComponent<UiImage>();
+  controller->ButtonSound = &button;
+  controller->SoundOn = engine.atlas.Find("Tile-3");
+  controller->SoundOff = engine.atlas.Find("Tile-4");
+  controller->ButtonSoundClick(&button);
+  EXPECT_EQ(GetPrefs().GetInt("OnSound", -1), 1);
+  EXPECT_EQ(image.sprite, controller->SoundOff);
+  controller->ButtonSoundClick(&button);
+  EXPECT_EQ(GetPrefs().GetInt("OnSound", -1), 0);
+  EXPECT_EQ(image.sprite, controller->SoundOn);
+}
+
+TEST(Score, WritingWithoutAControllerOnlyStores) {
+  ResetBattleStatics();
+  GameController::SetScore(1234);
+  EXPECT_EQ(GameController::Score(), 1234);
+  ResetBattleStatics();
+}
+
+TEST(Stage, StoredStateOutsideTheStagesReadsAsOne) {
+  Engine engine;
+  EXPECT_EQ(GameData::State(), 1);  // fresh install
+  const struct {
+    int stored, reads;
+    bool logged;
+  } cases[] = {{50, 50, false}, {100, 100, false}, {0, 1, true},
+               {101, 1, true},  {-5, 1, true},     {2000000000, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    GetPrefs().SetInt("state", c.stored);
+    LogCapture log;
+    EXPECT_EQ(GameData::State(), c.reads);
+    EXPECT_EQ(GameData::State(), c.reads);
+    EXPECT_EQ(log.Lines().size(), c.logged ? 1u : 0u);
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains("\"state\" is " + std::to_string(c.stored)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bf::test
