@@ -5,6 +5,7 @@
 #include "platform/audio_source.h"
 #include "platform/body.h"
 #include "platform/box_shape.h"
+#include "platform/engine.h"
 #include "platform/object_template.h"
 #include "platform/scene.h"
 #include "platform/sprite_animator.h"
@@ -81,7 +82,7 @@ const ObjectTemplate& BulletTemplate() {
         Object& root = scene.CreateObject("Bullet");
         root.AddComponent<BoxShape>(Vec2{kShellSize, kShellSize});
         root.AddComponent<Body>();
-        root.AddComponent<SpriteRenderer>(nullptr, kShellOrder);
+        root.AddComponent<SpriteRenderer>(Engine::Get().atlas.Find("Shell"), kShellOrder);
         auto& bullet = root.AddComponent<Bullet>();
 
         Object& blast = scene.CreateObject("Blast", &root);
