@@ -66,7 +66,13 @@ std::optional<float> ToFloat(std::string_view word) {
 }
 
 std::string Quote(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  // Appending, not "\"" + string: GCC 12 at -O2 warns about the latter for nothing.
+  std::string quoted;
+  quoted.reserve(s.size() + 2);
+  quoted += '"';
+  quoted += s;
+  quoted += '"';
+  return quoted;
 }
 
 // A picture being built; pivot in pixels until the end.
