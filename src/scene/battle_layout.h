@@ -31,6 +31,9 @@ constexpr Vec3 kDoorTopPos{0, 1.68f, 0};
 
 // Drawing order: map cells 0 and 2 (trees, castle stones), tanks 2, shells 3, effects 5.
 constexpr int kCastleOrder = 1;
+constexpr int kGiftOrder = 6;
+constexpr int kSpawnFlashOrder = 2;
+constexpr Vec2 kGiftBox{0.48f, 0.48f};
 constexpr int kGameOverOrder = 8;
 constexpr int kDoorOrder = 9;
 constexpr Vec3 kGameOverPos{0, 0, 0};

@@ -1,10 +1,231 @@
 #include "scene/game_scene.h"
 
+#include <string>
+
+#include "battle/castle.h"
+#include "battle/game_config.h"
+#include "battle/game_controller.h"
+#include "battle/game_data.h"
+#include "battle/game_pool.h"
+#include "enemies/level_manager.h"
+#include "platform/box_shape.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_widgets.h"
+#include "player/player.h"
+#include "scene/battle_layout.h"
+#include "scene/battle_templates.h"
+#include "scene/game_art.h"
+#include "scene/player_templates.h"
+#include "services/ads_manager.h"
+#include "ui/popup_page.h"
+#include "ui/ui_manager.h"
+
 namespace bf {
+namespace {
 
-// Placeholder until the battle scene is built.
-void RegisterGameScenes(Scene&) {}
+constexpr const char* kSceneName = "GameScene";
 
-bool StartBattleScene(Engine&, int) { return false; }
+Sprite Find(std::string_view name) {
+  return Engine::Get().atlas.Find(name);
+}
+
+Object& WorldSprite(Scene& scene, const char* name, Object* parent, std::string_view sprite,
+                    Vec3 position, int order) {
+  Object& o = scene.CreateObject(name, parent);
+  o.AddComponent<SpriteRenderer>(Find(sprite), order);
+  o.SetPosition(position);
+  return o;
+}
+
+UiRect& Rect(Object& o, Vec2 anchor, Vec2 position, Vec2 size) {
+  auto& rect = o.AddComponent<UiRect>();
+  rect.anchorMin = rect.anchorMax = anchor;
+  rect.anchoredPosition = position;
+  rect.sizeDelta = size;
+  return rect;
+}
+
+UiText& Label(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
+              std::string text, Color color, float fontSize) {
+  Object& o = scene.CreateObject(name, &parent);
+  Rect(o, anchor, position, size);
+  auto& label = o.AddComponent<UiText>();
+  label.text = std::move(text);
+  label.color = color;
+  label.fontSize = fontSize;
+  return label;
+}
+
+Object& Icon(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
+             std::string_view sprite) {
+  Object& o = scene.CreateObject(name, &parent);
+  Rect(o, anchor, position, size);
+  o.AddComponent<UiImage>().sprite = Find(sprite);
+  return o;
+}
+
+void BuildBorder(Scene& scene, Object& parent) {
+  Object& border = scene.CreateObject("Border", &parent);
+  border.SetTag(GameConfig::BorderTag);
+  const float edge = layout::kFieldHalf + layout::kBorderThickness / 2;
+  const struct {
+    const char* name;
+    Vec3 position;
+    Vec2 size;
+  } sides[] = {
+      {"Top", {0, edge, 0}, {layout::kBorderLength, layout::kBorderThickness}},
+      {"Bottom", {0, -edge, 0}, {layout::kBorderLength, layout::kBorderThickness}},
+      {"Left", {-edge, 0, 0}, {layout::kBorderThickness, layout::kBorderLength}},
+      {"Right", {edge, 0, 0}, {layout::kBorderThickness, layout::kBorderLength}},
+  };
+  for (const auto& side : sides) {
+    Object& o = scene.CreateObject(side.name, &border);
+    o.SetTag(GameConfig::BorderTag);
+    o.SetPosition(side.position);
+    o.AddComponent<BoxShape>(side.size);
+  }
+}
+
+void BuildHud(Scene& scene, GameController& gc) {
+  Object& canvas = scene.CreateObject("Hud");
+  canvas.AddComponent<UiCanvas>();
+  const Vec2 topRight{1, 1};
+  Label(scene, "ScoreCaption", canvas, topRight, layout::kHudScoreCaption, layout::kHudLabelSize,
+        "SCORE", layout::kHudCaptionColor, layout::kHudFontSize);
+  gc.TxtScore = &Label(scene, "TxtScore", canvas, topRight, layout::kHudScore,
+                       layout::kHudLabelSize, "0", layout::kHudValueColor, layout::kHudFontSize);
+  Label(scene, "HighScoreCaption", canvas, topRight, layout::kHudHighScoreCaption,
+        layout::kHudLabelSize, "HI-SCORE", layout::kHudCaptionColor, layout::kHudFontSize);
+  gc.TxtHighScore =
+      &Label(scene, "TxtHighScore", canvas, topRight, layout::kHudHighScore, layout::kHudLabelSize,
+             "0", layout::kHudValueColor, layout::kHudFontSize);
+  Icon(scene, "StageIcon", canvas, topRight, layout::kHudStageIcon, layout::kHudIconSize,
+       "Icon-StageFlag");
+  gc.StateView =
+      &Label(scene, "StateView", canvas, topRight, layout::kHudStage, layout::kHudIconSize * 2, "1",
+             layout::kHudValueColor, layout::kHudFontSize);
+  Icon(scene, "LifeIcon", canvas, topRight, layout::kHudLifeIcon, layout::kHudIconSize,
+       "Icon-Life");
+  gc.LifeView = &Label(scene, "LifeView", canvas, topRight, layout::kHudLife,
+                       layout::kHudIconSize * 2, "3", layout::kHudValueColor, layout::kHudFontSize);
+
+  const Vec2 topLeft{0, 1};
+  Object& pause = Icon(scene, "ButtonPause", canvas, topLeft, layout::kPauseButtonPos,
+                       layout::kButtonSize, "Button-Pause");
+  pause.AddComponent<UiButton>().onClick = [&gc, &pause] { gc.ButtonPauseClick(&pause); };
+  Object& sound = Icon(scene, "ButtonSound", canvas, topLeft, layout::kSoundButtonPos,
+                       layout::kButtonSize, "Sound-On");
+  sound.AddComponent<UiButton>().onClick = [&gc, &sound] { gc.ButtonSoundClick(&sound); };
+  gc.ButtonSound = &sound;
+  gc.SoundOn = Find("Sound-On");
+  gc.SoundOff = Find("Sound-Off");
+
+  Object& title = scene.CreateObject("TxtLevelRect", &canvas);
+  gc.TxtLevelRect = &Rect(title, {0.5f, 0.5f}, {-24, 0}, layout::kTitleSize);
+  title.AddComponent<UiImage>().sprite = Find("Panel-Title");
+  Label(scene, "Caption", title, {0.5f, 0.5f}, layout::kTitleCaptionPos, layout::kTitleSize,
+        "STAGE", layout::kTitleColor, layout::kTitleFontSize);
+  gc.TxtLevel = &Label(scene, "TxtLevel", title, {0.5f, 0.5f}, layout::kTitleNumberPos,
+                       {layout::kTitleSize.y * 2, layout::kTitleSize.y}, "1", layout::kTitleColor,
+                       layout::kTitleFontSize);
+  title.SetActive(false);
+
+  Object& popupCanvas = scene.CreateObject("Popups");
+  popupCanvas.AddComponent<UiCanvas>().sortingOrder = 20;
+  Object& page = scene.CreateObject("PopupPage", &popupCanvas);
+  Rect(page, {0.5f, 0.5f}, {0, 0}, {480, 336});
+  auto& popups = page.AddComponent<PopupPage>();
+  page.SetActive(false);
+  scene.CreateObject("UiManager").AddComponent<UiManager>().PopupPage = &popups;
+}
+
+void BuildField(Scene& scene, GameController& gc) {
+  Object& ingame = scene.CreateObject("IngameObjects");
+  gc.IngameObjects = &ingame;
+  gc.GameMap = &scene.CreateObject("GameMap", &ingame);
+  BuildBorder(scene, ingame);
+
+  Object& base =
+      WorldSprite(scene, "Castle", &ingame, "Castle", layout::kCastlePos, layout::kCastleOrder);
+  base.SetTag(GameConfig::CastleTag);
+  base.AddComponent<BoxShape>(layout::kCastleBox);
+  base.AddComponent<Castle>().ImgDie = Find("CastleDestroyed");
+
+  Object& tank = BuildPlayerTank(scene);
+  tank.SetParent(&ingame, false);
+  gc.Player1 = tank.GetComponent<Player>();
+
+  Object& gift = scene.CreateObject("Gift", &ingame);
+  gift.SetTag(GameConfig::GiftTag);
+  gift.AddComponent<SpriteRenderer>(nullptr, layout::kGiftOrder);
+  gift.AddComponent<BoxShape>(layout::kGiftBox);
+  gift.SetActive(false);
+  gc.GiftPrefab = &gift;
+
+  gc.GameOverAni = &WorldSprite(scene, "GameOverAni", &ingame, "GameOver", layout::kGameOverPos,
+                                layout::kGameOverOrder);
+  gc.GameOverAni->SetActive(false);
+
+  gc.Door1 = &WorldSprite(scene, "Door1", &ingame, "Door-Bottom", layout::kDoorBottomPos,
+                          layout::kDoorOrder);
+  gc.Door2 =
+      &WorldSprite(scene, "Door2", &ingame, "Door-Top", layout::kDoorTopPos, layout::kDoorOrder);
+}
+
+void BuildGameScene(Scene& scene) {
+  Object& camera = scene.CreateObject("Main Camera");
+  auto& cam = camera.AddComponent<Camera>();
+  cam.orthographicSize = layout::kCameraSize;
+  cam.background = layout::kBackground;
+
+  scene.CreateObject("GameData").AddComponent<GameData>();
+  scene.CreateObject("GamePool").AddComponent<GamePool>();
+  BuildSoundController(scene);
+  scene.CreateObject("AdsManager").AddComponent<AdsManager>();
+  scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+
+  auto& gc = scene.CreateObject("GameController").AddComponent<GameController>();
+  gc.BlockPrefab = &BlockTemplate();
+  gc.InitTankPrefab = &InitTankTemplate();
+  gc.BulletPrefab = &BulletTemplate();
+  gc.BuzzEffect = &BuzzEffectTemplate();
+  gc.BuzzEffect2 = &BuzzEffect2Template();
+  gc.ScorePrefab = &ScoreTemplate();
+  for (int code = 1; code <= kTileCodes; ++code) {
+    gc.ImgsBlock.push_back(Find(TileSpriteName(code)));
+  }
+  for (const std::string& name : GamePowerUpSprites()) gc.ImgsGift.push_back(Find(name));
+
+  BuildField(scene, gc);
+  BuildHud(scene, gc);
+}
+
+}  // namespace
+
+void RegisterGameScenes(Scene& scene) {
+  scene.RegisterScene(kSceneName, BuildGameScene);
+}
+
+bool StartBattleScene(Engine& engine, int stage) {
+  if (stage < GameData::kFirstStage || stage > GameData::kLastStage) {
+    LogError("scene", "stage " + std::to_string(stage) + " is outside 1 to 100; no battle");
+    return false;
+  }
+  // The atlas is made once per run; a test or tool may come here before the app made it.
+  if (!engine.atlas.Find(TileSpriteName(1))) BuildGameAtlas(engine.atlas);
+  RegisterGameScenes(engine.scene);
+  if (!engine.scene.Load(kSceneName)) return false;
+  GameData::SetState(stage);
+  GameController* controller = GameController::Instance.Get();
+  if (!controller) {
+    LogError("scene", "the game scene has no GameController; no battle");
+    return false;
+  }
+  return controller->StartGame(true);
+}
 
 }  // namespace bf
