@@ -1,21 +1,11 @@
 #include "battle/block.h"
 
-#include <charconv>
 #include <string>
 
 #include "battle/game_controller.h"
 #include "platform/sprite_renderer.h"
 
 namespace bf {
-namespace {
-
-// Writes `value` at `out`; returns the end. Map names stay short enough to need no heap.
-char* WriteInt(char* out, char* end, int value) {
-  return std::to_chars(out, end, value).ptr;
-}
-
-}  // namespace
-
 void Block::OnCreate() {
   renderer_ = GetObject().GetComponent<SpriteRenderer>();
 }
@@ -26,17 +16,14 @@ void Block::Init(int id, int row, int coll, std::string_view pre) {
   Row = row;
   Id = id;
   Coll = coll;
-  char name[48];
-  char* const end = name + sizeof name;
-  char* p = name;
-  const std::size_t prefix = std::min(pre.size(), sizeof name - 24);
-  p = std::copy_n(pre.data(), prefix, p);
-  *p++ = '[';
-  p = WriteInt(p, end, row);
-  *p++ = ',';
-  p = WriteInt(p, end, coll);
-  *p++ = ']';
-  object.SetName(std::string(name, p));
+  // Short enough for the string's own buffer: a warm map build touches no heap.
+  std::string name(pre);
+  name += '[';
+  name += std::to_string(row);
+  name += ',';
+  name += std::to_string(coll);
+  name += ']';
+  object.SetName(std::move(name));
   if (!renderer_) renderer_ = object.GetComponent<SpriteRenderer>();
   GameController* controller = GameController::Instance.Get();
   if (renderer_ && controller) {
