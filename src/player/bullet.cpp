@@ -110,9 +110,13 @@ Routine Bullet::HitRoutine(Handle<BoxShape> otherShape) {
       }
       if (auto* body = self.GetComponent<Body>()) body->velocity = {0, 0};
     }
-    // Two frame-times of the frame that ran this physics step (scaled).
+    // Two frame-times of the frame that ran this physics step (scaled), and at least until
+    // the next physics step has found the blast's contacts: above 100 frames a second two
+    // frames are shorter than a physics step, and the bricks would never break.
     const Clock& clock = GetClock();
-    co_await WaitSeconds(clock.UnscaledDeltaTime() * clock.TimeScale() * 2);
+    const double until = clock.Time() + clock.UnscaledDeltaTime() * clock.TimeScale() * 2;
+    co_await WaitPhysicsStep();
+    if (clock.Time() < until) co_await WaitSeconds(static_cast<float>(until - clock.Time()));
     if (Pool* pool = GamePool::Bullet.Get()) {
       pool->Despawn(self);
     } else {

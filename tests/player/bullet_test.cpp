@@ -115,6 +115,26 @@ INSTANTIATE_TEST_SUITE_P(Directions, BrickWallTest,
                                            WallCase{"Left", MoveDirection::Left}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class ShellFrameRate : public BattleStandIn, public ::testing::WithParamInterface<int> {
+ protected:
+  ShellFrameRate() : BattleStandIn(1.0f / static_cast<float>(GetParam())) {}
+};
+
+TEST_P(ShellFrameRate, BlastBreaksTheBrickAndTheShellComesBack) {
+  // Bricks at many distances, so hits fall at every point of a physics step.
+  for (int i = 0; i < 16; ++i) {
+    Object& brick = Cell(GameConfig::BrickTag, {0.06f, 1.0f + i * 0.01f});
+    Shell(GameConfig::PlayerBulletTag, {0, 0.5f}, MoveDirection::Up, i % 2 ? 8.0f : 4.0f);
+    RunFor(0.3f);
+    EXPECT_FALSE(brick.ActiveSelf()) << "brick " << i;
+    EXPECT_EQ(ShellsOut(), 0);
+    engine.scene.DestroyImmediate(brick);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fps, ShellFrameRate, ::testing::Values(30, 60, 144, 300),
+                         [](const auto& info) { return std::to_string(info.param); });
+
 TEST_F(BulletTest, SteelBreakingShellBurstsHalfACellFurther) {
   float stopped[2];
   for (int breaking = 0; breaking < 2; ++breaking) {
