@@ -1,1 +1,99 @@
-int main() { return 0; }
+// The game binary: command line, back end, scene choice and the frame loop.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/sdl_window.h"
+#include "scene/demo_scenes.h"
+#include "scene/game_art.h"
+#include "scene/game_scene.h"
+
+namespace {
+
+constexpr int kScreenshotWidth = 1280;
+constexpr int kScreenshotHeight = 720;
+
+// The one place that decides what the game shows first.
+void ChooseScene(bf::Engine& engine, const bf::CommandLine& options) {
+  bf::RegisterGameScenes(engine.scene);
+  bf::RegisterDemoScenes(engine.scene);
+  if (!options.demo.empty()) {
+    engine.scene.Load(bf::DemoSceneName(options.demo));
+    return;
+  }
+  if (options.stage > 0) {
+    if (bf::StartBattleScene(engine, options.stage)) return;
+    bf::LogInfo("app", "the battle scene is not built yet; showing the demo");
+  }
+  engine.scene.Load(bf::DemoSceneName("demo"));
+}
+
+int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
+  bf::HeadlessRunner runner(engine, options.frameTime);
+  if (!options.screenshot.empty()) {
+    runner.RunFor(options.at);
+    const bf::Image image =
+        bf::RenderOffscreen(engine.scene, engine.atlas.image, kScreenshotWidth, kScreenshotHeight);
+    if (!bf::SavePngFile(image, options.screenshot)) return 1;
+    bf::LogInfo("app", "screenshot at " + std::to_string(engine.clock.Time()) +
+                           " s: " + options.screenshot);
+    return 0;
+  }
+  if (options.seconds > 0) {
+    runner.RunFor(options.seconds);
+  } else {
+    while (!engine.app.QuitRequested()) runner.Step();
+  }
+  return 0;
+}
+
+int RunWindowed(bf::Engine& engine, const bf::CommandLine& options) {
+  bf::SdlWindow window;
+  if (!window.Open(engine, {})) return 1;
+  while (window.RunFrames(1)) {
+    if (options.seconds > 0 && engine.clock.Time() >= options.seconds) break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bf::CommandLine options;
+  std::string error;
+  if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+    std::fprintf(stderr, "brickfire: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(bf::CommandLine::Usage(), stdout);
+    return 0;
+  }
+  const bool headless = options.headless || !options.screenshot.empty();
+
+  bf::Engine engine;
+  const std::string dataDir = bf::ResolveDataDir(options.dataDir);
+  if (!dataDir.empty()) {
+    bf::SetLogFile(dataDir + "/brickfire.log");
+    engine.app.SetDataDir(dataDir);
+    engine.prefs.Open(dataDir + "/prefs.json");
+  }
+  if (options.seed) engine.random.Seed(*options.seed);
+  BuildGameAtlas(engine.atlas);
+  bf::InstallSdlUrlOpener(engine.app);
+  if (!headless) {
+    if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
+  }
+  ChooseScene(engine, options);
+  const int status = headless ? RunHeadless(engine, options) : RunWindowed(engine, options);
+  bf::SetLogFile("");
+  return status;
+}

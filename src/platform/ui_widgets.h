@@ -19,10 +19,13 @@ class UiCanvas : public Component {
   int sortingOrder = 10;
 };
 
+/// A sprite stretched over the rectangle; without a sprite, a box filled with the colour.
 class UiImage : public Component {
  public:
   Sprite sprite = nullptr;
   Color color;
+  /// Takes pointer hits (and so hides what lies under it from the pointer).
+  bool raycastTarget = true;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -44,6 +47,8 @@ class UiButton : public Component {
   bool interactable = true;
   /// Pressed look: the image is tinted with this while a pointer holds the button.
   Color pressedColor{0.7f, 0.7f, 0.7f, 1};
+  /// Shown instead of the image's sprite while pressed, when set.
+  Sprite pressedSprite = nullptr;
   bool IsPressed() const { return pressed_; }
   void SetPressed(bool pressed) { pressed_ = pressed; }
 

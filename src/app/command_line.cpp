@@ -1,0 +1,119 @@
+#include "app/command_line.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "scene/demo_scenes.h"
+
+namespace bf {
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return errno == 0 && end && *end == '\0' && std::isfinite(out);
+}
+
+bool ParseInteger(const std::string& text, long long min, long long max, long long& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  out = std::strtoll(text.c_str(), &end, 10);
+  return errno == 0 && end && *end == '\0' && out >= min && out <= max;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+  return "usage: brickfire [options]\n"
+         "  --headless          no window, no sound card; fixed frame time, as fast as it can\n"
+         "  --frame-time S      the fixed frame time of a headless run (default 1/60 s)\n"
+         "  --seconds S         stop after S seconds of game time\n"
+         "  --screenshot FILE   render the frame at --at seconds to a PNG and stop (headless)\n"
+         "  --at S              when to take the screenshot (game time, default 0)\n"
+         "  --stage N           start a battle on stage N at once (1 to 100)\n"
+         "  --seed N            seed the game's random generator\n"
+         "  --data-dir DIR      the data folder (preferences, log); or BRICKFIRE_DATA_DIR\n"
+         "  --demo NAME         show a demo scene: demo sprites animation text ui buttons\n"
+         "                      scroll touch audio\n"
+         "  --help              these lines\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    double d = 0;
+    long long n = 0;
+    if (a == "--headless") {
+      headless = true;
+    } else if (a == "--help" || a == "-h") {
+      help = true;
+    } else if (a == "--frame-time") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, d) || d <= 0 || d > 1) {
+        error = "--frame-time: \"" + v + "\" is not a number of seconds above 0 and up to 1";
+        return false;
+      }
+      frameTime = static_cast<float>(d);
+    } else if (a == "--seconds" || a == "--at") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, d) || d < 0 || d > 1e6) {
+        error = a + ": \"" + v + "\" is not a number of seconds from 0";
+        return false;
+      }
+      (a == "--seconds" ? seconds : at) = d;
+    } else if (a == "--screenshot") {
+      if (!value(screenshot)) return false;
+      if (screenshot.empty()) {
+        error = "--screenshot needs a file name";
+        return false;
+      }
+    } else if (a == "--stage") {
+      if (!value(v)) return false;
+      if (!ParseInteger(v, 1, 100, n)) {
+        error = "--stage: \"" + v + "\" is not a stage from 1 to 100";
+        return false;
+      }
+      stage = static_cast<int>(n);
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      if (!ParseInteger(v, 0, 4294967295LL, n)) {
+        error = "--seed: \"" + v + "\" is not a whole number from 0 to 4294967295";
+        return false;
+      }
+      seed = static_cast<std::uint32_t>(n);
+    } else if (a == "--data-dir") {
+      if (!value(dataDir)) return false;
+      if (dataDir.empty()) {
+        error = "--data-dir needs a folder";
+        return false;
+      }
+    } else if (a == "--demo") {
+      if (!value(demo)) return false;
+      const auto& names = DemoNames();
+      if (std::find(names.begin(), names.end(), demo) == names.end()) {
+        error = "--demo: no demo \"" + demo + "\" (see --help)";
+        return false;
+      }
+    } else {
+      error = "unknown option \"" + a + "\" (see --help)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace bf

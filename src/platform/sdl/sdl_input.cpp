@@ -1,0 +1,229 @@
+#include "platform/sdl/sdl_input.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/ui_pointer.h"
+
+namespace bf {
+namespace {
+
+float StickValue(Sint16 raw) {
+  const float v = raw / 32767.0f;
+  const float m = std::fabs(v);
+  if (m < SdlInput::kStickDeadZone) return 0;
+  const float scaled = (m - SdlInput::kStickDeadZone) / (1 - SdlInput::kStickDeadZone);
+  return std::copysign(scaled > 1 ? 1.0f : scaled, v);
+}
+
+}  // namespace
+
+SdlInput::SdlInput(Input& input, UiPointerRouter& router) : input_(input), router_(router) {}
+
+SdlInput::~SdlInput() {
+  for (Pad& p : pads_) {
+    if (p.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(p.controller));
+  }
+}
+
+void SdlInput::SetSizes(Vec2 windowSize, Vec2 pixelSize) {
+  pixelSize_ = pixelSize;
+  pixelRatio_ = {windowSize.x > 0 ? pixelSize.x / windowSize.x : 1,
+                 windowSize.y > 0 ? pixelSize.y / windowSize.y : 1};
+  router_.SetScreenSize(pixelSize);
+}
+
+Vec2 SdlInput::ToPixels(float x, float y) const {
+  return {x * pixelRatio_.x, y * pixelRatio_.y};
+}
+
+bool SdlInput::PollEvents() {
+  SDL_Event event;
+  bool running = true;
+  while (SDL_PollEvent(&event)) running = HandleEvent(event) && running;
+  return running;
+}
+
+bool SdlInput::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(e);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = true;
+      router_.PointerDown(kMouseId, ToPixels(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      router_.PointerMove(kMouseId, ToPixels(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      mouseDown_ = false;
+      router_.PointerUp(kMouseId, ToPixels(e.button.x, e.button.y));
+      break;
+    // Finger ids are only unique within one touch device; fold the device in.
+    case SDL_FINGERDOWN:
+      router_.PointerDown(e.tfinger.fingerId ^ (e.tfinger.touchId << 20),
+                          {e.tfinger.x * pixelSize_.x, e.tfinger.y * pixelSize_.y});
+      break;
+    case SDL_FINGERMOTION:
+      router_.PointerMove(e.tfinger.fingerId ^ (e.tfinger.touchId << 20),
+                          {e.tfinger.x * pixelSize_.x, e.tfinger.y * pixelSize_.y});
+      break;
+    case SDL_FINGERUP:
+      router_.PointerUp(e.tfinger.fingerId ^ (e.tfinger.touchId << 20),
+                        {e.tfinger.x * pixelSize_.x, e.tfinger.y * pixelSize_.y});
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      HandlePad(e);
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // Keys released while away never send their up.
+        keys_.fill(false);
+        mouseDown_ = false;
+        input_.ReleaseAll(InputSource::Keyboard);
+        router_.ReleaseAll();
+      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResized) {
+        onResized();
+      }
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void SdlInput::HandleKey(const SDL_Event& e) {
+  const SDL_Scancode code = e.key.keysym.scancode;
+  const bool down = e.type == SDL_KEYDOWN;
+  if (down && !e.key.repeat) {
+    if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) input_.PressBackKey();
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    if ((code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN)) && onToggleFullscreen) {
+      onToggleFullscreen();
+    }
+    if (code == SDL_SCANCODE_F12 && onScreenshot) onScreenshot();
+  }
+  if (code >= 0 && code < static_cast<int>(keys_.size())) keys_[code] = down;
+  UpdateKeyboard();
+}
+
+void SdlInput::UpdateKeyboard() {
+  auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys_[a] || keys_[b]; };
+  const float h = (held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) -
+                  (held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f);
+  const float v = (held(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1.0f : 0.0f) -
+                  (held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) ? 1.0f : 0.0f);
+  input_.SetAxis(InputSource::Keyboard, Input::kHorizontal, h);
+  input_.SetAxis(InputSource::Keyboard, Input::kVertical, v);
+  input_.SetButton(InputSource::Keyboard, Input::kFire, held(SDL_SCANCODE_SPACE, SDL_SCANCODE_J));
+}
+
+SdlInput::Pad* SdlInput::FindPad(int id, bool create) {
+  for (Pad& p : pads_) {
+    if (p.id == id) return &p;
+  }
+  if (!create) return nullptr;
+  for (Pad& p : pads_) {
+    if (p.id < 0 && !p.controller) {
+      p = Pad{};
+      p.id = id;
+      return &p;
+    }
+  }
+  return nullptr;
+}
+
+void SdlInput::HandlePad(const SDL_Event& e) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    // `which` is a device index here; every other event names the instance id.
+    SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+    if (!c) {
+      LogWarning("input", std::string("cannot open game controller: ") + SDL_GetError());
+      return;
+    }
+    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    Pad* pad = FindPad(id, true);
+    if (!pad) {
+      SDL_GameControllerClose(c);
+      return;
+    }
+    pad->controller = c;
+    LogInfo("input", std::string("game controller connected: ") + SDL_GameControllerName(c));
+    return;
+  }
+  if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+    if (Pad* pad = FindPad(e.cdevice.which, false)) {
+      if (pad->controller)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad->controller));
+      *pad = Pad{};
+      LogInfo("input", "game controller disconnected");
+    }
+    UpdatePads();
+    return;
+  }
+  if (e.type == SDL_CONTROLLERAXISMOTION) {
+    Pad* pad = FindPad(e.caxis.which, true);
+    if (!pad) return;
+    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad->x = StickValue(e.caxis.value);
+    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad->y = -StickValue(e.caxis.value);
+  } else {
+    Pad* pad = FindPad(e.cbutton.which, true);
+    if (!pad) return;
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    switch (e.cbutton.button) {
+      case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        pad->up = down;
+        break;
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        pad->down = down;
+        break;
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        pad->left = down;
+        break;
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        pad->right = down;
+        break;
+      case SDL_CONTROLLER_BUTTON_A:
+        pad->south = down;
+        break;
+      case SDL_CONTROLLER_BUTTON_BACK:
+        if (down) input_.PressBackKey();
+        break;
+      default:
+        break;
+    }
+  }
+  UpdatePads();
+}
+
+void SdlInput::UpdatePads() {
+  float h = 0, v = 0;
+  bool fire = false;
+  for (const Pad& p : pads_) {
+    if (p.id < 0) continue;
+    const float ph = p.right != p.left ? (p.right ? 1.0f : -1.0f) : p.x;
+    const float pv = p.up != p.down ? (p.up ? 1.0f : -1.0f) : p.y;
+    if (std::fabs(ph) > std::fabs(h)) h = ph;
+    if (std::fabs(pv) > std::fabs(v)) v = pv;
+    fire = fire || p.south;
+  }
+  input_.SetAxis(InputSource::Gamepad, Input::kHorizontal, h);
+  input_.SetAxis(InputSource::Gamepad, Input::kVertical, v);
+  input_.SetButton(InputSource::Gamepad, Input::kFire, fire);
+}
+
+}  // namespace bf

@@ -1,0 +1,70 @@
+#pragma once
+// SDL events into the named inputs and the UI's pointers.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "platform/math.h"
+
+union SDL_Event;
+
+namespace bf {
+
+class Input;
+class UiPointerRouter;
+
+/// Keyboard: arrows and WASD to "Horizontal"/"Vertical", Space and J to "Fire1", Escape and a
+/// phone's back key to the back key. The left mouse button is one finger (id kMouseId); real
+/// fingers keep their own ids, and the mouse events SDL makes from touches are ignored. Game
+/// controllers (plugged in at any time): left stick and d-pad to the axes, the south button
+/// to "Fire1", Back to the back key.
+class SdlInput {
+ public:
+  static constexpr std::int64_t kMouseId = -1;
+  /// Stick travel below this fraction counts as centred.
+  static constexpr float kStickDeadZone = 0.25f;
+
+  /// Both must outlive this object.
+  SdlInput(Input& input, UiPointerRouter& router);
+  ~SdlInput();
+  SdlInput(const SdlInput&) = delete;
+  SdlInput& operator=(const SdlInput&) = delete;
+
+  /// Window size (mouse coordinates) and drawing size (pixels) differ on high-density screens.
+  void SetSizes(Vec2 windowSize, Vec2 pixelSize);
+  /// Handles every waiting SDL event; false once the user asked to quit.
+  bool PollEvents();
+  /// Handles one event; false when it asks to quit.
+  bool HandleEvent(const SDL_Event& event);
+
+  /// Window keys, left to the window: F11 or Alt+Enter, and F12.
+  std::function<void()> onToggleFullscreen;
+  std::function<void()> onScreenshot;
+  /// Window size changes (in window coordinates).
+  std::function<void()> onResized;
+
+ private:
+  struct Pad {
+    int id = -1;  // SDL joystick instance id; -1 for a free slot
+    void* controller = nullptr;
+    float x = 0, y = 0;
+    bool up = false, down = false, left = false, right = false, south = false;
+  };
+  void HandleKey(const SDL_Event& event);
+  void HandlePad(const SDL_Event& event);
+  void UpdateKeyboard();
+  void UpdatePads();
+  Pad* FindPad(int id, bool create);
+  Vec2 ToPixels(float x, float y) const;
+
+  Input& input_;
+  UiPointerRouter& router_;
+  Vec2 pixelRatio_{1, 1};
+  Vec2 pixelSize_{1280, 720};
+  std::array<bool, 512> keys_{};
+  bool mouseDown_ = false;
+  std::array<Pad, 8> pads_{};
+};
+
+}  // namespace bf

@@ -1,0 +1,47 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/application.h"
+#include "platform/log.h"
+
+namespace bf {
+
+std::string ResolveDataDir(const std::string& option) {
+  std::string dir = option;
+  if (dir.empty()) {
+    if (const char* env = std::getenv("BRICKFIRE_DATA_DIR"); env && *env) dir = env;
+  }
+  if (dir.empty()) {
+    char* pref = SDL_GetPrefPath("Brickfire", "Brickfire");
+    if (!pref) {
+      LogWarning("data", std::string("no per-user data folder: ") + SDL_GetError() +
+                             "; preferences stay in memory (use --data-dir)");
+      return {};
+    }
+    dir = pref;
+    SDL_free(pref);
+  }
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error || !std::filesystem::is_directory(dir, error)) {
+    LogWarning("data", dir + ": cannot use it as the data folder; preferences stay in memory");
+    return {};
+  }
+  return dir;
+}
+
+void InstallSdlUrlOpener(Application& app) {
+  app.SetUrlOpener([](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    LogWarning("app", "cannot open " + url + ": " + SDL_GetError());
+    return false;
+  });
+}
+
+}  // namespace bf

@@ -1,0 +1,61 @@
+#include "platform/sdl/sdl_screenshot.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "platform/log.h"
+#include "platform/sdl/sdl_scene_renderer.h"
+
+namespace bf {
+
+Image RenderOffscreen(const Scene& scene, const Image& atlas, int width, int height) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    LogError("screenshot", std::string("cannot make a picture: ") + SDL_GetError());
+    return {};
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    LogError("screenshot", std::string("cannot make a software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return {};
+  }
+  Image image(width, height);
+  {
+    SdlSceneRenderer drawer(renderer, atlas);
+    drawer.DrawScene(scene);
+    SDL_RenderFlush(renderer);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < height; ++y) {
+      std::memcpy(image.At(0, y), static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                  static_cast<std::size_t>(width) * 4);
+    }
+    SDL_UnlockSurface(surface);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  return image;
+}
+
+bool SavePngFile(const Image& image, const std::string& path) {
+  if (image.width <= 0 || image.height <= 0) {
+    LogError("screenshot", path + ": nothing to write (empty picture)");
+    return false;
+  }
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    LogError("screenshot", std::string("cannot wrap the picture: ") + SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) LogError("screenshot", path + ": cannot write the PNG: " + IMG_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace bf

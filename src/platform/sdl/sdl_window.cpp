@@ -1,0 +1,151 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <ctime>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_scene_renderer.h"
+#include "platform/sdl/sdl_screenshot.h"
+#include "platform/ui_pointer.h"
+
+namespace bf {
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+  drawer_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
+  engine_ = &engine;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) &&
+      SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    LogError("window", std::string("no display: ") + SDL_GetError() + "; try --headless");
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A phone keeps the game in landscape.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             settings.width, settings.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    LogError("window", std::string("cannot open the window: ") + SDL_GetError());
+    return false;
+  }
+  const Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    LogError("window", std::string("cannot make a renderer: ") + SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    refreshRate_ = mode.refresh_rate;
+  }
+  LogInfo("window", std::string("renderer ") + info.name + (vsync_ ? ", vsync" : ", timer pacing"));
+  router_ = std::make_unique<UiPointerRouter>(engine.scene);
+  input_ = std::make_unique<SdlInput>(engine.input, *router_);
+  input_->onToggleFullscreen = [this] { ToggleFullscreen(); };
+  input_->onScreenshot = [this] { screenshotWanted_ = true; };
+  input_->onResized = [this] { UpdateSizes(); };
+  drawer_ = std::make_unique<SdlSceneRenderer>(renderer_, engine.atlas.image);
+  UpdateSizes();
+  lastCounter_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void SdlWindow::UpdateSizes() {
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  input_->SetSizes({float(ww), float(wh)}, {float(pw), float(ph)});
+}
+
+void SdlWindow::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  UpdateSizes();
+}
+
+float SdlWindow::PacedDelta(double measured) const {
+  // Presenting on vsync jitters by a millisecond or so; a frame that took about one refresh
+  // is exactly one refresh, so motion stays even.
+  if (vsync_ && refreshRate_ > 0) {
+    const double period = 1.0 / refreshRate_;
+    if (std::fabs(measured - period) < period * 0.2) return static_cast<float>(period);
+  }
+  return static_cast<float>(measured);
+}
+
+bool SdlWindow::Frame() {
+  if (!input_->PollEvents()) return false;
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  engine_->Frame(PacedDelta((start - lastCounter_) / freq));
+  lastCounter_ = start;
+  if (engine_->app.QuitRequested()) return false;
+  drawer_->DrawScene(engine_->scene);
+  SDL_RenderPresent(renderer_);
+  if (screenshotWanted_) {
+    screenshotWanted_ = false;
+    SaveScreenshot();
+  }
+  const double spent = (SDL_GetPerformanceCounter() - start) / freq;
+  lastFrame_ = spent;
+  const int target = engine_->app.TargetFrameRate();
+  if (!vsync_ && target > 0) {
+    // Sleep most of the way, then spin the last millisecond: SDL_Delay is coarse.
+    const double period = 1.0 / target;
+    const Uint64 end = start + static_cast<Uint64>(period * freq);
+    while (true) {
+      const Uint64 now = SDL_GetPerformanceCounter();
+      if (now >= end) break;
+      const double left = (end - now) / freq;
+      if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    }
+  }
+  return true;
+}
+
+void SdlWindow::Run() {
+  while (Frame()) {
+  }
+}
+
+bool SdlWindow::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    if (!Frame()) return false;
+  }
+  return true;
+}
+
+std::string SdlWindow::SaveScreenshot() {
+  const std::string& dir = engine_->app.DataDir();
+  if (dir.empty()) {
+    LogWarning("screenshot", "no data folder to save the screenshot in");
+    return {};
+  }
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  const std::string path = dir + "/screenshot-" + stamp + ".png";
+  const Vec2 size = drawer_->OutputSize();
+  const Image image = RenderOffscreen(engine_->scene, engine_->atlas.image,
+                                      static_cast<int>(size.x), static_cast<int>(size.y));
+  if (!SavePngFile(image, path)) return {};
+  LogInfo("screenshot", "saved " + path);
+  return path;
+}
+
+}  // namespace bf

@@ -1,0 +1,66 @@
+#pragma once
+// The game window: events, frames, drawing and presenting, fullscreen and screenshots.
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace bf {
+
+class Engine;
+class SdlInput;
+class SdlSceneRenderer;
+class UiPointerRouter;
+
+struct WindowSettings {
+  int width = 1280;
+  int height = 720;
+  std::string title = "Brickfire";
+  bool vsync = true;
+};
+
+/// One window with its renderer. Open it after the atlas is built (it uploads it).
+class SdlWindow {
+ public:
+  SdlWindow();
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  /// Opens a resizable landscape window on `engine`; false (logged) without a display.
+  bool Open(Engine& engine, const WindowSettings& settings);
+  /// Runs frames until the window closes or the application quits.
+  void Run();
+  /// Runs at most `frames` frames (tests, benchmarks); false once it should stop.
+  bool RunFrames(int frames);
+  /// Saves what the window shows as a PNG in the data folder; returns the path or "".
+  std::string SaveScreenshot();
+  void ToggleFullscreen();
+  SdlInput& GetInput() { return *input_; }
+  UiPointerRouter& Router() { return *router_; }
+  /// Whether presenting waits for the display (otherwise frames are paced by a timer).
+  bool VsyncActive() const { return vsync_; }
+  /// Average seconds of the last drawn frames spent collecting, drawing and presenting.
+  double LastFrameSeconds() const { return lastFrame_; }
+
+ private:
+  bool Frame();
+  void UpdateSizes();
+  float PacedDelta(double measured) const;
+
+  Engine* engine_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<UiPointerRouter> router_;
+  std::unique_ptr<SdlInput> input_;
+  std::unique_ptr<SdlSceneRenderer> drawer_;
+  bool vsync_ = false;
+  int refreshRate_ = 60;
+  unsigned long long lastCounter_ = 0;
+  double lastFrame_ = 0;
+  bool screenshotWanted_ = false;
+};
+
+}  // namespace bf

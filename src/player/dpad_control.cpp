@@ -1,0 +1,25 @@
+#include "player/dpad_control.h"
+
+#include <string>
+
+#include "platform/log.h"
+#include "platform/object.h"
+
+namespace bf {
+
+void DPadControl::Set(int index) {
+  Reset();
+  if (index < 0 || index >= static_cast<int>(Directs.size()) || !Directs[index]) {
+    LogError("dpad", GetObject().Name() + ": no highlight " + std::to_string(index) + " of " +
+                         std::to_string(Directs.size()) + "; give Directs one per d-pad button");
+    return;
+  }
+  Current = Directs[index];
+  Current->SetActive(true);
+}
+
+void DPadControl::Reset() {
+  if (Current) Current->SetActive(false);
+}
+
+}  // namespace bf

@@ -1,0 +1,249 @@
+// One tiny scene per engine feature; CI runs each for a few frames.
+
+#include <memory>
+#include <string>
+
+#include "platform/audio_source.h"
+#include "platform/dpad_picture.h"
+#include "platform/engine.h"
+#include "platform/sprite_animator.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text_mesh.h"
+#include "platform/touch_controls.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_widgets.h"
+#include "player/control_manager.h"
+#include "scene/demo_mover.h"
+#include "scene/demo_scenes.h"
+#include "scene/game_sounds.h"
+
+namespace bf {
+namespace {
+
+Object& PlaceSprite(Scene& scene, const char* name, Vec2 at, int order, Color color = {}) {
+  Object& o = scene.CreateObject(name);
+  o.SetPosition(Vec3(at));
+  SpriteRenderer& r = o.AddComponent<SpriteRenderer>(Engine::Get().atlas.Find(name), order);
+  r.color = color;
+  return o;
+}
+
+Object& Label(Object& canvas, const std::string& text, Vec2 anchor, Vec2 at, float size = 24) {
+  Object& o = canvas.GetScene().CreateObject("Label", &canvas);
+  PlaceUi(o, anchor, at, {1000, size * 1.5f});
+  AddFillText(o, text, size);
+  return o;
+}
+
+// Plays one effect after another, several at once, and shows how many are sounding.
+class DemoBeeper : public Component {
+ public:
+  std::shared_ptr<GameSounds> sounds;
+  UiText* text = nullptr;
+  void OnStart() override {
+    for (int i = 0; i < 3; ++i) sources_[i] = &GetObject().AddComponent<AudioSource>();
+    InvokeRepeating("beep", 0.05f, 0.25f, [this] {
+      AudioSource& s = *sources_[next_ % 3];
+      s.clip = &sounds->effects[next_ % sounds->effects.size()];
+      s.Play();
+      ++next_;
+    });
+  }
+  void OnUpdate() override {
+    int playing = 0;
+    for (AudioSource* s : sources_) playing += s && s->IsPlaying() ? 1 : 0;
+    if (text) text->text = "VOICES PLAYING: " + std::to_string(playing);
+  }
+
+ private:
+  AudioSource* sources_[3] = {};
+  int next_ = 0;
+};
+
+}  // namespace
+
+// Sorting orders, colours and flips: later and higher orders draw on top.
+void BuildSpritesDemo(Scene& scene) {
+  BuildDemoCamera(scene);
+  for (int i = 0; i < 12; ++i) BuildDemoBrick(scene, {-0.66f + i * 0.12f, 0}, 1);
+  PlaceSprite(scene, "Tank1-1-a", {-0.2f, 0}, 0);
+  PlaceSprite(scene, "Enemy1-1-a", {0.2f, 0}, 2, {1, 0.5f, 0.5f, 1});
+  Object& flipped = PlaceSprite(scene, "Enemy2-1-a", {1.2f, 0}, 0);
+  flipped.GetComponent<SpriteRenderer>()->flipY = true;
+  Object& turned = PlaceSprite(scene, "Tank1-2-a", {-1.2f, 0}, 0);
+  turned.SetLocalRotation(90);
+  PlaceSprite(scene, "Castle", {0, -1.2f}, 0, {1, 1, 1, 0.5f});
+}
+
+// Animation states by name, and an effect that plays again from its end event.
+void BuildAnimationDemo(Scene& scene) {
+  BuildDemoCamera(scene);
+  const SpriteAtlas& atlas = Engine::Get().atlas;
+  Object& tank = scene.CreateObject("Tank");
+  tank.AddComponent<SpriteRenderer>(atlas.Find("Tank1-1-a"));
+  tank.AddComponent<SpriteAnimator>("Tank1-1");
+  tank.AddComponent<DemoMover>();
+  Object& boom = scene.CreateObject("Explosion");
+  boom.SetPosition({0, 1});
+  boom.AddComponent<SpriteRenderer>(atlas.Find("ExplosionBig-1"), 3);
+  SpriteAnimator& anim = boom.AddComponent<SpriteAnimator>("ExplosionBig");
+  anim.onEnd = [&anim] { anim.Play("ExplosionBig"); };
+  Object& water = scene.CreateObject("Water");
+  water.SetPosition({0, -1});
+  water.AddComponent<SpriteRenderer>(atlas.Find("Tile-13"));
+  water.AddComponent<SpriteAnimator>("Water");
+}
+
+// World-space text: sizes, colours, several lines, sorting against sprites.
+void BuildTextDemo(Scene& scene) {
+  BuildDemoCamera(scene);
+  const char* lines[] = {"STAGE 1", "Score 012345", "a-z 0-9 #!?.,:;()"};
+  for (int i = 0; i < 3; ++i) {
+    Object& o = scene.CreateObject("Text");
+    o.SetPosition({0, 1.5f - i * 1.0f});
+    TextMesh& t = o.AddComponent<TextMesh>();
+    t.text = lines[i];
+    t.characterSize = 0.5f - i * 0.12f;
+    t.color = {1, 1 - i * 0.3f, 0.3f + i * 0.3f, 1};
+  }
+  Object& two = scene.CreateObject("TwoLines");
+  two.SetPosition({0, -1.8f});
+  TextMesh& t = two.AddComponent<TextMesh>();
+  t.text = "TWO\nLINES";
+  t.characterSize = 0.24f;
+  t.sortingOrder = 2;
+  BuildDemoBrick(scene, {0, -1.8f}, 1);
+}
+
+// Anchors at the corners, edges and centre, a stretched bar, a scaled box and aligned text.
+void BuildUiDemo(Scene& scene) {
+  BuildDemoCamera(scene);
+  Object& canvas = BuildDemoCanvas(scene);
+  const SpriteAtlas& atlas = Engine::Get().atlas;
+  for (int i = 0; i < 9; ++i) {
+    const Vec2 a{(i % 3) * 0.5f, (i / 3) * 0.5f};
+    Object& o = scene.CreateObject("Anchor", &canvas);
+    PlaceUi(o, a, {0, 0}, {64, 64}, a);
+    o.AddComponent<UiImage>().sprite = atlas.Find("LevelButton");
+  }
+  Object& bar = scene.CreateObject("Bar", &canvas);
+  UiRect& r = bar.AddComponent<UiRect>();
+  r.anchorMin = {0, 1};
+  r.anchorMax = {1, 1};
+  r.pivot = {0.5f, 1};
+  r.anchoredPosition = {0, -80};
+  r.sizeDelta = {-200, 40};
+  bar.AddComponent<UiImage>().color = {0.2f, 0.4f, 0.8f, 1};
+  Object& scaled = scene.CreateObject("Scaled", &canvas);
+  PlaceUi(scaled, {0.5f, 0.5f}, {-300, 0}, {80, 80});
+  scaled.SetLocalScale({1.5f, 1.5f, 1});
+  scaled.AddComponent<UiImage>().sprite = atlas.Find("Button-Pause");
+  const TextAlign aligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
+  const char* names[] = {"LEFT", "CENTRE", "RIGHT"};
+  for (int i = 0; i < 3; ++i) {
+    Object& box = scene.CreateObject("Aligned", &canvas);
+    PlaceUi(box, {0.5f, 0.5f}, {200, 80.0f - i * 60}, {360, 48});
+    box.AddComponent<UiImage>().color = {1, 1, 1, 0.15f};
+    AddFillText(box, names[i], 24).align = aligns[i];
+  }
+}
+
+// Buttons with click handlers and a pressed look; the last one does not take clicks.
+void BuildButtonsDemo(Scene& scene) {
+  BuildDemoCamera(scene);
+  Object& canvas = BuildDemoCanvas(scene);
+  const SpriteAtlas& atlas = Engine::Get().atlas;
+  UiText& status =
+      *Label(canvas, "CLICK A BUTTON", {0.5f, 1}, {0, -60}).GetComponentInChildren<UiText>(true);
+  Handle<UiText> label(&status);
+  for (int i = 0; i < 3; ++i) {
+    Object& b = scene.CreateObject("Button", &canvas);
+    PlaceUi(b, {0.5f, 0.5f}, {-360.0f + i * 360, 0}, {240, 72});
+    b.AddComponent<UiImage>().sprite = atlas.Find("Button");
+    UiButton& button = b.AddComponent<UiButton>();
+    button.interactable = i < 2;
+    AddFillText(b, i < 2 ? "BUTTON " + std::to_string(i + 1) : "DISABLED", 24);
+    button.onClick = [label, i] {
+      if (UiText* t = label.Get()) t->text = "CLICKED BUTTON " + std::to_string(i + 1);
+    };
+  }
+}
+
+// A horizontal scroll view of stage buttons; the drag events show in a label.
+void BuildScrollDemo(Scene& scene) {
+  BuildDemoCamera(scene);
+  Object& canvas = BuildDemoCanvas(scene);
+  const SpriteAtlas& atlas = Engine::Get().atlas;
+  Object& view = scene.CreateObject("ScrollView", &canvas);
+  PlaceUi(view, {0.5f, 0.5f}, {0, 0}, {960, 160});
+  view.AddComponent<UiImage>().color = {1, 1, 1, 0.1f};
+  Object& content = scene.CreateObject("Content", &view);
+  PlaceUi(content, {0, 0.5f}, {0, 0}, {20 * 140.0f, 140}, {0, 0.5f});
+  for (int i = 0; i < 20; ++i) {
+    Object& b = scene.CreateObject("Stage", &content);
+    PlaceUi(b, {0, 0.5f}, {70.0f + i * 140, 0}, {112, 112});
+    b.AddComponent<UiImage>().sprite = atlas.Find("LevelButton");
+    b.AddComponent<UiButton>().pressedSprite = atlas.Find("LevelButton-Pressed");
+    AddFillText(b, "#" + std::to_string(i + 1), 24);
+  }
+  UiScrollView& scroll = view.AddComponent<UiScrollView>();
+  scroll.content = &content;
+  Handle<UiText> label(
+      Label(canvas, "DRAG THE ROW", {0.5f, 1}, {0, -80}).GetComponentInChildren<UiText>(true));
+  scroll.onBeginDrag = [label](Vec2) {
+    if (UiText* t = label.Get()) t->text = "DRAGGING";
+  };
+  scroll.onEndDrag = [label](Vec2) {
+    if (UiText* t = label.Get()) t->text = "DROPPED";
+  };
+}
+
+// The touch controls with a d-pad picture following the axes.
+void BuildTouchDemo(Scene& scene) {
+  BuildDemoCamera(scene);
+  Object& canvas = BuildDemoCanvas(scene);
+  const SpriteAtlas& atlas = Engine::Get().atlas;
+  const TouchControls controls =
+      BuildTouchControls(canvas, {atlas.Find("Joystick-Base"), atlas.Find("Joystick-Knob"),
+                                  atlas.Find("Button-Fire"), atlas.Find("Button-FirePressed")});
+  Object& pad = scene.CreateObject("DPad", &canvas);
+  PlaceUi(pad, {0.5f, 0.5f}, {0, 40}, {192, 192});
+  pad.AddComponent<UiImage>().sprite = atlas.Find("DPad");
+  DpadPicture& picture = pad.AddComponent<DpadPicture>();
+  const char* arrows[] = {"DPad-Up", "DPad-Down", "DPad-Left", "DPad-Right"};
+  for (int i = 0; i < 4; ++i) {
+    Object& h = scene.CreateObject(arrows[i], &pad);
+    UiRect& r = h.AddComponent<UiRect>();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.sizeDelta = {0, 0};
+    h.AddComponent<UiImage>().sprite = atlas.Find(arrows[i]);
+    h.SetActive(false);
+    picture.highlights[i] = &h;
+  }
+  Object& readout = Label(canvas, "", {0.5f, 0}, {0, 60}, 16);
+  readout.AddComponent<DemoInputReadout>().text = readout.GetComponentInChildren<UiText>(true);
+  ControlManager& manager = canvas.AddComponent<ControlManager>();
+  manager.moveJoystick = controls.joystick;
+  manager.fireButton = controls.fireButton;
+  Handle<ControlManager> handle(&manager);
+  Engine::Get().tweens.DelayedCall(
+      0.1f,
+      [handle] {
+        if (ControlManager* m = handle.Get()) m->ShowControl();
+      },
+      true);
+}
+
+// Overlapping voices from the game's effects.
+void BuildAudioDemo(Scene& scene) {
+  BuildDemoCamera(scene);
+  Object& canvas = BuildDemoCanvas(scene);
+  Object& o = scene.CreateObject("Beeper");
+  DemoBeeper& beeper = o.AddComponent<DemoBeeper>();
+  beeper.sounds = std::make_shared<GameSounds>(BuildGameSounds());
+  beeper.text =
+      Label(canvas, "VOICES PLAYING: 0", {0.5f, 0.5f}, {0, 0}).GetComponentInChildren<UiText>(true);
+}
+
+}  // namespace bf

@@ -1,0 +1,155 @@
+#include "scene/demo_scenes.h"
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/sprite_animator.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text_mesh.h"
+#include "platform/touch_button.h"
+#include "platform/touch_controls.h"
+#include "platform/touch_joystick.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_widgets.h"
+#include "player/control_manager.h"
+#include "scene/demo_mover.h"
+
+namespace bf {
+
+void BuildSpritesDemo(Scene& scene);
+void BuildAnimationDemo(Scene& scene);
+void BuildTextDemo(Scene& scene);
+void BuildUiDemo(Scene& scene);
+void BuildButtonsDemo(Scene& scene);
+void BuildScrollDemo(Scene& scene);
+void BuildTouchDemo(Scene& scene);
+void BuildAudioDemo(Scene& scene);
+
+namespace {
+
+// The default demo: a tank driving over a brick wall, a button that counts its clicks, and
+// the touch controls popping in.
+void BuildMainDemo(Scene& scene) {
+  const SpriteAtlas& atlas = Engine::Get().atlas;
+  BuildDemoCamera(scene);
+  for (int i = 0; i < 50; ++i) BuildDemoBrick(scene, {-2.94f + i * 0.12f, -1.5f});
+
+  Object& tank = scene.CreateObject("Tank");
+  tank.AddComponent<SpriteRenderer>(atlas.Find("Tank1-1-a"), 5);
+  tank.AddComponent<SpriteAnimator>("Tank1-1");
+  DemoMover& mover = tank.AddComponent<DemoMover>();
+  mover.from = {-2.5f, -1.0f};
+  mover.to = {2.5f, -1.0f};
+  tank.SetPosition({-2.5f, -1.0f});
+
+  Object& title = scene.CreateObject("Title");
+  title.SetPosition({0, 0.5f});
+  TextMesh& text = title.AddComponent<TextMesh>();
+  text.text = "BRICKFIRE";
+  text.characterSize = 0.48f;
+  text.color = {1.0f, 0.62f, 0.16f, 1};
+
+  Object& canvas = BuildDemoCanvas(scene);
+  Object& button = scene.CreateObject("Button", &canvas);
+  PlaceUi(button, {0.5f, 1}, {0, -40}, {320, 96}, {0.5f, 1});
+  button.AddComponent<UiImage>().sprite = atlas.Find("Button");
+  UiButton& click = button.AddComponent<UiButton>();
+  click.pressedSprite = atlas.Find("Button-Pressed");
+  AddFillText(button, "PRESS ME", 32);
+
+  Object& status = scene.CreateObject("Status", &canvas);
+  PlaceUi(status, {0.5f, 1}, {0, -170}, {800, 40}, {0.5f, 1});
+  UiText& statusText = AddFillText(status, "NOT PRESSED YET", 24);
+  Handle<UiText> label(&statusText);
+  auto count = std::make_shared<int>(0);
+  click.onClick = [label, count] {
+    if (UiText* t = label.Get()) t->text = "PRESSED " + std::to_string(++*count) + " TIMES";
+  };
+
+  Object& readout = scene.CreateObject("Inputs", &canvas);
+  PlaceUi(readout, {0.5f, 0}, {0, 24}, {800, 32}, {0.5f, 0});
+  readout.AddComponent<DemoInputReadout>().text = &AddFillText(readout, "", 16);
+
+  const TouchControls controls =
+      BuildTouchControls(canvas, {atlas.Find("Joystick-Base"), atlas.Find("Joystick-Knob"),
+                                  atlas.Find("Button-Fire"), atlas.Find("Button-FirePressed")});
+  ControlManager& manager = canvas.AddComponent<ControlManager>();
+  manager.moveJoystick = controls.joystick;
+  manager.fireButton = controls.fireButton;
+  Handle<ControlManager> handle(&manager);
+  Engine::Get().tweens.DelayedCall(
+      0.1f,
+      [handle] {
+        if (ControlManager* m = handle.Get()) m->ShowControl();
+      },
+      true);
+}
+
+}  // namespace
+
+const std::vector<std::string>& DemoNames() {
+  static const std::vector<std::string> names = {"demo",    "sprites", "animation", "text", "ui",
+                                                 "buttons", "scroll",  "touch",     "audio"};
+  return names;
+}
+
+std::string DemoSceneName(const std::string& demo) {
+  return demo == "demo" ? "Demo" : "Demo-" + demo;
+}
+
+void RegisterDemoScenes(Scene& scene) {
+  scene.RegisterScene("Demo", BuildMainDemo);
+  scene.RegisterScene("Demo-sprites", BuildSpritesDemo);
+  scene.RegisterScene("Demo-animation", BuildAnimationDemo);
+  scene.RegisterScene("Demo-text", BuildTextDemo);
+  scene.RegisterScene("Demo-ui", BuildUiDemo);
+  scene.RegisterScene("Demo-buttons", BuildButtonsDemo);
+  scene.RegisterScene("Demo-scroll", BuildScrollDemo);
+  scene.RegisterScene("Demo-touch", BuildTouchDemo);
+  scene.RegisterScene("Demo-audio", BuildAudioDemo);
+}
+
+Object& BuildDemoCamera(Scene& scene) {
+  Object& o = scene.CreateObject("Main Camera");
+  Camera& camera = o.AddComponent<Camera>();
+  camera.orthographicSize = 3.6f;
+  camera.background = {0.08f, 0.09f, 0.12f, 1};
+  return o;
+}
+
+Object& BuildDemoCanvas(Scene& scene) {
+  Object& o = scene.CreateObject("Canvas");
+  UiCanvas& canvas = o.AddComponent<UiCanvas>();
+  canvas.referenceResolution = {1280, 720};
+  canvas.matchWidthOrHeight = 0.5f;
+  return o;
+}
+
+UiRect& PlaceUi(Object& object, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) {
+  UiRect& r = object.AddComponent<UiRect>();
+  r.anchorMin = r.anchorMax = anchor;
+  r.pivot = pivot;
+  r.anchoredPosition = position;
+  r.sizeDelta = size;
+  return r;
+}
+
+UiText& AddFillText(Object& parent, const std::string& text, float fontSize) {
+  Object& o = parent.GetScene().CreateObject("Text", &parent);
+  UiRect& r = o.AddComponent<UiRect>();
+  r.anchorMin = {0, 0};
+  r.anchorMax = {1, 1};
+  r.sizeDelta = {0, 0};
+  UiText& t = o.AddComponent<UiText>();
+  t.text = text;
+  t.fontSize = fontSize;
+  return t;
+}
+
+Object& BuildDemoBrick(Scene& scene, Vec2 position, int order) {
+  Object& o = scene.CreateObject("Brick");
+  o.SetPosition(Vec3(position));
+  o.AddComponent<SpriteRenderer>(Engine::Get().atlas.Find("Tile-9"), order);
+  return o;
+}
+
+}  // namespace bf
