@@ -183,8 +183,9 @@ bool GameController::StartGame(bool isReset) {
   if (Door1) tweens.MoveY(*Door1, -kDoorTravel, 1).SetEase(Ease::Linear);
   if (Player1) Player1->EnableProtect(kStartShield);
   if (Door2) {
-    tweens.MoveY(*Door2, kDoorTravel, 1).SetEase(Ease::Linear).OnComplete([this] {
-      OpeningEnded();
+    // A battle stopped while its doors open must not start its roster afterwards.
+    tweens.MoveY(*Door2, kDoorTravel, 1).SetEase(Ease::Linear).OnComplete([this, battle = battle_] {
+      if (battle == battle_) OpeningEnded();
     });
   } else {
     OpeningEnded();

@@ -246,6 +246,33 @@ TEST_F(Battle, StoppingABattleCancelsItsPendingPopup) {
   }
 }
 
+TEST_F(Battle, BattleStoppedWhileItsDoorsOpenNeverStartsItsRoster) {
+  ASSERT_TRUE(controller->StartGame(true));
+  Frames(0.5f);
+  controller->StopGame();
+  levels->SetEnabled(false);
+  Frames(1);
+  EXPECT_EQ(controller->GameState, -10);
+  EXPECT_FALSE(levels->Enabled());
+}
+
+class CountingAds : public AdsManager {
+ public:
+  int shown = 0, hidden = 0;
+  void ShowBanner() override { ++shown; }
+  void HideBanner() override { ++hidden; }
+};
+
+TEST_F(Battle, BannerHidesWhenTheDoorsOpenAndShowsWhenTheBattleEnds) {
+  auto& ads = engine.scene.CreateObject("Ads").AddComponent<CountingAds>();
+  ASSERT_EQ(AdsManager::Instance.Get(), &ads);
+  StartAndOpen();
+  EXPECT_EQ(ads.hidden, 1);
+  EXPECT_EQ(ads.shown, 0);
+  controller->LevelComplete();
+  EXPECT_EQ(ads.shown, 1);
+}
+
 TEST_F(Battle, PauseAfterTheCastleFellHoldsTheGameOverPopupUntilResumed) {
   StartAndOpen();
   castle->Gameover();
