@@ -15,6 +15,7 @@
 #include "platform/sprite_animator.h"
 #include "platform/ui_widgets.h"
 #include "player/bullet.h"
+#include "player/dpad_control.h"
 #include "services/ads_manager.h"
 #include "ui/popup_page.h"
 #include "ui/sound_controller.h"
