@@ -98,7 +98,7 @@ bool UiPointerRouter::PointerDown(std::int64_t id, Vec2 position) {
 void UiPointerRouter::PointerMove(std::int64_t id, Vec2 position) {
   Pointer* p = Find(id);
   if (!p) return;
-  const Vec2 step = position - p->last;
+  Vec2 step = position - p->last;
   p->last = position;
   if (Object* h = p->handler.Get()) {
     if (auto* handler = EnabledOn<UiPointerHandler>(*h)) {
@@ -112,6 +112,7 @@ void UiPointerRouter::PointerMove(std::int64_t id, Vec2 position) {
   if (!p->dragging) {
     if ((position - p->press).Length() < kDragThreshold) return;
     p->dragging = true;
+    step = position - p->press;  // the content stays under the finger from the press on
     if (Object* b = p->button.Get()) b->GetComponent<UiButton>()->SetPressed(false);
     p->button = {};
     if (view->onBeginDrag) view->onBeginDrag(position);

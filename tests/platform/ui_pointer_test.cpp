@@ -1,0 +1,136 @@
+#include "platform/ui_pointer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_widgets.h"
+
+namespace bf {
+namespace {
+
+// 1280 x 720 canvas at scale 1: canvas units are screen pixels, y flipped.
+class UiPointerTest : public ::testing::Test {
+ protected:
+  UiPointerTest() : canvas(engine.scene.CreateObject("Canvas")), router(engine.scene) {
+    canvas.AddComponent<UiCanvas>();
+  }
+  // A rectangle centred at screen point (x, y).
+  Object& Rect(Object& parent, float x, float y, float w, float h) {
+    Object& o = engine.scene.CreateObject("Rect", &parent);
+    UiRect& r = o.AddComponent<UiRect>();
+    r.anchorMin = r.anchorMax = r.pivot = {0, 1};
+    r.anchoredPosition = {x - w / 2, -(y - h / 2)};
+    r.sizeDelta = {w, h};
+    return o;
+  }
+  UiButton& Button(Object& parent, float x, float y, std::string name) {
+    Object& o = Rect(parent, x, y, 100, 50);
+    o.AddComponent<UiImage>();
+    UiButton& b = o.AddComponent<UiButton>();
+    b.onClick = [this, name] { clicks.push_back(name); };
+    return b;
+  }
+  Engine engine;
+  Object& canvas;
+  UiPointerRouter router;
+  std::vector<std::string> clicks;
+};
+
+TEST_F(UiPointerTest, AButtonClicksOnDownAndUpInsideAndLooksPressedBetween) {
+  UiButton& b = Button(canvas, 200, 200, "b");
+  router.PointerDown(1, {200, 200});
+  EXPECT_TRUE(b.IsPressed());
+  EXPECT_TRUE(clicks.empty());
+  router.PointerUp(1, {210, 205});
+  EXPECT_FALSE(b.IsPressed());
+  EXPECT_EQ(clicks, std::vector<std::string>{"b"});
+
+  router.PointerDown(1, {200, 200});  // released outside: no click
+  router.PointerUp(1, {400, 400});
+  router.PointerDown(2, {400, 400});  // pressed outside, released inside: no click
+  router.PointerUp(2, {200, 200});
+  b.interactable = false;
+  router.PointerDown(3, {200, 200});
+  router.PointerUp(3, {200, 200});
+  EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(UiPointerTest, TheTopmostElementTakesThePointer) {
+  Button(canvas, 200, 200, "under");
+  Object& panel = Rect(canvas, 200, 200, 300, 300);  // drawn later: on top, blocks the button
+  panel.AddComponent<UiImage>();
+  router.PointerDown(1, {200, 200});
+  router.PointerUp(1, {200, 200});
+  EXPECT_TRUE(clicks.empty());
+
+  Button(panel, 150, 150, "over");  // a button on the panel (at 200, 200) wins
+  panel.GetComponent<UiImage>()->raycastTarget = false;
+  router.PointerDown(1, {200, 200});
+  router.PointerUp(1, {200, 200});
+  EXPECT_EQ(clicks, std::vector<std::string>{"over"});
+
+  panel.SetActive(false);  // hidden elements take nothing
+  router.PointerDown(1, {200, 200});
+  router.PointerUp(1, {200, 200});
+  EXPECT_EQ(clicks, (std::vector<std::string>{"over", "under"}));
+}
+
+TEST_F(UiPointerTest, DraggingAScrollViewMovesItsContentAndCancelsTheClick) {
+  Object& view = Rect(canvas, 640, 360, 600, 200);
+  UiScrollView& scroll = view.AddComponent<UiScrollView>();
+  Object& content = Rect(view, 640, 360, 1200, 200);
+  scroll.content = &content;
+  Button(content, 640, 360, "item");
+  std::vector<std::string> events;
+  scroll.onBeginDrag = [&](Vec2) { events.push_back("begin"); };
+  scroll.onDrag = [&](Vec2) { events.push_back("drag"); };
+  scroll.onEndDrag = [&](Vec2) { events.push_back("end"); };
+  const Vec2 start = content.GetComponent<UiRect>()->anchoredPosition;
+
+  router.PointerDown(1, {640, 360});
+  router.PointerMove(1, {636, 360});  // inside the threshold: still a press
+  EXPECT_TRUE(events.empty());
+  router.PointerMove(1, {600, 362});
+  router.PointerMove(1, {560, 362});
+  router.PointerUp(1, {560, 362});
+  EXPECT_EQ(events, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
+  EXPECT_FLOAT_EQ(content.GetComponent<UiRect>()->anchoredPosition.x, start.x - 80);
+  EXPECT_FLOAT_EQ(content.GetComponent<UiRect>()->anchoredPosition.y, start.y) << "vertical is off";
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(UiPointerTest, HandlersFollowEachFingerSeparately) {
+  struct Recorder : UiPointerHandler {
+    std::vector<std::string>* log = nullptr;
+    void OnPointerDown(const PointerEvent& e) override { Add("down", e); }
+    void OnPointerDrag(const PointerEvent& e) override { Add("drag", e); }
+    void OnPointerUp(const PointerEvent& e) override { Add("up", e); }
+    void Add(const char* what, const PointerEvent& e) {
+      log->push_back(GetObject().Name() + " " + what + " " + std::to_string(e.pointerId));
+    }
+  };
+  std::vector<std::string> log;
+  Object& left = Rect(canvas, 200, 500, 200, 200);
+  left.SetName("left");
+  left.AddComponent<Recorder>().log = &log;
+  Object& right = Rect(canvas, 1000, 500, 200, 200);
+  right.SetName("right");
+  right.AddComponent<Recorder>().log = &log;
+
+  EXPECT_TRUE(router.PointerDown(7, {200, 500}));
+  EXPECT_TRUE(router.PointerDown(9, {1000, 500}));
+  EXPECT_FALSE(router.PointerDown(11, {640, 100}));  // nothing there
+  router.PointerMove(7, {640, 360});                 // leaves its rectangle: still its handler's
+  router.PointerUp(9, {1000, 500});
+  router.PointerUp(7, {640, 360});
+  EXPECT_EQ(log, (std::vector<std::string>{"left down 7", "right down 9", "left drag 7",
+                                           "right up 9", "left up 7"}));
+  EXPECT_EQ(router.HeldCount(), 0);
+}
+
+}  // namespace
+}  // namespace bf
