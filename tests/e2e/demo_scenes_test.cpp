@@ -1,0 +1,118 @@
+#include <cmath>
+
+#include "e2e/demo_fixture.h"
+#include "platform/sdl/sdl_screenshot.h"
+#include "platform/ui_layout.h"
+#include "platform/ui_widgets.h"
+#include "platform/world_view.h"
+
+namespace bf::test {
+namespace {
+
+class DemoScenes : public DemoFixture {};
+
+TEST_F(DemoScenes, EveryDemoRunsAndDrawsWithoutAWarning) {
+  for (const std::string& name : DemoNames()) {
+    SCOPED_TRACE(name);
+    Load(name);
+    runner.StepFrames(90);
+    const Image shot = RenderOffscreen(engine.scene, engine.atlas.image, 320, 180);
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(NewWarnings(), 0);
+  }
+}
+
+bool IsBackground(const std::uint8_t* p) {
+  // The demo camera's background, 0.08 0.09 0.12.
+  return std::abs(p[0] - 20) <= 2 && std::abs(p[1] - 23) <= 2 && std::abs(p[2] - 31) <= 2;
+}
+
+int CountIn(const Image& image, const Aabb& box, bool (*pick)(const std::uint8_t*)) {
+  int n = 0;
+  for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y); ++y) {
+    for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max.x); ++x) {
+      if (x >= 0 && y >= 0 && x < image.width && y < image.height && pick(image.At(x, y))) ++n;
+    }
+  }
+  return n;
+}
+
+bool IsWhite(const std::uint8_t* p) {
+  return p[0] > 240 && p[1] > 240 && p[2] > 240;
+}
+bool IsDrawn(const std::uint8_t* p) {
+  return !IsBackground(p);
+}
+
+TEST_F(DemoScenes, TheScreenshotShowsTheTankTheButtonAndItsText) {
+  Load("demo");
+  runner.RunFor(1.0);
+  const Image shot = RenderOffscreen(engine.scene, engine.atlas.image, 1280, 720);
+  ASSERT_EQ(shot.width, 1280);
+
+  // The tank has driven from its start and is drawn where its object is.
+  Object* tank = engine.scene.Find("Tank");
+  ASSERT_NE(tank, nullptr);
+  EXPECT_GT(tank->Position().x, -2.0f);
+  const WorldView view = WorldView::Compute(nullptr, {}, {1280, 720});
+  const Vec2 at = view.ToScreen(tank->Position().xy());
+  const Aabb tankBox{at - Vec2{20, 20}, at + Vec2{20, 20}};
+  EXPECT_GT(CountIn(shot, tankBox, IsDrawn), 40 * 40 / 2);
+  const Aabb emptyBox{at - Vec2{160, 20}, at - Vec2{100, -20}};  // where it is not
+  EXPECT_EQ(CountIn(shot, emptyBox, IsDrawn), 0);
+
+  // The button at the top centre, and white letters on it.
+  UiNode button;
+  ASSERT_TRUE(FindUiNode(*engine.scene.Find("Button"), {1280, 720}, button));
+  EXPECT_NEAR(button.screen.Center().x, 640, 1);
+  EXPECT_NEAR(button.screen.min.y, 40, 1);
+  EXPECT_EQ(CountIn(shot, button.screen, IsBackground), 0);
+  const int letters = CountIn(shot, button.screen, IsWhite);
+  EXPECT_GT(letters, 200);
+  const Aabb aboveButton{{button.screen.min.x, 0}, {button.screen.max.x, button.screen.min.y}};
+  EXPECT_EQ(CountIn(shot, aboveButton, IsWhite), 0);
+
+  // A click changes the status text under it.
+  UiNode status;
+  ASSERT_TRUE(FindUiNode(*engine.scene.Find("Status"), {1280, 720}, status));
+  const int before = CountIn(shot, status.screen, IsWhite);
+  const Vec2 c = button.screen.Center();
+  Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(c.x), static_cast<int>(c.y));
+  Mouse(SDL_MOUSEBUTTONUP, static_cast<int>(c.x), static_cast<int>(c.y));
+  Frame();
+  EXPECT_EQ(engine.scene.Find("Status")->GetComponentInChildren<UiText>()->text, "PRESSED 1 TIMES");
+  const Image after = RenderOffscreen(engine.scene, engine.atlas.image, 1280, 720);
+  EXPECT_NE(CountIn(after, status.screen, IsWhite), before);
+  EXPECT_EQ(NewWarnings(), 0);
+}
+
+TEST_F(DemoScenes, TheCommandLineScreenshotIsAPngOfTheDemo) {
+  const std::string path = std::string(BRICKFIRE_BINARY_DIR) + "/e2e_demo_shot.png";
+  std::remove(path.c_str());
+  const std::string command = std::string(BRICKFIRE_BINARY_DIR) + "/brickfire --screenshot " +
+                              path + " --at 0.5 --data-dir " + BRICKFIRE_BINARY_DIR +
+                              "/e2e_data 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char magic[8] = {};
+  EXPECT_EQ(std::fread(magic, 1, 8, f), 8u);
+  std::fclose(f);
+  EXPECT_EQ(magic[1], 'P');
+  EXPECT_EQ(magic[2], 'N');
+  EXPECT_EQ(magic[3], 'G');
+}
+
+TEST_F(DemoScenes, BadCommandLinesAreOneLineAndStatusTwo) {
+  const char* bad[] = {"--stage 0", "--stage 101", "--stage x",     "--frame-time -1",
+                       "--nope",    "--seconds",   "--demo nothing"};
+  for (const char* args : bad) {
+    const std::string command =
+        std::string(BRICKFIRE_BINARY_DIR) + "/brickfire " + args + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args;
+  }
+}
+
+}  // namespace
+}  // namespace bf::test

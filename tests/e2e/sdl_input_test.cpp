@@ -1,0 +1,185 @@
+#include "e2e/demo_fixture.h"
+#include "platform/touch_button.h"
+#include "platform/touch_joystick.h"
+#include "platform/ui_rect.h"
+#include "player/control_manager.h"
+
+namespace bf::test {
+namespace {
+
+class SdlInputTest : public DemoFixture {
+ protected:
+  float H() const { return engine.input.GetAxis(Input::kHorizontal); }
+  float V() const { return engine.input.GetAxis(Input::kVertical); }
+  bool FireDown() const { return engine.input.GetButtonDown(Input::kFire); }
+  bool Fire() const { return engine.input.GetButton(Input::kFire); }
+};
+
+TEST_F(SdlInputTest, KeysDriveTheAxesFireAndBack) {
+  Load("demo");
+  Key(SDL_SCANCODE_LEFT, true);
+  Key(SDL_SCANCODE_W, true);
+  Frame();
+  EXPECT_EQ(H(), -1);
+  EXPECT_EQ(V(), 1);
+  Key(SDL_SCANCODE_D, true);  // left and right together cancel
+  Key(SDL_SCANCODE_SPACE, true);
+  Frame();
+  EXPECT_EQ(H(), 0);
+  EXPECT_TRUE(FireDown());
+  Frame();
+  EXPECT_FALSE(FireDown());
+  EXPECT_TRUE(Fire());
+  Key(SDL_SCANCODE_LEFT, false);
+  Key(SDL_SCANCODE_W, false);
+  Key(SDL_SCANCODE_SPACE, false);
+  Key(SDL_SCANCODE_J, true);  // J fires too: held through the swap, no new press
+  Frame();
+  EXPECT_EQ(H(), 1);
+  EXPECT_EQ(V(), 0);
+  EXPECT_TRUE(Fire());
+  Key(SDL_SCANCODE_J, false);
+  Key(SDL_SCANCODE_D, false);
+  Key(SDL_SCANCODE_ESCAPE, true);
+  Frame();
+  EXPECT_EQ(H(), 0);
+  EXPECT_FALSE(Fire());
+  EXPECT_TRUE(engine.input.BackKeyDown());
+  Key(SDL_SCANCODE_AC_BACK, true);
+  Frame();
+  EXPECT_TRUE(engine.input.BackKeyDown());
+}
+
+TEST_F(SdlInputTest, AGameControllerDrivesTheAxesFireAndBack) {
+  Load("demo");
+  auto axis = [](Uint8 which, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = 3;
+    e.caxis.axis = which;
+    e.caxis.value = value;
+    Push(e);
+  };
+  auto button = [](Uint8 which, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = 3;
+    e.cbutton.button = which;
+    Push(e);
+  };
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);  // stick down
+  button(SDL_CONTROLLER_BUTTON_A, true);
+  Frame();
+  EXPECT_EQ(H(), 1);
+  EXPECT_EQ(V(), -1);
+  EXPECT_TRUE(FireDown());
+  axis(SDL_CONTROLLER_AXIS_LEFTX, 3000);  // inside the dead zone
+  axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  button(SDL_CONTROLLER_BUTTON_A, false);
+  button(SDL_CONTROLLER_BUTTON_BACK, true);
+  Frame();
+  EXPECT_EQ(H(), 0);
+  EXPECT_EQ(V(), 1);
+  EXPECT_FALSE(Fire());
+  EXPECT_TRUE(engine.input.BackKeyDown());
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 3;
+  Push(removed);
+  Frame();
+  EXPECT_EQ(V(), 0);
+}
+
+TEST_F(SdlInputTest, TwoFingersSteerAndFireAtOnce) {
+  Load("demo");
+  runner.RunFor(0.6);  // the controls have popped in
+  const Vec2 stick{190, 720 - 190}, fire{1280 - 112, 720 - 112};
+  Finger(SDL_FINGERDOWN, 1, stick.x, stick.y);
+  Finger(SDL_FINGERDOWN, 2, fire.x, fire.y);
+  Frame();
+  EXPECT_EQ(H(), 0);
+  EXPECT_TRUE(FireDown());
+  Finger(SDL_FINGERMOTION, 1, stick.x + 36, stick.y);  // half the travel to the right
+  Frame();
+  EXPECT_NEAR(H(), 0.5f, 1e-4f);
+  EXPECT_EQ(V(), 0);
+  EXPECT_TRUE(Fire());
+  Finger(SDL_FINGERMOTION, 1, stick.x, stick.y - 300);  // far up: clamped to full
+  Frame();
+  EXPECT_NEAR(V(), 1, 1e-4f);
+  EXPECT_EQ(H(), 0);
+  Finger(SDL_FINGERMOTION, 1, stick.x - 50, stick.y + 50);
+  Frame();
+  EXPECT_LT(H(), -0.6f);
+  EXPECT_LT(V(), -0.6f);
+  Finger(SDL_FINGERUP, 1, stick.x - 50, stick.y + 50);
+  Frame();
+  EXPECT_EQ(H(), 0.0f);  // exactly
+  EXPECT_EQ(V(), 0.0f);
+  EXPECT_TRUE(Fire());
+  Finger(SDL_FINGERUP, 2, fire.x, fire.y);
+  Frame();
+  EXPECT_FALSE(Fire());
+  EXPECT_TRUE(engine.input.GetButtonUp(Input::kFire));
+}
+
+TEST_F(SdlInputTest, TheMouseIsOneFingerAndTouchMadeMouseEventsAreIgnored) {
+  Load("demo");
+  runner.RunFor(0.6);
+  const Vec2 stick{190, 720 - 190};
+  Mouse(SDL_MOUSEBUTTONDOWN, 190, 530, SDL_TOUCH_MOUSEID);
+  Mouse(SDL_MOUSEMOTION, 190 + 72, 530, SDL_TOUCH_MOUSEID);
+  Frame();
+  EXPECT_EQ(H(), 0);
+  Mouse(SDL_MOUSEBUTTONUP, 190 + 72, 530, SDL_TOUCH_MOUSEID);
+  Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(stick.x), static_cast<int>(stick.y));
+  Mouse(SDL_MOUSEMOTION, static_cast<int>(stick.x) + 72, static_cast<int>(stick.y));
+  Frame();
+  EXPECT_NEAR(H(), 1, 1e-4f);
+  Mouse(SDL_MOUSEBUTTONUP, static_cast<int>(stick.x) + 72, static_cast<int>(stick.y));
+  Frame();
+  EXPECT_EQ(H(), 0.0f);
+}
+
+TEST_F(SdlInputTest, TheJoystickShowAndHideAnimationsEndInTheirStates) {
+  Load("demo");
+  ControlManager* manager = ControlManager::Instance.Get();
+  ASSERT_NE(manager, nullptr);
+  TouchJoystick& stick = *manager->moveJoystick;
+  Object& o = stick.GetObject();
+  runner.StepFrames(9);  // the demo's delayed show (at 0.1 s) has begun
+  EXPECT_TRUE(o.ActiveSelf());
+  EXPECT_LT(o.LocalScale().x, 1);
+  runner.RunFor(0.5);
+  EXPECT_TRUE(stick.IsShown());
+  EXPECT_EQ(o.LocalScale(), (Vec3{1, 1, 1}));
+
+  Finger(SDL_FINGERDOWN, 1, 190, 530);
+  Finger(SDL_FINGERMOTION, 1, 250, 530);
+  Frame();
+  EXPECT_GT(H(), 0.5f);
+  engine.clock.SetTimeScale(0);  // a pause hides the controls with the game frozen
+  manager->HideControl();
+  Frame();
+  EXPECT_FALSE(stick.IsShown());
+  EXPECT_EQ(H(), 0.0f);  // let go at once, though the finger is still down
+  Finger(SDL_FINGERMOTION, 1, 260, 530);
+  runner.StepFrames(30);
+  EXPECT_FALSE(o.ActiveSelf());
+  EXPECT_EQ(o.LocalScale().x, 0);
+  EXPECT_EQ(H(), 0.0f);
+  EXPECT_FALSE(manager->fireButton->GetObject().ActiveSelf());
+  Finger(SDL_FINGERUP, 1, 260, 530);
+
+  manager->ShowControl();
+  runner.StepFrames(30);
+  EXPECT_TRUE(o.ActiveSelf());
+  EXPECT_EQ(o.LocalScale(), (Vec3{1, 1, 1}));
+  EXPECT_EQ(manager->fireButton->GetObject().LocalScale(), (Vec3{1, 1, 1}));
+  EXPECT_EQ(NewWarnings(), 0);
+}
+
+}  // namespace
+}  // namespace bf::test
