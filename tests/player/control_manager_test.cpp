@@ -1,0 +1,123 @@
+#include "player/control_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/touch_button.h"
+#include "platform/touch_controls.h"
+#include "platform/touch_joystick.h"
+#include "platform/ui_widgets.h"
+#include "player/dpad_control.h"
+#include "support/log_capture.h"
+
+namespace bf {
+namespace {
+
+class ControlManagerTest : public ::testing::Test {
+ protected:
+  ControlManagerTest() {
+    canvas.AddComponent<UiCanvas>();
+    const TouchControls controls = BuildTouchControls(canvas, {});
+    manager.moveJoystick = controls.joystick;
+    manager.fireButton = controls.fireButton;
+  }
+  Object& Joystick() { return manager.moveJoystick->GetObject(); }
+  Object& Fire() { return manager.fireButton->GetObject(); }
+
+  Engine engine;
+  HeadlessRunner runner{engine};
+  Object& canvas = engine.scene.CreateObject("Canvas");
+  ControlManager& manager = canvas.AddComponent<ControlManager>();
+};
+
+TEST_F(ControlManagerTest, IsTheSingleInstanceAndStartsWithTheControlsHidden) {
+  EXPECT_EQ(ControlManager::Instance.Get(), &manager);
+  EXPECT_FALSE(Joystick().ActiveSelf());
+  EXPECT_FALSE(Fire().ActiveSelf());
+}
+
+TEST_F(ControlManagerTest, ShowAndHideAreAnimatedAndEndShownOrHidden) {
+  manager.ShowControl();
+  EXPECT_TRUE(Joystick().ActiveSelf());
+  EXPECT_TRUE(Fire().ActiveSelf());
+  runner.StepFrames(6);
+  EXPECT_GT(Joystick().LocalScale().x, 0);  // under way, not instant
+  EXPECT_NE(Joystick().LocalScale().x, 1);
+  runner.RunFor(0.3);
+  EXPECT_EQ(Joystick().LocalScale(), (Vec3{1, 1, 1}));
+  EXPECT_EQ(Fire().LocalScale(), (Vec3{1, 1, 1}));
+
+  manager.HideControl();
+  EXPECT_FALSE(manager.moveJoystick->IsShown());
+  EXPECT_FALSE(manager.fireButton->IsShown());
+  runner.StepFrames(4);
+  EXPECT_TRUE(Joystick().ActiveSelf());  // still shrinking
+  runner.RunFor(0.3);
+  EXPECT_FALSE(Joystick().ActiveSelf());
+  EXPECT_FALSE(Fire().ActiveSelf());
+
+  manager.ShowControl();  // shown again mid-way through a hide: ends shown
+  runner.StepFrames(2);
+  manager.HideControl();
+  runner.StepFrames(2);
+  manager.ShowControl();
+  runner.RunFor(0.4);
+  EXPECT_TRUE(Joystick().ActiveSelf());
+  EXPECT_EQ(Joystick().LocalScale(), (Vec3{1, 1, 1}));
+}
+
+TEST_F(ControlManagerTest, HidingLetsGoOfAHeldFireButton) {
+  manager.ShowControl();
+  runner.RunFor(0.3);
+  manager.fireButton->OnPointerDown({});
+  runner.Step();
+  EXPECT_TRUE(engine.input.GetButton(Input::kFire));
+  manager.HideControl();
+  runner.Step();
+  EXPECT_FALSE(engine.input.GetButton(Input::kFire));
+  manager.fireButton->OnPointerUp({});  // the finger lifts later: nothing more happens
+  runner.Step();
+  EXPECT_FALSE(engine.input.GetButton(Input::kFire));
+}
+
+class DPadControlTest : public ::testing::Test {
+ protected:
+  DPadControlTest() {
+    for (const char* name : {"Up", "Down", "Left", "Right"}) {
+      Object& h = engine.scene.CreateObject(name, &pad);
+      h.SetActive(false);
+      dpad.Directs.push_back(&h);
+    }
+    dpad.Current = dpad.Directs[0];
+  }
+  Engine engine;
+  Object& pad = engine.scene.CreateObject("DPad");
+  DPadControl& dpad = pad.AddComponent<DPadControl>();
+};
+
+TEST_F(DPadControlTest, ASecondPressMovesTheHighlightAndAReleaseHidesIt) {
+  EXPECT_EQ(DPadControl::Instance.Get(), &dpad);
+  dpad.Set(2);
+  EXPECT_TRUE(dpad.Directs[2]->ActiveSelf());
+  dpad.Set(3);  // before releasing the first
+  EXPECT_FALSE(dpad.Directs[2]->ActiveSelf());
+  EXPECT_TRUE(dpad.Directs[3]->ActiveSelf());
+  EXPECT_EQ(dpad.Current, dpad.Directs[3]);
+  dpad.Reset();
+  EXPECT_FALSE(dpad.Directs[3]->ActiveSelf());
+  EXPECT_EQ(dpad.Current, dpad.Directs[3]);  // the last shown
+  for (Object* h : dpad.Directs) EXPECT_FALSE(h->ActiveSelf());
+}
+
+TEST_F(DPadControlTest, AnIndexOutsideDirectsIsReportedAndOnlyHides) {
+  test::LogCapture log;
+  dpad.Set(1);
+  dpad.Set(4);
+  EXPECT_EQ(log.WarningCount(), 1);
+  EXPECT_FALSE(dpad.Directs[1]->ActiveSelf());
+  EXPECT_EQ(dpad.Current, dpad.Directs[1]);
+}
+
+}  // namespace
+}  // namespace bf
