@@ -17,6 +17,7 @@ bool Clock::TakePhysicsStep() {
   // A small slack keeps 0.02 s steps from slipping a frame on float rounding.
   if (physicsTime_ + kPhysicsStep > time_ + 1e-7) return false;
   physicsTime_ += kPhysicsStep;
+  ++physicsSteps_;
   return true;
 }
 

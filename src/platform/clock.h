@@ -22,6 +22,8 @@ class Clock {
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   /// Frames run so far; the first frame is 1.
   long FrameCount() const { return frameCount_; }
+  /// Physics steps begun so far (the one running counts).
+  long PhysicsStepCount() const { return physicsSteps_; }
 
   // Driven by the engine.
   void BeginFrame(float realFrameTime);
@@ -38,6 +40,7 @@ class Clock {
   float timeScale_ = 1;
   bool inPhysicsStep_ = false;
   long frameCount_ = 0;
+  long physicsSteps_ = 0;
 };
 
 }  // namespace bf

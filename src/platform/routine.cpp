@@ -72,6 +72,7 @@ detail::WaitAwaiter WaitUnscaledSeconds(float seconds) {
 detail::WaitAwaiter WaitPhysicsStep() {
   RoutineWait w;
   w.kind = RoutineWait::Kind::PhysicsStep;
+  w.step = Engine::Get().clock.PhysicsStepCount();
   return {std::move(w)};
 }
 

@@ -21,6 +21,7 @@ struct RoutineWait {
   Kind kind = Kind::None;
   double until = 0;            // Seconds / UnscaledSeconds: the clock value to reach
   long frame = 0;              // NextFrame: the frame it was asked on
+  long step = 0;               // PhysicsStep: the physics step running or last run when asked
   std::function<bool()> condition;
 };
 
@@ -76,7 +77,8 @@ struct WaitAwaiter {
 detail::WaitAwaiter WaitSeconds(float seconds);
 /// Waits `seconds` of real time, whatever the time scale.
 detail::WaitAwaiter WaitUnscaledSeconds(float seconds);
-/// Resumes after the next physics step, once its contact handlers have run.
+/// Resumes after the next physics step has run with its contact handlers. Asked for inside a
+/// step (from a contact handler, say), that is the following step, not the one running.
 detail::WaitAwaiter WaitPhysicsStep();
 /// Resumes on the first frame on which `condition` holds (checked once per frame).
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition);

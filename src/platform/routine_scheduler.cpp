@@ -93,7 +93,10 @@ void RoutineScheduler::ResumeAfterPhysicsStep() {
       Finish(i);
       continue;
     }
-    if (e.handle.promise().wait.kind == RoutineWait::Kind::PhysicsStep) Resume(i);
+    const RoutineWait& wait = e.handle.promise().wait;
+    if (wait.kind == RoutineWait::Kind::PhysicsStep && clock_.PhysicsStepCount() > wait.step) {
+      Resume(i);
+    }
   }
   Compact();
 }

@@ -112,11 +112,9 @@ Routine Bullet::HitRoutine(Handle<BoxShape> otherShape) {
     }
     // Two frame-times of the frame that ran this physics step (scaled), and at least until
     // the next physics step has found the blast's contacts: above 100 frames a second two
-    // frames are shorter than a step, and the bricks would never break. The first wait ends
-    // with the step of the hit itself.
+    // frames are shorter than a step, and the bricks would never break.
     const Clock& clock = GetClock();
     const double until = clock.Time() + clock.UnscaledDeltaTime() * clock.TimeScale() * 2;
-    co_await WaitPhysicsStep();
     co_await WaitPhysicsStep();
     if (clock.Time() < until) co_await WaitSeconds(static_cast<float>(until - clock.Time()));
     if (Pool* pool = GamePool::Bullet.Get()) {

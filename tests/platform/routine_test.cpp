@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/body.h"
+#include "platform/box_shape.h"
 #include "platform/engine.h"
 #include "platform/routine.h"
 
@@ -104,6 +106,38 @@ TEST_F(Routines, ARoutineThatDeactivatesItsOwnerEndsAtItsNextWait) {
   Frames(3);
   EXPECT_EQ(log, (std::vector<int>{1, 2}));
   EXPECT_EQ(engine.routines.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace bf
+
+namespace bf {
+namespace {
+
+Routine NoteSteps(const Clock* clock, std::vector<long>* steps) {
+  steps->push_back(clock->PhysicsStepCount());
+  co_await WaitPhysicsStep();
+  steps->push_back(clock->PhysicsStepCount());
+}
+
+struct StartsOnContact : Component {
+  std::vector<long> steps;
+  void OnContactBegin(BoxShape&) override {
+    StartRoutine(NoteSteps(&GetClock(), &steps));
+  }
+};
+
+TEST(RoutinePhysicsWait, AskedForInsideAStepItWaitsForTheNextStep) {
+  Engine engine;
+  Object& wall = engine.scene.CreateObject("wall");
+  wall.AddComponent<BoxShape>(Vec2{1, 1});
+  Object& mover = engine.scene.CreateObject("mover");
+  mover.AddComponent<BoxShape>(Vec2{1, 1});
+  mover.AddComponent<Body>();
+  auto& c = mover.AddComponent<StartsOnContact>();
+  for (int i = 0; i < 10; ++i) engine.Frame(Clock::kPhysicsStep);
+  ASSERT_EQ(c.steps.size(), 2u);
+  EXPECT_EQ(c.steps[1], c.steps[0] + 1);
 }
 
 }  // namespace
