@@ -41,7 +41,7 @@ int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
   if (!options.screenshot.empty()) {
     runner.RunFor(options.at);
     const bf::Image image =
-        bf::RenderOffscreen(engine.scene, engine.atlas.image, kScreenshotWidth, kScreenshotHeight);
+        bf::RenderOffscreen(engine.scene, engine.atlas, kScreenshotWidth, kScreenshotHeight);
     if (!bf::SavePngFile(image, options.screenshot)) return 1;
     bf::LogInfo("app", "screenshot at " + std::to_string(engine.clock.Time()) +
                            " s: " + options.screenshot);

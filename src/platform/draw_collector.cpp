@@ -100,6 +100,7 @@ class WorldWalker {
     item.cy = item.flipY ? 1 - f->pivotY : f->pivotY;
     item.angle = -o.Rotation();
     item.color = sr.color;
+    item.sprite = f;
     out_.Add(item);
   }
 
@@ -174,6 +175,7 @@ class UiDrawer : public UiVisitor {
       item.srcY = sprite->y;
       item.srcW = sprite->w;
       item.srcH = sprite->h;
+      item.sprite = sprite;
     } else {
       item.texture = DrawTexture::None;
     }

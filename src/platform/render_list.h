@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/sprite_atlas.h"
 
 namespace bf {
 
@@ -24,6 +25,8 @@ struct DrawItem {
   float angle = 0;
   float cx = 0, cy = 0;
   Color color;
+  /// The atlas sprite drawn, when it is one (back ends may know more about it).
+  Sprite sprite = nullptr;
   /// Pixels outside this box are not drawn.
   Aabb clip;
 };

@@ -16,7 +16,7 @@ TEST_F(DemoScenes, EveryDemoRunsAndDrawsWithoutAWarning) {
     SCOPED_TRACE(name);
     Load(name);
     runner.StepFrames(90);
-    const Image shot = RenderOffscreen(engine.scene, engine.atlas.image, 320, 180);
+    const Image shot = RenderOffscreen(engine.scene, engine.atlas, 320, 180);
     EXPECT_EQ(shot.width, 320);
     EXPECT_EQ(NewWarnings(), 0);
   }
@@ -47,7 +47,7 @@ bool IsDrawn(const std::uint8_t* p) {
 TEST_F(DemoScenes, TheScreenshotShowsTheTankTheButtonAndItsText) {
   Load("demo");
   runner.RunFor(1.0);
-  const Image shot = RenderOffscreen(engine.scene, engine.atlas.image, 1280, 720);
+  const Image shot = RenderOffscreen(engine.scene, engine.atlas, 1280, 720);
   ASSERT_EQ(shot.width, 1280);
 
   // The tank has driven from its start and is drawn where its object is.
@@ -81,7 +81,7 @@ TEST_F(DemoScenes, TheScreenshotShowsTheTankTheButtonAndItsText) {
   Mouse(SDL_MOUSEBUTTONUP, static_cast<int>(c.x), static_cast<int>(c.y));
   Frame();
   EXPECT_EQ(engine.scene.Find("Status")->GetComponentInChildren<UiText>()->text, "PRESSED 1 TIMES");
-  const Image after = RenderOffscreen(engine.scene, engine.atlas.image, 1280, 720);
+  const Image after = RenderOffscreen(engine.scene, engine.atlas, 1280, 720);
   EXPECT_NE(CountIn(after, status.screen, IsWhite), before);
   EXPECT_EQ(NewWarnings(), 0);
 }

@@ -30,17 +30,38 @@ Uint8 Channel(float v) {
   return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+bool IsOpaque(const Image& atlas, const SpriteFrame& f) {
+  if (f.x < 0 || f.y < 0 || f.x + f.w > atlas.width || f.y + f.h > atlas.height) return false;
+  for (int y = f.y; y < f.y + f.h; ++y) {
+    for (int x = f.x; x < f.x + f.w; ++x) {
+      if (atlas.At(x, y)[3] != 255) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas)
+SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
+                                   const SpriteAtlas* sprites)
     : renderer_(renderer) {
   atlas_ = Upload(renderer, atlas);
+  if (sprites) {
+    for (const auto& [name, frame] : sprites->Sprites()) {
+      if (IsOpaque(atlas, frame)) opaque_.insert(&frame);
+    }
+    if (!opaque_.empty()) {
+      opaqueAtlas_ = Upload(renderer, atlas);
+      if (opaqueAtlas_) SDL_SetTextureBlendMode(opaqueAtlas_, SDL_BLENDMODE_NONE);
+    }
+  }
   font_ = Upload(renderer, PixelFont::BuildImage());
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
   if (atlas_) SDL_DestroyTexture(atlas_);
+  if (opaqueAtlas_) SDL_DestroyTexture(opaqueAtlas_);
   if (font_) SDL_DestroyTexture(font_);
 }
 
@@ -69,9 +90,10 @@ void SdlSceneRenderer::DrawList(const RenderList& list) {
 
   // Texture colour and clip changes cost a flush of SDL's batch; only make real ones.
   SDL_Rect clip{-1, -1, -1, -1};
-  Uint32 atlasTint = 0xFFFFFFFF, fontTint = 0xFFFFFFFF;
-  if (atlas_) SDL_SetTextureColorMod(atlas_, 255, 255, 255), SDL_SetTextureAlphaMod(atlas_, 255);
-  if (font_) SDL_SetTextureColorMod(font_, 255, 255, 255), SDL_SetTextureAlphaMod(font_, 255);
+  Uint32 atlasTint = 0xFFFFFFFF, fontTint = 0xFFFFFFFF, opaqueTint = 0xFFFFFFFF;
+  for (SDL_Texture* t : {atlas_, opaqueAtlas_, font_}) {
+    if (t) SDL_SetTextureColorMod(t, 255, 255, 255), SDL_SetTextureAlphaMod(t, 255);
+  }
   for (const DrawItem& item : list.Items()) {
     const SDL_Rect c{static_cast<int>(item.clip.min.x), static_cast<int>(item.clip.min.y),
                      static_cast<int>(item.clip.max.x - item.clip.min.x),
@@ -90,9 +112,11 @@ void SdlSceneRenderer::DrawList(const RenderList& list) {
       SDL_RenderFillRect(renderer_, &dst);
       continue;
     }
-    SDL_Texture* tex = item.texture == DrawTexture::Atlas ? atlas_ : font_;
+    const bool opaque = opaqueAtlas_ && a == 255 && item.texture == DrawTexture::Atlas &&
+                        opaque_.count(item.sprite) != 0;
+    SDL_Texture* tex = opaque ? opaqueAtlas_ : item.texture == DrawTexture::Atlas ? atlas_ : font_;
     if (!tex) continue;
-    Uint32& tint = item.texture == DrawTexture::Atlas ? atlasTint : fontTint;
+    Uint32& tint = opaque ? opaqueTint : item.texture == DrawTexture::Atlas ? atlasTint : fontTint;
     const Uint32 want = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
     if (want != tint) {
       tint = want;

@@ -1,6 +1,8 @@
 #pragma once
 // Draws a render list with an SDL renderer: the atlas and the pixel font as two textures.
 
+#include <unordered_set>
+
 #include "platform/draw_collector.h"
 #include "platform/image.h"
 #include "platform/render_list.h"
@@ -15,8 +17,10 @@ class Scene;
 /// Owns its two textures; the SDL renderer must outlive it. Drawing changes no game state.
 class SdlSceneRenderer {
  public:
-  /// Uploads `atlas` (RGBA) and the pixel font to `renderer`.
-  SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas);
+  /// Uploads `atlas` (RGBA) and the pixel font to `renderer`. With `sprites`, the sprites
+  /// without a transparent pixel are drawn without blending (much cheaper in software).
+  SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
+                   const SpriteAtlas* sprites = nullptr);
   ~SdlSceneRenderer();
   SdlSceneRenderer(const SdlSceneRenderer&) = delete;
   SdlSceneRenderer& operator=(const SdlSceneRenderer&) = delete;
@@ -32,6 +36,8 @@ class SdlSceneRenderer {
  private:
   SDL_Renderer* renderer_;
   SDL_Texture* atlas_ = nullptr;
+  SDL_Texture* opaqueAtlas_ = nullptr;  // the same pixels, drawn without blending
+  std::unordered_set<Sprite> opaque_;
   SDL_Texture* font_ = nullptr;
   DrawCollector collector_;
   RenderList list_;

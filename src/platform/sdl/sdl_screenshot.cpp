@@ -10,7 +10,10 @@
 
 namespace bf {
 
-Image RenderOffscreen(const Scene& scene, const Image& atlas, int width, int height) {
+namespace {
+
+Image Render(const Scene& scene, const Image& atlas, const SpriteAtlas* sprites, int width,
+             int height) {
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
@@ -25,7 +28,7 @@ Image RenderOffscreen(const Scene& scene, const Image& atlas, int width, int hei
   }
   Image image(width, height);
   {
-    SdlSceneRenderer drawer(renderer, atlas);
+    SdlSceneRenderer drawer(renderer, atlas, sprites);
     drawer.DrawScene(scene);
     SDL_RenderFlush(renderer);
     SDL_LockSurface(surface);
@@ -38,6 +41,16 @@ Image RenderOffscreen(const Scene& scene, const Image& atlas, int width, int hei
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
   return image;
+}
+
+}  // namespace
+
+Image RenderOffscreen(const Scene& scene, const SpriteAtlas& atlas, int width, int height) {
+  return Render(scene, atlas.image, &atlas, width, height);
+}
+
+Image RenderOffscreen(const Scene& scene, const Image& atlas, int width, int height) {
+  return Render(scene, atlas, nullptr, width, height);
 }
 
 bool SavePngFile(const Image& image, const std::string& path) {

@@ -59,7 +59,7 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   input_->onToggleFullscreen = [this] { ToggleFullscreen(); };
   input_->onScreenshot = [this] { screenshotWanted_ = true; };
   input_->onResized = [this] { UpdateSizes(); };
-  drawer_ = std::make_unique<SdlSceneRenderer>(renderer_, engine.atlas.image);
+  drawer_ = std::make_unique<SdlSceneRenderer>(renderer_, engine.atlas.image, &engine.atlas);
   UpdateSizes();
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
@@ -141,8 +141,8 @@ std::string SdlWindow::SaveScreenshot() {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
   const std::string path = dir + "/screenshot-" + stamp + ".png";
   const Vec2 size = drawer_->OutputSize();
-  const Image image = RenderOffscreen(engine_->scene, engine_->atlas.image,
-                                      static_cast<int>(size.x), static_cast<int>(size.y));
+  const Image image = RenderOffscreen(engine_->scene, engine_->atlas, static_cast<int>(size.x),
+                                      static_cast<int>(size.y));
   if (!SavePngFile(image, path)) return {};
   LogInfo("screenshot", "saved " + path);
   return path;
