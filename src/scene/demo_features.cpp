@@ -1,5 +1,6 @@
 // One tiny scene per engine feature; CI runs each for a few frames.
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,19 @@ Object& Label(Object& canvas, const std::string& text, Vec2 anchor, Vec2 at, flo
   return o;
 }
 
+// A prefix and a number, without the temporary strings of operator+.
+void SetNumbered(std::string& out, const char* prefix, int n) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%d", prefix, n);
+  out.assign(text);
+}
+
+std::string Numbered(const char* prefix, int n) {
+  std::string s;
+  SetNumbered(s, prefix, n);
+  return s;
+}
+
 // Plays one effect after another, several at once, and shows how many are sounding.
 class DemoBeeper : public Component {
  public:
@@ -52,7 +66,7 @@ class DemoBeeper : public Component {
   void OnUpdate() override {
     int playing = 0;
     for (AudioSource* s : sources_) playing += s && s->IsPlaying() ? 1 : 0;
-    if (text) text->text = "VOICES PLAYING: " + std::to_string(playing);
+    if (text) SetNumbered(text->text, "VOICES PLAYING: ", playing);
   }
 
  private:
@@ -162,9 +176,9 @@ void BuildButtonsDemo(Scene& scene) {
     b.AddComponent<UiImage>().sprite = atlas.Find("Button");
     UiButton& button = b.AddComponent<UiButton>();
     button.interactable = i < 2;
-    AddFillText(b, i < 2 ? "BUTTON " + std::to_string(i + 1) : "DISABLED", 24);
+    AddFillText(b, i < 2 ? Numbered("BUTTON ", i + 1) : "DISABLED", 24);
     button.onClick = [label, i] {
-      if (UiText* t = label.Get()) t->text = "CLICKED BUTTON " + std::to_string(i + 1);
+      if (UiText* t = label.Get()) SetNumbered(t->text, "CLICKED BUTTON ", i + 1);
     };
   }
 }
@@ -184,7 +198,7 @@ void BuildScrollDemo(Scene& scene) {
     PlaceUi(b, {0, 0.5f}, {70.0f + i * 140, 0}, {112, 112});
     b.AddComponent<UiImage>().sprite = atlas.Find("LevelButton");
     b.AddComponent<UiButton>().pressedSprite = atlas.Find("LevelButton-Pressed");
-    AddFillText(b, "#" + std::to_string(i + 1), 24);
+    AddFillText(b, Numbered("#", i + 1), 24);
   }
   UiScrollView& scroll = view.AddComponent<UiScrollView>();
   scroll.content = &content;
