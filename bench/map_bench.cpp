@@ -1,0 +1,175 @@
+// Building the densest stage's map: on a cold pool (every cell a new object) and on a warm one
+// (the cells of the last battle handed out again). The warm path must not touch the heap.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "battle/game_controller.h"
+#include "battle/game_helper.h"
+#include "battle/game_pool.h"
+#include "battle/map_file.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "scene/battle_templates.h"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+// The replaced operators pair malloc with free; GCC cannot see that they match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace bf {
+namespace {
+
+int PlacedCells(const MapFile& map) {
+  int cells = 0;
+  for (const MapLayer& layer : map.layers) {
+    for (std::size_t i = 0; i < layer.data.size(); ++i) {
+      const int r = static_cast<int>(i) / map.width, c = static_cast<int>(i) % map.width;
+      const std::uint32_t code = layer.data[i];
+      const bool even = r % 2 == 0 && c % 2 == 0;
+      if (layer.name != "Terrain") {
+        cells += even && code >= 1;
+      } else if (code == 9 || code == 10 || code == 23 || code == 24) {
+        ++cells;
+      } else {
+        cells += even && code >= 11 && code <= 56;
+      }
+    }
+  }
+  return cells;
+}
+
+int DensestStage() {
+  int best = 1, most = -1;
+  for (int stage = 1; stage <= 100; ++stage) {
+    MapFile map;
+    if (!MapFile::Load(MapFile::PathOf(stage), 56, map)) continue;
+    const int cells = PlacedCells(map);
+    if (cells > most) {
+      most = cells;
+      best = stage;
+    }
+  }
+  return best;
+}
+
+// The parts of the battle scene a map build needs.
+struct Field {
+  Engine engine;
+  GameController* controller = nullptr;
+  GamePool* pools = nullptr;
+
+  Field() {
+    for (int code = 1; code <= 56; ++code) {
+      engine.atlas.AddSprite({"Tile-" + std::to_string(code), 0, 0, 8, 8, 0.5f, 0.5f});
+    }
+    Scene& scene = engine.scene;
+    scene.BeginLoad();
+    pools = &scene.CreateObject("GamePool").AddComponent<GamePool>();
+    Object& ingame = scene.CreateObject("IngameObjects");
+    controller = &scene.CreateObject("GameController").AddComponent<GameController>();
+    controller->IngameObjects = &ingame;
+    controller->GameMap = &scene.CreateObject("GameMap", &ingame);
+    controller->BlockPrefab = &BlockTemplate();
+    for (int code = 1; code <= 56; ++code) {
+      controller->ImgsBlock.push_back(engine.atlas.Find("Tile-" + std::to_string(code)));
+    }
+    scene.EndLoad();
+    ingame.SetActive(true);
+  }
+};
+
+const int kStage = DensestStage();
+constexpr float kFrame = 1.0f / 60;
+
+void BM_CreateMapColdPool(benchmark::State& state) {
+  Field field;
+  field.controller->CreateMap(kStage);  // reads the file once; the pool is what is cold
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Every copy goes: the cells under the map root and the pools themselves.
+    GameHelper::DeleteDestroyImmediateAllChilds(*field.controller->GameMap);
+    field.pools->InitPools();
+    state.ResumeTiming();
+    field.controller->CreateMap(kStage);
+  }
+  state.counters["cells"] = GamePool::Item->SpawnedCount();
+  state.counters["stage"] = kStage;
+}
+BENCHMARK(BM_CreateMapColdPool)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_CreateMapWarmPool(benchmark::State& state) {
+  Field field;
+  field.controller->CreateMap(kStage);
+  // A few battle starts and stops, so every list and table has reached its size.
+  for (int i = 0; i < 4; ++i) {
+    GamePool::DespawnAll();
+    field.engine.Frame(kFrame);
+    field.controller->CreateMap(kStage);
+    field.engine.Frame(kFrame);
+  }
+  long allocations = 0, buildsThatAllocated = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // As between two battles: frames run, so the physics has taken in the last build.
+    field.engine.Frame(kFrame);
+    GamePool::DespawnAll();
+    field.engine.Frame(kFrame);
+    const long before = gAllocations.load();
+    state.ResumeTiming();
+    field.controller->CreateMap(kStage);
+    state.PauseTiming();
+    const long made = gAllocations.load() - before;
+    allocations += made;
+    buildsThatAllocated += made > 0;
+    state.ResumeTiming();
+  }
+  state.counters["cells"] = GamePool::Item->SpawnedCount();
+  state.counters["allocs_per_build"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["builds_that_allocated"] = static_cast<double>(buildsThatAllocated);
+}
+BENCHMARK(BM_CreateMapWarmPool)->Unit(benchmark::kMillisecond);
+
+// Reading and checking the file alone (the controller does it once per stage).
+void BM_ReadMapFile(benchmark::State& state) {
+  for (auto _ : state) {
+    MapFile map;
+    benchmark::DoNotOptimize(MapFile::Load(MapFile::PathOf(kStage), 56, map));
+  }
+}
+BENCHMARK(BM_ReadMapFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bf
+
+BENCHMARK_MAIN();
