@@ -13,7 +13,8 @@ class UiRect : public Component {
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
-  /// The pivot's offset from the anchor point (from the anchors' centre when they differ).
+  /// The pivot's offset from its anchor point: the point between the anchors that the pivot
+  /// picks (the anchors' centre for a centred pivot).
   Vec2 anchoredPosition;
   /// Size added to the span between the anchors (the size itself when the anchors meet).
   Vec2 sizeDelta{100, 100};
