@@ -17,10 +17,7 @@
 #include "platform/sprite_renderer.h"
 #include "platform/ui_rect.h"
 #include "platform/ui_widgets.h"
-#if __has_include("player/control_manager.h")
 #include "player/control_manager.h"
-#define BF_HAS_CONTROLS 1
-#endif
 #include "player/player.h"
 #include "services/ads_manager.h"
 #include "ui/popup_page.h"
@@ -51,8 +48,7 @@ SoundController* Sound() {
   return SoundController::Intance.Get();
 }
 
-void ShowControls([[maybe_unused]] bool shown) {
-#ifdef BF_HAS_CONTROLS
+void ShowControls(bool shown) {
   if (ControlManager* controls = ControlManager::Instance.Get()) {
     if (shown) {
       controls->ShowControl();
@@ -60,7 +56,6 @@ void ShowControls([[maybe_unused]] bool shown) {
       controls->HideControl();
     }
   }
-#endif
 }
 
 void ShowBanner(bool shown) {

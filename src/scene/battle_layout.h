@@ -58,6 +58,10 @@ constexpr Vec2 kPauseButtonPos{70, -70};
 constexpr Vec2 kSoundButtonPos{70, -170};
 constexpr Vec2 kButtonSize{80, 80};
 
+// Touch controls (the kit's own layout), drawn over the HUD; the stick's hint picture.
+constexpr int kControlsCanvasOrder = 15;
+constexpr Vec2 kJoystickHintSize{120, 120};
+
 // The stage title, centred: "STAGE" and the number, popped in by the controller.
 constexpr Vec2 kTitleSize{360, 96};
 constexpr Vec2 kTitleCaptionPos{-50, 0};

@@ -13,8 +13,11 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sprite_renderer.h"
+#include "platform/touch_controls.h"
+#include "platform/touch_joystick.h"
 #include "platform/ui_rect.h"
 #include "platform/ui_widgets.h"
+#include "player/control_manager.h"
 #include "player/player.h"
 #include "scene/battle_layout.h"
 #include "scene/battle_templates.h"
@@ -143,6 +146,27 @@ void BuildHud(Scene& scene, GameController& gc) {
   scene.CreateObject("UiManager").AddComponent<UiManager>().PopupPage = &popups;
 }
 
+void BuildControls(Scene& scene, GameController& gc) {
+  Object& canvas = scene.CreateObject("Controls");
+  canvas.AddComponent<UiCanvas>().sortingOrder = layout::kControlsCanvasOrder;
+  TouchControlsLook look;
+  look.joystickBase = Find("Joystick-Base");
+  look.joystickKnob = Find("Joystick-Knob");
+  look.fire = Find("Button-Fire");
+  look.firePressed = Find("Button-FirePressed");
+  const TouchControls controls = BuildTouchControls(canvas, look);
+  auto& manager = scene.CreateObject("ControlManager").AddComponent<ControlManager>();
+  manager.moveJoystick = controls.joystick;
+  manager.fireButton = controls.fireButton;
+  if (TouchJoystick* stick = controls.joystick) {
+    Object& hint = Icon(scene, "ImgJoystick", stick->GetObject(), {0.5f, 0.5f}, {0, 0},
+                        layout::kJoystickHintSize, "DPad");
+    gc.ImgJoystick = &hint;
+    stick->onTouchBegin = [&gc] { gc.StartMove(); };
+    stick->onTouchEnd = [&gc] { gc.EndMove(); };
+  }
+}
+
 void BuildField(Scene& scene, GameController& gc) {
   Object& ingame = scene.CreateObject("IngameObjects");
   gc.IngameObjects = &ingame;
@@ -202,6 +226,7 @@ void BuildGameScene(Scene& scene) {
 
   BuildField(scene, gc);
   BuildHud(scene, gc);
+  BuildControls(scene, gc);
 }
 
 }  // namespace

@@ -8,8 +8,12 @@
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
 #include "battle/map_file.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/sdl/sdl_screenshot.h"
 #include "platform/ui_widgets.h"
+#include "platform/world_view.h"
+#include "player/control_manager.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
 #include "support/log_capture.h"
@@ -80,8 +84,66 @@ TEST_F(BattleStart, StageSevenOpensWithItsFieldAndHud) {
   for (Object* cell : gc->GameMap->Children()) active += cell->ActiveInHierarchy();
   EXPECT_EQ(active, ExpectedFieldCells(map));
   EXPECT_GT(active, 100);
+  ControlManager* controls = ControlManager::Instance.Get();
+  ASSERT_NE(controls, nullptr);
   EXPECT_TRUE(gc->Player1->GetObject().ActiveInHierarchy());
   EXPECT_EQ(log.WarningCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front());
+}
+
+// The picture at 2 s: brick pixels on the map's brick cells, bare floor on its empty cells.
+TEST_F(BattleStart, ScreenshotAtTwoSecondsShowsTheField) {
+  test::LogCapture log;
+  ASSERT_TRUE(StartBattleScene(engine, 7));
+  Run(2);
+  constexpr int kWidth = 1280, kHeight = 720;
+  const Image shot = RenderOffscreen(engine.scene, engine.atlas, kWidth, kHeight);
+  ASSERT_EQ(shot.width, kWidth);
+  const auto* camera = engine.scene.FindComponent<Camera>();
+  ASSERT_NE(camera, nullptr);
+  const WorldView view =
+      WorldView::Compute(camera, camera->GetObject().Position().xy(), Vec2(kWidth, kHeight));
+  const std::uint8_t* bg = shot.At(2, 2);  // outside the field: the camera's background
+
+  MapFile map;
+  ASSERT_TRUE(MapFile::Load("Maps/Map7", 56, map));
+  auto codeAt = [&](const char* layer, int r, int c) -> std::uint32_t {
+    for (const MapLayer& l : map.layers) {
+      if (l.name == layer) return l.data[static_cast<std::size_t>(c + r * map.width)];
+    }
+    return 0;
+  };
+  GameController* gc = GameController::Instance.Get();
+  int brickCells = 0, emptyCells = 0;
+  // The upper field: away from the tank, the castle, the title and the touch controls.
+  for (int r = 2; r <= 20; ++r) {
+    for (int c = 2; c <= 53; ++c) {
+      const std::uint32_t code = codeAt("Terrain", r, c);
+      const bool brick = code == 9 || code == 10 || code == 23 || code == 24;
+      const bool tree = codeAt("Tree", r & ~1, c & ~1) != 0;
+      const bool empty = code == 0 && !tree && codeAt("Terrain", r & ~1, c & ~1) == 0;
+      if (tree || (!brick && !empty)) continue;
+      const Vec2 world = Vec2(c * gc->BlockSize, -r * gc->BlockSize) - gc->Margin;
+      const Vec2 centre = view.ToScreen(world);
+      int differ = 0, total = 0;
+      for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+          const std::uint8_t* p =
+              shot.At(static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy);
+          differ += p[0] != bg[0] || p[1] != bg[1] || p[2] != bg[2];
+          ++total;
+        }
+      }
+      if (brick) {
+        ++brickCells;
+        EXPECT_GT(differ, total / 2) << "brick cell " << r << "," << c << " not drawn";
+      } else {
+        ++emptyCells;
+        EXPECT_EQ(differ, 0) << "empty cell " << r << "," << c << " drawn on";
+      }
+    }
+  }
+  EXPECT_GT(brickCells, 50);
+  EXPECT_GT(emptyCells, 50);
 }
 
 TEST_F(BattleStart, StageOutsideTheHundredIsRefused) {
