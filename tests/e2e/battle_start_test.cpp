@@ -11,6 +11,8 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "platform/touch_button.h"
+#include "platform/touch_joystick.h"
 #include "platform/ui_widgets.h"
 #include "platform/world_view.h"
 #include "player/control_manager.h"
@@ -86,6 +88,8 @@ TEST_F(BattleStart, StageSevenOpensWithItsFieldAndHud) {
   EXPECT_GT(active, 100);
   ControlManager* controls = ControlManager::Instance.Get();
   ASSERT_NE(controls, nullptr);
+  EXPECT_TRUE(controls->moveJoystick->IsShown());
+  EXPECT_TRUE(controls->fireButton->IsShown());
   EXPECT_TRUE(gc->Player1->GetObject().ActiveInHierarchy());
   EXPECT_EQ(log.WarningCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front());
 }
