@@ -160,6 +160,41 @@ void BM_CreateMapWarmPool(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateMapWarmPool)->Unit(benchmark::kMillisecond);
 
+// The worst a map can ask: 56 x 56 brick pieces (3,136), built from a map already read.
+void BM_BuildAllBricksWarmPool(benchmark::State& state) {
+  MapFile map;
+  map.height = map.width = 56;
+  MapLayer terrain{"Terrain", std::vector<std::uint32_t>(56 * 56)};
+  for (int r = 0; r < 56; ++r) {
+    for (int c = 0; c < 56; ++c) terrain.data[c + r * 56] = (r % 2 ? 23 : 9) + c % 2;
+  }
+  map.layers.push_back(std::move(terrain));
+  Field field;
+  for (int i = 0; i < 4; ++i) {
+    GamePool::DespawnAll();
+    field.engine.Frame(kFrame);
+    field.controller->BuildMap(map);
+    field.engine.Frame(kFrame);
+  }
+  long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    field.engine.Frame(kFrame);
+    GamePool::DespawnAll();
+    field.engine.Frame(kFrame);
+    const long before = gAllocations.load();
+    state.ResumeTiming();
+    field.controller->BuildMap(map);
+    state.PauseTiming();
+    allocations += gAllocations.load() - before;
+    state.ResumeTiming();
+  }
+  state.counters["cells"] = GamePool::Item->SpawnedCount();
+  state.counters["allocs_per_build"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BuildAllBricksWarmPool)->Unit(benchmark::kMillisecond);
+
 // Reading and checking the file alone (the controller does it once per stage).
 void BM_ReadMapFile(benchmark::State& state) {
   for (auto _ : state) {
