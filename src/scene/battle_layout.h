@@ -8,7 +8,10 @@ namespace bf::layout {
 
 // The camera shows the 56 x 56 cell map (6.72 units) with a margin; the HUD sits right of it.
 constexpr float kCameraSize = 3.6f;
-constexpr Color kBackground{0.05f, 0.05f, 0.07f, 1};
+// A grey surround and a black field, so the player sees where the border stands.
+constexpr Color kBackground{0.39f, 0.39f, 0.39f, 1};
+constexpr Color kFieldColor{0, 0, 0, 1};
+constexpr int kFieldOrder = -10;
 
 // Map cell template: the default shape covers the 2 x 2 square below-right of its cell.
 constexpr Vec2 kBlockBoxSize{0.24f, 0.24f};
@@ -50,7 +53,7 @@ constexpr Vec2 kHudLife{-120, -320};
 constexpr Vec2 kHudLabelSize{240, 32};
 constexpr Vec2 kHudIconSize{40, 40};
 constexpr float kHudFontSize = 28;
-constexpr Color kHudCaptionColor{0.75f, 0.75f, 0.75f, 1};
+constexpr Color kHudCaptionColor{0, 0, 0, 1};
 constexpr Color kHudValueColor{1, 1, 1, 1};
 
 // Buttons, canvas units, anchored to the top-left corner.

@@ -22,6 +22,7 @@ std::vector<std::string> MakeSpriteNames() {
                                     "Icon-Enemy",
                                     "Icon-Life",
                                     "Icon-StageFlag",
+                                    "Solid",
                                     "Door-Top",
                                     "Door-Bottom",
                                     "Button-Pause",

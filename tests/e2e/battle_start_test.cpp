@@ -106,7 +106,12 @@ TEST_F(BattleStart, ScreenshotAtTwoSecondsShowsTheField) {
   ASSERT_NE(camera, nullptr);
   const WorldView view =
       WorldView::Compute(camera, camera->GetObject().Position().xy(), Vec2(kWidth, kHeight));
-  const std::uint8_t* bg = shot.At(2, 2);  // outside the field: the camera's background
+  GameController* gc = GameController::Instance.Get();
+  // An enemy spawn point is free on every map: what an empty field cell looks like.
+  const Vec2 spawn = view.ToScreen(Vec2(3 * gc->BlockSize, -3 * gc->BlockSize) - gc->Margin);
+  const std::uint8_t* bg = shot.At(static_cast<int>(spawn.x), static_cast<int>(spawn.y));
+  const std::uint8_t* surround = shot.At(2, 2);  // outside the field
+  EXPECT_NE(bg[0], surround[0]) << "the field should stand out from its surround";
 
   MapFile map;
   ASSERT_TRUE(MapFile::Load("Maps/Map7", 56, map));
@@ -116,7 +121,6 @@ TEST_F(BattleStart, ScreenshotAtTwoSecondsShowsTheField) {
     }
     return 0;
   };
-  GameController* gc = GameController::Instance.Get();
   int brickCells = 0, emptyCells = 0;
   // The upper field: away from the tank, the castle, the title and the touch controls.
   for (int r = 2; r <= 20; ++r) {
