@@ -15,6 +15,8 @@ void AudioSource::Stop() {
   voice_ = 0;
 }
 
-bool AudioSource::IsPlaying() const { return voice_ && Engine::Get().Audio().IsPlaying(voice_); }
+bool AudioSource::IsPlaying() const {
+  return voice_ && Engine::Get().Audio().IsPlaying(voice_);
+}
 
 }  // namespace bf

@@ -4,7 +4,9 @@
 
 namespace bf {
 
-Body::Body() { Engine::Get().physics.AddBody(*this); }
+Body::Body() {
+  Engine::Get().physics.AddBody(*this);
+}
 
 Body::~Body() {
   if (Engine::Exists()) Engine::Get().physics.RemoveBody(*this);

@@ -42,9 +42,9 @@ class BoxShape : public Component {
   bool moving_ = false;
   bool inGrid_ = false;
   int gridX0_ = 0, gridY0_ = 0, gridX1_ = -1, gridY1_ = -1;
-  Aabb box_;                  // world box of a static shape, as of its last grid update
-  int index_ = -1;            // in the world's shape list
-  std::uint32_t stamp_ = 0;   // query de-duplication
+  Aabb box_;                 // world box of a static shape, as of its last grid update
+  int index_ = -1;           // in the world's shape list
+  std::uint32_t stamp_ = 0;  // query de-duplication
   int contactCount_ = 0;
 };
 

@@ -26,9 +26,13 @@ void Component::InvokeRepeating(std::string_view name, float delay, float interv
   e.timers.Schedule(*this, name, e.clock.Time() + delay, interval, true, std::move(action));
 }
 
-void Component::CancelInvoke(std::string_view name) { Engine::Get().timers.Cancel(*this, name); }
+void Component::CancelInvoke(std::string_view name) {
+  Engine::Get().timers.Cancel(*this, name);
+}
 
-void Component::CancelInvoke() { Engine::Get().timers.CancelAll(*this); }
+void Component::CancelInvoke() {
+  Engine::Get().timers.CancelAll(*this);
+}
 
 bool Component::IsInvoking(std::string_view name) const {
   return Engine::Get().timers.IsScheduled(*this, name);
@@ -38,6 +42,8 @@ void Component::StartRoutine(Routine routine) {
   Engine::Get().routines.Start(*object_, std::move(routine));
 }
 
-void Component::StopAllRoutines() { Engine::Get().routines.StopAll(object_); }
+void Component::StopAllRoutines() {
+  Engine::Get().routines.StopAll(object_);
+}
 
 }  // namespace bf

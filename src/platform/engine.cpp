@@ -16,11 +16,15 @@ Engine::Registration::Registration(Engine* engine) {
   gEngine = engine;
 }
 
-Engine::Registration::~Registration() { gEngine = nullptr; }
+Engine::Registration::~Registration() {
+  gEngine = nullptr;
+}
 
 Engine::Engine() : registration_(this), audio_(std::make_unique<HeadlessAudioOutput>()) {}
 
-Engine::~Engine() { prefs.Save(); }
+Engine::~Engine() {
+  prefs.Save();
+}
 
 Engine& Engine::Get() {
   if (!gEngine) {
@@ -30,7 +34,9 @@ Engine& Engine::Get() {
   return *gEngine;
 }
 
-bool Engine::Exists() { return gEngine != nullptr; }
+bool Engine::Exists() {
+  return gEngine != nullptr;
+}
 
 void Engine::Frame(float realFrameTime) {
   for (FramePhase phase : kFrameOrder) {
@@ -41,7 +47,9 @@ void Engine::Frame(float realFrameTime) {
 
 void Engine::RunPhase(FramePhase phase, float realFrameTime) {
   switch (phase) {
-    case FramePhase::Input: input.BeginFrame(); break;
+    case FramePhase::Input:
+      input.BeginFrame();
+      break;
     case FramePhase::Time:
       clock.BeginFrame(realFrameTime);
       audio_->Advance(clock.UnscaledDeltaTime());
@@ -55,11 +63,21 @@ void Engine::RunPhase(FramePhase phase, float realFrameTime) {
         clock.SetInPhysicsStep(false);
       }
       break;
-    case FramePhase::Starts: scene.RunStarts(); break;
-    case FramePhase::Updates: scene.RunUpdates(); break;
-    case FramePhase::Routines: routines.ResumeFrame(); break;
-    case FramePhase::Timers: timers.RunDue(clock.Time()); break;
-    case FramePhase::Tweens: tweens.Update(); break;
+    case FramePhase::Starts:
+      scene.RunStarts();
+      break;
+    case FramePhase::Updates:
+      scene.RunUpdates();
+      break;
+    case FramePhase::Routines:
+      routines.ResumeFrame();
+      break;
+    case FramePhase::Timers:
+      timers.RunDue(clock.Time());
+      break;
+    case FramePhase::Tweens:
+      tweens.Update();
+      break;
     case FramePhase::EndOfFrame:
       scene.RunEndOfFrame();
       if (prefs.IsDirty()) prefs.Save();

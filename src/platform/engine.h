@@ -76,13 +76,29 @@ class Engine {
 };
 
 // Short ways in for game code.
-inline Clock& GetClock() { return Engine::Get().clock; }
-inline Input& GetInput() { return Engine::Get().input; }
-inline Random& GetRandom() { return Engine::Get().random; }
-inline Preferences& GetPrefs() { return Engine::Get().prefs; }
-inline Application& GetApp() { return Engine::Get().app; }
-inline PhysicsWorld& GetPhysics() { return Engine::Get().physics; }
-inline TweenManager& GetTweens() { return Engine::Get().tweens; }
-inline Scene& GetScene() { return Engine::Get().scene; }
+inline Clock& GetClock() {
+  return Engine::Get().clock;
+}
+inline Input& GetInput() {
+  return Engine::Get().input;
+}
+inline Random& GetRandom() {
+  return Engine::Get().random;
+}
+inline Preferences& GetPrefs() {
+  return Engine::Get().prefs;
+}
+inline Application& GetApp() {
+  return Engine::Get().app;
+}
+inline PhysicsWorld& GetPhysics() {
+  return Engine::Get().physics;
+}
+inline TweenManager& GetTweens() {
+  return Engine::Get().tweens;
+}
+inline Scene& GetScene() {
+  return Engine::Get().scene;
+}
 
 }  // namespace bf

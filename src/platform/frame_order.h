@@ -22,12 +22,22 @@
 
 namespace bf {
 
-enum class FramePhase { Input, Time, Physics, Starts, Updates, Routines, Timers, Tweens, EndOfFrame };
+enum class FramePhase {
+  Input,
+  Time,
+  Physics,
+  Starts,
+  Updates,
+  Routines,
+  Timers,
+  Tweens,
+  EndOfFrame
+};
 
 inline constexpr FramePhase kFrameOrder[] = {
-    FramePhase::Input,   FramePhase::Time,     FramePhase::Physics,
-    FramePhase::Starts,  FramePhase::Updates,  FramePhase::Routines,
-    FramePhase::Timers,  FramePhase::Tweens,   FramePhase::EndOfFrame,
+    FramePhase::Input,  FramePhase::Time,    FramePhase::Physics,
+    FramePhase::Starts, FramePhase::Updates, FramePhase::Routines,
+    FramePhase::Timers, FramePhase::Tweens,  FramePhase::EndOfFrame,
 };
 
 }  // namespace bf

@@ -61,7 +61,8 @@ void Object::RefreshActive(bool parentActive) {
     }
   }
   // A step above may have re-parented or toggled things; children follow the current state.
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    children_[i]->RefreshActive(activeInHierarchy_);
 }
 
 void Object::AttachComponent(Component* component, bool wantsUpdate, bool wantsPhysicsStep) {
@@ -176,8 +177,8 @@ void Object::SetPosition(Vec3 world) {
   const float rx = c * dx + s * dy;
   const float ry = -s * dx + c * dy;
   const Vec2 ps = parent_->worldScale_;
-  SetLocalPosition({ps.x != 0 ? rx / ps.x : 0, ps.y != 0 ? ry / ps.y : 0,
-                    world.z - parent_->worldPosition_.z});
+  SetLocalPosition(
+      {ps.x != 0 ? rx / ps.x : 0, ps.y != 0 ? ry / ps.y : 0, world.z - parent_->worldPosition_.z});
 }
 
 void Object::SetLocalRotation(float degrees) {

@@ -125,9 +125,9 @@ class Object {
 
   std::uint32_t handleIndex_ = 0;
   std::uint32_t handleGeneration_ = 0;
-  int shapeCount_ = 0;       // box shapes on this object, for physics dirty tracking
+  int shapeCount_ = 0;  // box shapes on this object, for physics dirty tracking
   bool physicsDirty_ = false;
-  int routineCount_ = 0;     // routines owned, so deactivation can stop them cheaply
+  int routineCount_ = 0;        // routines owned, so deactivation can stop them cheaply
   std::uint32_t bodyMark_ = 0;  // physics: this object carries a body (as of the mark)
 };
 

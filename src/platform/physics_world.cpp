@@ -10,7 +10,9 @@
 
 namespace bf {
 
-PhysicsWorld::PhysicsWorld() { SetGrid({{-4.8f, -4.8f}, {4.8f, 4.8f}}, 0.24f); }
+PhysicsWorld::PhysicsWorld() {
+  SetGrid({{-4.8f, -4.8f}, {4.8f, 4.8f}}, 0.24f);
+}
 
 void PhysicsWorld::SetGrid(Aabb bounds, float cellSize) {
   for (BoxShape* s : shapes_) RemoveFromGrid(*s);
@@ -27,7 +29,9 @@ bool PhysicsWorld::Touching(const Aabb& a, const Aabb& b) {
          std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > kTouchSlop;
 }
 
-bool PhysicsWorld::Usable(const BoxShape* s) { return s->IsActiveAndEnabled(); }
+bool PhysicsWorld::Usable(const BoxShape* s) {
+  return s->IsActiveAndEnabled();
+}
 
 void PhysicsWorld::Register(BoxShape& shape) {
   shape.registered_ = true;
@@ -81,9 +85,13 @@ bool PhysicsWorld::InContact(const BoxShape& a, const BoxShape& b) const {
   return false;
 }
 
-void PhysicsWorld::MarkMoved(Object* object) { dirtyObjects_.push_back(object); }
+void PhysicsWorld::MarkMoved(Object* object) {
+  dirtyObjects_.push_back(object);
+}
 
-void PhysicsWorld::MarkShapeDirty(BoxShape& shape) { dirtyShapes_.push_back(&shape); }
+void PhysicsWorld::MarkShapeDirty(BoxShape& shape) {
+  dirtyShapes_.push_back(&shape);
+}
 
 void PhysicsWorld::RemoveFromGrid(BoxShape& shape) {
   if (!shape.inGrid_) return;
@@ -116,10 +124,14 @@ void PhysicsWorld::UpdateGrid(BoxShape& shape) {
     outside_.push_back(&shape);
     return;
   }
-  shape.gridX0_ = std::clamp(static_cast<int>((box.min.x - bounds_.min.x) / cellSize_), 0, columns_ - 1);
-  shape.gridX1_ = std::clamp(static_cast<int>((box.max.x - kTouchSlop - bounds_.min.x) / cellSize_), 0, columns_ - 1);
-  shape.gridY0_ = std::clamp(static_cast<int>((box.min.y - bounds_.min.y) / cellSize_), 0, rows_ - 1);
-  shape.gridY1_ = std::clamp(static_cast<int>((box.max.y - kTouchSlop - bounds_.min.y) / cellSize_), 0, rows_ - 1);
+  shape.gridX0_ =
+      std::clamp(static_cast<int>((box.min.x - bounds_.min.x) / cellSize_), 0, columns_ - 1);
+  shape.gridX1_ = std::clamp(static_cast<int>((box.max.x - kTouchSlop - bounds_.min.x) / cellSize_),
+                             0, columns_ - 1);
+  shape.gridY0_ =
+      std::clamp(static_cast<int>((box.min.y - bounds_.min.y) / cellSize_), 0, rows_ - 1);
+  shape.gridY1_ = std::clamp(static_cast<int>((box.max.y - kTouchSlop - bounds_.min.y) / cellSize_),
+                             0, rows_ - 1);
   for (int y = shape.gridY0_; y <= shape.gridY1_; ++y) {
     for (int x = shape.gridX0_; x <= shape.gridX1_; ++x) {
       cells_[static_cast<std::size_t>(y) * columns_ + x].push_back(&shape);
@@ -168,10 +180,14 @@ void PhysicsWorld::FlushDirty() {
 template <class F>
 void PhysicsWorld::ForEachCandidate(Aabb box, F&& f) {
   ++stamp_;
-  const int x0 = std::clamp(static_cast<int>(std::floor((box.min.x - bounds_.min.x) / cellSize_)), 0, columns_ - 1);
-  const int x1 = std::clamp(static_cast<int>(std::floor((box.max.x - bounds_.min.x) / cellSize_)), 0, columns_ - 1);
-  const int y0 = std::clamp(static_cast<int>(std::floor((box.min.y - bounds_.min.y) / cellSize_)), 0, rows_ - 1);
-  const int y1 = std::clamp(static_cast<int>(std::floor((box.max.y - bounds_.min.y) / cellSize_)), 0, rows_ - 1);
+  const int x0 = std::clamp(static_cast<int>(std::floor((box.min.x - bounds_.min.x) / cellSize_)),
+                            0, columns_ - 1);
+  const int x1 = std::clamp(static_cast<int>(std::floor((box.max.x - bounds_.min.x) / cellSize_)),
+                            0, columns_ - 1);
+  const int y0 = std::clamp(static_cast<int>(std::floor((box.min.y - bounds_.min.y) / cellSize_)),
+                            0, rows_ - 1);
+  const int y1 = std::clamp(static_cast<int>(std::floor((box.max.y - bounds_.min.y) / cellSize_)),
+                            0, rows_ - 1);
   const bool inside = box.max.x >= bounds_.min.x && box.min.x <= bounds_.max.x &&
                       box.max.y >= bounds_.min.y && box.min.y <= bounds_.max.y;
   if (inside) {

@@ -4,7 +4,8 @@ namespace bf {
 
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;
-  const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
+  const std::uint64_t span =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
   const std::uint64_t draw = engine_();
   return static_cast<int>(min + static_cast<std::int64_t>((draw * span) >> 32));
 }

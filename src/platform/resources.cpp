@@ -28,9 +28,13 @@ bool IsSafeRelative(std::string_view relative) {
 
 }  // namespace
 
-const std::string& AssetsDir() { return AssetsDirStorage(); }
+const std::string& AssetsDir() {
+  return AssetsDirStorage();
+}
 
-void SetAssetsDir(std::string dir) { AssetsDirStorage() = std::move(dir); }
+void SetAssetsDir(std::string dir) {
+  AssetsDirStorage() = std::move(dir);
+}
 
 std::optional<std::string> AssetPath(std::string_view relative) {
   if (!IsSafeRelative(relative)) {

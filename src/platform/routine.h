@@ -19,9 +19,9 @@ namespace bf {
 struct RoutineWait {
   enum class Kind { None, Seconds, UnscaledSeconds, PhysicsStep, Until, NextFrame };
   Kind kind = Kind::None;
-  double until = 0;            // Seconds / UnscaledSeconds: the clock value to reach
-  long frame = 0;              // NextFrame: the frame it was asked on
-  long step = 0;               // PhysicsStep: the physics step running or last run when asked
+  double until = 0;  // Seconds / UnscaledSeconds: the clock value to reach
+  long frame = 0;    // NextFrame: the frame it was asked on
+  long step = 0;     // PhysicsStep: the physics step running or last run when asked
   std::function<bool()> condition;
 };
 

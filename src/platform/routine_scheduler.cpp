@@ -39,12 +39,18 @@ void RoutineScheduler::StopAll(Object* owner) {
 
 bool RoutineScheduler::IsDue(const RoutineWait& wait) const {
   switch (wait.kind) {
-    case RoutineWait::Kind::Seconds: return clock_.Time() + 1e-9 >= wait.until;
-    case RoutineWait::Kind::UnscaledSeconds: return clock_.UnscaledTime() + 1e-9 >= wait.until;
-    case RoutineWait::Kind::Until: return !wait.condition || wait.condition();
-    case RoutineWait::Kind::NextFrame: return clock_.FrameCount() > wait.frame;
-    case RoutineWait::Kind::None: return true;
-    case RoutineWait::Kind::PhysicsStep: return false;
+    case RoutineWait::Kind::Seconds:
+      return clock_.Time() + 1e-9 >= wait.until;
+    case RoutineWait::Kind::UnscaledSeconds:
+      return clock_.UnscaledTime() + 1e-9 >= wait.until;
+    case RoutineWait::Kind::Until:
+      return !wait.condition || wait.condition();
+    case RoutineWait::Kind::NextFrame:
+      return clock_.FrameCount() > wait.frame;
+    case RoutineWait::Kind::None:
+      return true;
+    case RoutineWait::Kind::PhysicsStep:
+      return false;
   }
   return false;
 }
@@ -79,9 +85,9 @@ void RoutineScheduler::Finish(std::size_t index) {
 }
 
 void RoutineScheduler::Compact() {
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [](const Entry& e) { return e.stopped; }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.stopped; }),
+      entries_.end());
 }
 
 void RoutineScheduler::ResumeAfterPhysicsStep() {
@@ -117,8 +123,8 @@ void RoutineScheduler::ResumeFrame() {
 }
 
 std::size_t RoutineScheduler::Count() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                [](const Entry& e) { return !e.stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 }  // namespace bf

@@ -29,7 +29,9 @@ Object& Scene::CreateObject(std::string name, Object* parent) {
   return object;
 }
 
-void Scene::BeginLoad() { ++loadDepth_; }
+void Scene::BeginLoad() {
+  ++loadDepth_;
+}
 
 void Scene::EndLoad() {
   if (--loadDepth_ > 0) return;
@@ -193,7 +195,9 @@ void Scene::RegisterScene(std::string name, SceneBuilder builder) {
   builders_[std::move(name)] = std::move(builder);
 }
 
-void Scene::RequestLoad(std::string name) { pendingLoad_ = std::move(name); }
+void Scene::RequestLoad(std::string name) {
+  pendingLoad_ = std::move(name);
+}
 
 void Scene::RemoveNonPersistent() {
   std::vector<Object*> doomed;

@@ -6,8 +6,8 @@
 
 namespace bf {
 
-void TimerScheduler::Schedule(Component& owner, std::string_view name, double due,
-                              float interval, bool repeat, std::function<void()> action) {
+void TimerScheduler::Schedule(Component& owner, std::string_view name, double due, float interval,
+                              bool repeat, std::function<void()> action) {
   timers_.push_back(Timer{Handle<Object>(&owner.GetObject()), &owner, std::string(name), due,
                           interval, repeat, false, nextOrder_++, std::move(action)});
 }

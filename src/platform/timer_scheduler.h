@@ -15,8 +15,8 @@ class Object;
 
 class TimerScheduler {
  public:
-  void Schedule(Component& owner, std::string_view name, double due, float interval,
-                bool repeat, std::function<void()> action);
+  void Schedule(Component& owner, std::string_view name, double due, float interval, bool repeat,
+                std::function<void()> action);
   void Cancel(const Component& owner, std::string_view name);
   void CancelAll(const Component& owner);
   bool IsScheduled(const Component& owner, std::string_view name) const;

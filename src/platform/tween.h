@@ -24,16 +24,25 @@ class Tween {
  public:
   enum class Kind { Move, MoveX, MoveY, Scale, AnchorPos, DelayedCall };
 
-  Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
+  Tween& SetDelay(float seconds) {
+    delay_ = seconds;
+    return *this;
+  }
   Tween& SetEase(Ease ease, float overshoot = kDefaultOvershoot) {
     ease_ = ease;
     overshoot_ = overshoot;
     return *this;
   }
   /// Runs once when the tween completes; not when it is killed.
-  Tween& OnComplete(std::function<void()> action) { onComplete_ = std::move(action); return *this; }
+  Tween& OnComplete(std::function<void()> action) {
+    onComplete_ = std::move(action);
+    return *this;
+  }
   /// Counts real time, so it runs while the game is paused.
-  Tween& SetUnscaled(bool unscaled = true) { unscaled_ = unscaled; return *this; }
+  Tween& SetUnscaled(bool unscaled = true) {
+    unscaled_ = unscaled;
+    return *this;
+  }
 
  private:
   friend class TweenManager;

@@ -10,12 +10,14 @@ namespace bf {
 
 float Evaluate(Ease ease, float t, float s) {
   switch (ease) {
-    case Ease::Linear: return t;
+    case Ease::Linear:
+      return t;
     case Ease::OutBack: {
       const float u = t - 1;
       return u * u * ((s + 1) * u + s) + 1;
     }
-    case Ease::InBack: return t * t * ((s + 1) * t - s);
+    case Ease::InBack:
+      return t * t * ((s + 1) * t - s);
   }
   return t;
 }
@@ -78,7 +80,6 @@ Tween& TweenManager::DelayedCall(float delay, std::function<void()> action, bool
   return t;
 }
 
-
 int TweenManager::Kill(const Object& object) {
   int n = 0;
   for (Tween& t : tweens_) {
@@ -122,13 +123,16 @@ Vec3 TweenManager::Read(const Tween& t, Object& o) const {
   switch (t.kind_) {
     case Tween::Kind::Move:
     case Tween::Kind::MoveX:
-    case Tween::Kind::MoveY: return o.Position();
-    case Tween::Kind::Scale: return o.LocalScale();
+    case Tween::Kind::MoveY:
+      return o.Position();
+    case Tween::Kind::Scale:
+      return o.LocalScale();
     case Tween::Kind::AnchorPos: {
       const UiRect* rect = o.GetComponent<UiRect>();
       return rect ? Vec3{rect->anchoredPosition} : Vec3{};
     }
-    case Tween::Kind::DelayedCall: return {};
+    case Tween::Kind::DelayedCall:
+      return {};
   }
   return {};
 }
@@ -138,7 +142,9 @@ void TweenManager::Apply(Tween& t, float k) {
   if (!o) return;
   const Vec3 v = t.from_ + (t.to_ - t.from_) * k;
   switch (t.kind_) {
-    case Tween::Kind::Move: o->SetPosition(v); break;
+    case Tween::Kind::Move:
+      o->SetPosition(v);
+      break;
     case Tween::Kind::MoveX: {
       Vec3 p = o->Position();
       p.x = v.x;
@@ -151,11 +157,14 @@ void TweenManager::Apply(Tween& t, float k) {
       o->SetPosition(p);
       break;
     }
-    case Tween::Kind::Scale: o->SetLocalScale(v); break;
+    case Tween::Kind::Scale:
+      o->SetLocalScale(v);
+      break;
     case Tween::Kind::AnchorPos:
       if (UiRect* rect = o->GetComponent<UiRect>()) rect->anchoredPosition = v.xy();
       break;
-    case Tween::Kind::DelayedCall: break;
+    case Tween::Kind::DelayedCall:
+      break;
   }
 }
 

@@ -173,8 +173,8 @@ void BuildField(Scene& scene, GameController& gc) {
   gc.GameMap = &scene.CreateObject("GameMap", &ingame);
   BuildBorder(scene, ingame);
 
-  Object& backdrop = WorldSprite(scene, "FieldBackdrop", &ingame, "Solid", {0, 0, 0},
-                                 layout::kFieldOrder);
+  Object& backdrop =
+      WorldSprite(scene, "FieldBackdrop", &ingame, "Solid", {0, 0, 0}, layout::kFieldOrder);
   if (Sprite solid = Find("Solid")) {
     const float side = 2 * layout::kFieldHalf / (solid->w * SpriteAtlas::kUnitsPerPixel);
     backdrop.SetLocalScale({side, side, 1});

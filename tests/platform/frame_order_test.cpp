@@ -21,9 +21,9 @@ TEST(FrameOrder, PhasesRunInTheWrittenOrder) {
   engine.SetPhaseObserver([&](FramePhase p) { seen.push_back(p); });
   engine.Frame(1.0f / 60);
   const std::vector<FramePhase> expected{
-      FramePhase::Input,   FramePhase::Time,    FramePhase::Physics,
-      FramePhase::Starts,  FramePhase::Updates, FramePhase::Routines,
-      FramePhase::Timers,  FramePhase::Tweens,  FramePhase::EndOfFrame};
+      FramePhase::Input,  FramePhase::Time,    FramePhase::Physics,
+      FramePhase::Starts, FramePhase::Updates, FramePhase::Routines,
+      FramePhase::Timers, FramePhase::Tweens,  FramePhase::EndOfFrame};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(std::vector<FramePhase>(std::begin(kFrameOrder), std::end(kFrameOrder)), expected);
 }
@@ -59,13 +59,13 @@ TEST(FrameOrder, StepsOfOneFrameArriveInOrder) {
   engine.Frame(1.0f / 60);  // doomed gets its start this frame
   engine.scene.Destroy(doomed);
   engine.Frame(1.0f / 60);
-  const std::vector<std::string> order{"m.physics", "m.begin:wall", "m.routine-physics",
+  const std::vector<std::string> order{"m.physics", "m.begin:wall",    "m.routine-physics",
                                        "m.update",  "m.routine-frame", "m.timer",
                                        "m.tween",   "d.destroy"};
   for (std::size_t i = 0; i + 1 < order.size(); ++i) {
     ASSERT_NE(IndexOf(log, order[i]), -1) << order[i];
-    EXPECT_LT(IndexOf(log, order[i]), IndexOf(log, order[i + 1])) << order[i] << " then "
-                                                                    << order[i + 1];
+    EXPECT_LT(IndexOf(log, order[i]), IndexOf(log, order[i + 1]))
+        << order[i] << " then " << order[i + 1];
   }
 }
 

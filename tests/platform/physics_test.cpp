@@ -68,9 +68,15 @@ TEST_P(SilentDrop, ShapeSwitchedOffDropsItsContactsAndBeginsAnewWhenBack) {
   Steps(1);
   ASSERT_EQ(Count(log, "tank.begin:brick"), 1);
   switch (GetParam()) {
-    case Off::Disable: brick.GetComponent<BoxShape>()->SetEnabled(false); break;
-    case Off::Deactivate: brick.SetActive(false); break;
-    case Off::Destroy: engine.scene.Destroy(brick); break;
+    case Off::Disable:
+      brick.GetComponent<BoxShape>()->SetEnabled(false);
+      break;
+    case Off::Deactivate:
+      brick.SetActive(false);
+      break;
+    case Off::Destroy:
+      engine.scene.Destroy(brick);
+      break;
   }
   Steps(2);
   EXPECT_EQ(Count(log, "tank.end:brick"), 0);
@@ -83,7 +89,8 @@ TEST_P(SilentDrop, ShapeSwitchedOffDropsItsContactsAndBeginsAnewWhenBack) {
   EXPECT_EQ(Count(log, "tank.begin:brick"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, SilentDrop, ::testing::Values(Off::Disable, Off::Deactivate, Off::Destroy));
+INSTANTIATE_TEST_SUITE_P(Each, SilentDrop,
+                         ::testing::Values(Off::Disable, Off::Deactivate, Off::Destroy));
 
 TEST_F(Physics, SwitchedOffWithinOneFrameStillBeginsAnew) {
   Object& brick = Box("brick", {0, 0}, {0.12f, 0.12f});

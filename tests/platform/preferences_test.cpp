@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 
 class Prefs : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() /
-                 ("brickfire-prefs-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path dir =
+      fs::temp_directory_path() / ("brickfire-prefs-" + std::to_string(::getpid()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string file = (dir / "prefs.json").string();
   void SetUp() override {
     fs::remove_all(dir);
@@ -48,8 +48,12 @@ TEST_F(Prefs, DefaultsThenRoundTrip) {
 }
 
 TEST_F(Prefs, CorruptFileIsKeptAsideAndDefaultsUsed) {
-  const std::string cases[] = {"{not json", "[1,2]", "{\"a\": 1.5}", "{\"a\": 99999999999}",
-                               "{\"a\": [[[[[[[[[[[[[[1]]]]]]]]]]]]]]}", ""};
+  const std::string cases[] = {"{not json",
+                               "[1,2]",
+                               "{\"a\": 1.5}",
+                               "{\"a\": 99999999999}",
+                               "{\"a\": [[[[[[[[[[[[[[1]]]]]]]]]]]]]]}",
+                               ""};
   for (const std::string& text : cases) {
     Write(text);
     test::LogCapture log;
@@ -106,7 +110,8 @@ TEST_F(Prefs, AProcessKilledWhileSavingLeavesTheOldOrTheNewFileNeverATornOne) {
     const auto doc = nlohmann::json::parse(text, nullptr, false);
     ASSERT_FALSE(doc.is_discarded()) << "torn file after round " << round;
     ASSERT_TRUE(doc.contains("n") && doc.contains("blob"));
-    EXPECT_EQ(doc["blob"].get<std::string>(), std::string(20000, 'x') + std::to_string(doc["n"].get<int>()));
+    EXPECT_EQ(doc["blob"].get<std::string>(),
+              std::string(20000, 'x') + std::to_string(doc["n"].get<int>()));
   }
 }
 

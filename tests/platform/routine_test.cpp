@@ -122,9 +122,7 @@ Routine NoteSteps(const Clock* clock, std::vector<long>* steps) {
 
 struct StartsOnContact : Component {
   std::vector<long> steps;
-  void OnContactBegin(BoxShape&) override {
-    StartRoutine(NoteSteps(&GetClock(), &steps));
-  }
+  void OnContactBegin(BoxShape&) override { StartRoutine(NoteSteps(&GetClock(), &steps)); }
 };
 
 TEST(RoutinePhysicsWait, AskedForInsideAStepItWaitsForTheNextStep) {

@@ -75,11 +75,16 @@ TEST(Application, OnlyAbsoluteHttpAddressesAreOpened) {
     const char* url;
     bool ok;
   } cases[] = {
-      {"https://example.com/app?id=1", true}, {"http://example.com", true},
-      {"-https://example.com", false},        {"file:///etc/passwd", false},
-      {"https://", false},                    {"https://-x", false},
-      {"https://a b", false},                 {"https://a\nb", false},
-      {"javascript:alert(1)", false},         {"market://details?id=x", false},
+      {"https://example.com/app?id=1", true},
+      {"http://example.com", true},
+      {"-https://example.com", false},
+      {"file:///etc/passwd", false},
+      {"https://", false},
+      {"https://-x", false},
+      {"https://a b", false},
+      {"https://a\nb", false},
+      {"javascript:alert(1)", false},
+      {"market://details?id=x", false},
   };
   for (const Case& c : cases) EXPECT_EQ(Application::IsSafeUrl(c.url), c.ok) << c.url;
   EXPECT_FALSE(Application::IsSafeUrl("https://" + std::string(3000, 'a')));

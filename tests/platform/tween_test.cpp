@@ -22,7 +22,7 @@ TEST(Ease, CurvesHitTheirEndsAndOvershoot) {
     EXPECT_NEAR(Evaluate(e, 0), 0, 1e-6);
     EXPECT_NEAR(Evaluate(e, 1), 1, 1e-6);
   }
-  EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f);      // overshoots past the target
+  EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f);       // overshoots past the target
   EXPECT_LT(Evaluate(Ease::InBack, 0.3f, 2.0f), 0.0f);  // pulls back before leaving
   EXPECT_LT(Evaluate(Ease::InBack, 0.3f, 2.0f), Evaluate(Ease::InBack, 0.3f));
 }
