@@ -50,7 +50,7 @@ bool RoutineScheduler::IsDue(const RoutineWait& wait) const {
     case RoutineWait::Kind::None:
       return true;
     case RoutineWait::Kind::PhysicsStep:
-      return false;
+      return clock_.PhysicsStepCount() > wait.step;
   }
   return false;
 }
@@ -90,7 +90,8 @@ void RoutineScheduler::Compact() {
       entries_.end());
 }
 
-void RoutineScheduler::ResumeAfterPhysicsStep() {
+void RoutineScheduler::ResumeDue(bool physicsPhase) {
+  // Routines started by those resumed here wait for the next pass.
   const std::size_t n = entries_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Entry& e = entries_[i];
@@ -100,24 +101,7 @@ void RoutineScheduler::ResumeAfterPhysicsStep() {
       continue;
     }
     const RoutineWait& wait = e.handle.promise().wait;
-    if (wait.kind == RoutineWait::Kind::PhysicsStep && clock_.PhysicsStepCount() > wait.step) {
-      Resume(i);
-    }
-  }
-  Compact();
-}
-
-void RoutineScheduler::ResumeFrame() {
-  const std::size_t n = entries_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Entry& e = entries_[i];
-    if (e.stopped || e.handle == running_) continue;
-    if (!e.owner) {
-      Finish(i);
-      continue;
-    }
-    const RoutineWait& wait = e.handle.promise().wait;
-    if (wait.kind != RoutineWait::Kind::PhysicsStep && IsDue(wait)) Resume(i);
+    if ((wait.kind == RoutineWait::Kind::PhysicsStep) == physicsPhase && IsDue(wait)) Resume(i);
   }
   Compact();
 }

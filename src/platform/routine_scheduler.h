@@ -21,9 +21,9 @@ class RoutineScheduler {
   /// Stops every routine of `owner` for good (a running one ends at its next wait).
   void StopAll(Object* owner);
   /// Resumes the routines waiting for a physics step.
-  void ResumeAfterPhysicsStep();
+  void ResumeAfterPhysicsStep() { ResumeDue(true); }
   /// Resumes routines waiting on seconds, a condition or the next frame.
-  void ResumeFrame();
+  void ResumeFrame() { ResumeDue(false); }
   std::size_t Count() const;
 
  private:
@@ -34,6 +34,7 @@ class RoutineScheduler {
     bool stopped;
   };
   bool IsDue(const RoutineWait& wait) const;
+  void ResumeDue(bool physicsPhase);
   void Resume(std::size_t index);
   void Finish(std::size_t index);
   void Compact();
