@@ -101,6 +101,7 @@ class WorldWalker {
     item.angle = -o.Rotation();
     item.color = sr.color;
     item.sprite = f;
+    item.staticLayer = sr.staticLayer;
     out_.Add(item);
   }
 

@@ -27,6 +27,8 @@ struct DrawItem {
   Color color;
   /// The atlas sprite drawn, when it is one (back ends may know more about it).
   Sprite sprite = nullptr;
+  /// From a static-layer sprite: back ends may draw it from a cached picture.
+  bool staticLayer = false;
   /// Pixels outside this box are not drawn.
   Aabb clip;
 };

@@ -17,6 +17,9 @@ class SpriteRenderer : public Component {
   Color color;
   bool flipX = false;
   bool flipY = false;
+  /// Rarely changes (a map cell): may be drawn from a cached picture of its sorting order. A
+  /// promise, not a requirement: the cache notices any change and redraws, it just costs more.
+  bool staticLayer = false;
 };
 
 }  // namespace bf

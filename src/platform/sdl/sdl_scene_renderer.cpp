@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 
 #include "platform/log.h"
 #include "platform/pixel_font.h"
@@ -30,14 +32,43 @@ Uint8 Channel(float v) {
   return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-bool IsOpaque(const Image& atlas, const SpriteFrame& f) {
-  if (f.x < 0 || f.y < 0 || f.x + f.w > atlas.width || f.y + f.h > atlas.height) return false;
+// Which alpha values the sprite's pixels take: bit 0 for clear, 1 for opaque, 2 for partial.
+int AlphaKinds(const Image& atlas, const SpriteFrame& f) {
+  if (f.x < 0 || f.y < 0 || f.x + f.w > atlas.width || f.y + f.h > atlas.height) return 4;
+  int kinds = 0;
   for (int y = f.y; y < f.y + f.h; ++y) {
     for (int x = f.x; x < f.x + f.w; ++x) {
-      if (atlas.At(x, y)[3] != 255) return false;
+      const std::uint8_t a = atlas.At(x, y)[3];
+      kinds |= a == 0 ? 1 : a == 255 ? 2 : 4;
     }
   }
-  return true;
+  return kinds;
+}
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 31);
+}
+
+std::uint64_t Bits(float a, float b) {
+  std::uint32_t x, y;
+  std::memcpy(&x, &a, 4);
+  std::memcpy(&y, &b, 4);
+  return (std::uint64_t(x) << 32) | y;
+}
+
+// Everything about a quad that shows in its pixels.
+std::uint64_t Fingerprint(std::uint64_t h, const DrawItem& item) {
+  h = Mix(h, Bits(item.x, item.y));
+  h = Mix(h, Bits(item.w, item.h));
+  h = Mix(h, (std::uint64_t(std::uint32_t(item.srcX)) << 32) | std::uint32_t(item.srcY));
+  h = Mix(h, (std::uint64_t(std::uint32_t(item.srcW)) << 32) | std::uint32_t(item.srcH));
+  h = Mix(h, Bits(item.angle, item.cx));
+  h = Mix(h, Bits(item.cy, static_cast<float>(item.flipX + 2 * item.flipY)));
+  h = Mix(h, (std::uint64_t(Channel(item.color.r)) << 24) | (Channel(item.color.g) << 16) |
+                 (Channel(item.color.b) << 8) | Channel(item.color.a));
+  h = Mix(h, reinterpret_cast<std::uintptr_t>(item.sprite));
+  return h;
 }
 
 }  // namespace
@@ -48,7 +79,9 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
   atlas_ = Upload(renderer, atlas);
   if (sprites) {
     for (const auto& [name, frame] : sprites->Sprites()) {
-      if (IsOpaque(atlas, frame)) opaque_.insert(&frame);
+      const int kinds = AlphaKinds(atlas, frame);
+      if (kinds == 2) opaque_.insert(&frame);
+      if (kinds <= 3) solidOrClear_.insert(&frame);
     }
     if (!opaque_.empty()) {
       opaqueAtlas_ = Upload(renderer, atlas);
@@ -57,12 +90,17 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
   }
   font_ = Upload(renderer, PixelFont::BuildImage());
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  targets_ = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
+  layers_.reserve(kMaxLayers);
 }
 
 SdlSceneRenderer::~SdlSceneRenderer() {
   if (atlas_) SDL_DestroyTexture(atlas_);
   if (opaqueAtlas_) SDL_DestroyTexture(opaqueAtlas_);
   if (font_) SDL_DestroyTexture(font_);
+  for (StaticLayer& layer : layers_) {
+    if (layer.texture) SDL_DestroyTexture(layer.texture);
+  }
 }
 
 Vec2 SdlSceneRenderer::OutputSize() const {
@@ -71,68 +109,229 @@ Vec2 SdlSceneRenderer::OutputSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlSceneRenderer::InvalidateStaticLayers() {
+  for (StaticLayer& layer : layers_) layer.valid = false;
+}
+
 void SdlSceneRenderer::DrawScene(const Scene& scene) {
   collector_.Collect(scene, OutputSize(), list_);
   DrawList(list_);
 }
 
+void SdlSceneRenderer::SetClip(const Rect& c) {
+  if (c == clip_) return;
+  clip_ = c;
+  const SDL_Rect r{c.x, c.y, c.w, c.h};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+namespace {
+// The integer-rounding the draw itself uses, so the cached picture matches it.
+SDL_Rect DestOf(const DrawItem& item) {
+  return {static_cast<int>(item.x), static_cast<int>(item.y), static_cast<int>(item.w),
+          static_cast<int>(item.h)};
+}
+SDL_Rect ClipOf(const DrawItem& item) {
+  return {static_cast<int>(item.clip.min.x), static_cast<int>(item.clip.min.y),
+          static_cast<int>(item.clip.max.x - item.clip.min.x),
+          static_cast<int>(item.clip.max.y - item.clip.min.y)};
+}
+bool SameRun(const DrawItem& a, const DrawItem& b) {
+  return (a.key >> 32) == (b.key >> 32) && a.clip.min == b.clip.min && a.clip.max == b.clip.max;
+}
+}  // namespace
+
+void SdlSceneRenderer::Draw(const DrawItem& item) {
+  const SDL_Rect c = ClipOf(item);
+  if (c.w <= 0 || c.h <= 0) return;
+  SetClip({c.x, c.y, c.w, c.h});
+  const Uint8 r = Channel(item.color.r), g = Channel(item.color.g), b = Channel(item.color.b),
+              a = Channel(item.color.a);
+  const SDL_Rect dst = DestOf(item);
+  if (item.texture == DrawTexture::None) {
+    SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+    SDL_RenderFillRect(renderer_, &dst);
+    return;
+  }
+  const bool opaque = opaqueAtlas_ && a == 255 && item.texture == DrawTexture::Atlas &&
+                      opaque_.count(item.sprite) != 0;
+  SDL_Texture* tex = opaque ? opaqueAtlas_ : item.texture == DrawTexture::Atlas ? atlas_ : font_;
+  if (!tex) return;
+  std::uint32_t& tint = opaque                               ? opaqueTint_
+                        : item.texture == DrawTexture::Atlas ? atlasTint_
+                                                             : fontTint_;
+  const std::uint32_t want = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
+  if (want != tint) {
+    tint = want;
+    SDL_SetTextureColorMod(tex, r, g, b);
+    SDL_SetTextureAlphaMod(tex, a);
+  }
+  const SDL_Rect src{item.srcX, item.srcY, item.srcW, item.srcH};
+  if (item.angle == 0 && !item.flipX && !item.flipY) {
+    SDL_RenderCopy(renderer_, tex, &src, &dst);
+  } else {
+    const SDL_Point center{static_cast<int>(item.cx), static_cast<int>(item.cy)};
+    const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(renderer_, tex, &src, &dst, item.angle, &center,
+                     static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+bool SdlSceneRenderer::Cacheable(const DrawItem& item) const {
+  // Partly transparent pixels would blend twice (into the picture, then onto the screen) and
+  // come out different.
+  return item.staticLayer && item.texture == DrawTexture::Atlas && Channel(item.color.a) == 255 &&
+         solidOrClear_.count(item.sprite) != 0;
+}
+
+SdlSceneRenderer::StaticLayer* SdlSceneRenderer::LayerFor(std::uint64_t run) {
+  for (StaticLayer& layer : layers_) {
+    if (layer.run == run) return &layer;
+  }
+  if (layers_.size() < kMaxLayers) {
+    StaticLayer& layer = layers_.emplace_back();
+    layer.run = run;
+    return &layer;
+  }
+  // A picture nobody showed last frame belongs to a run that is gone.
+  for (StaticLayer& layer : layers_) {
+    if (layer.lastFrame + 1 < frame_) {
+      layer.run = run;
+      layer.valid = false;
+      return &layer;
+    }
+  }
+  return nullptr;
+}
+
+void SdlSceneRenderer::FillOpaque(const SDL_Rect* rect, Color color) {
+  // Blending an opaque fill would cost the software renderer more than all the sprites.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), 255);
+  if (rect) {
+    SDL_RenderFillRect(renderer_, rect);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlSceneRenderer::DrawRun(const DrawItem* first, const DrawItem* last, std::uint64_t run,
+                               const Color* ground) {
+  StaticLayer* layer = LayerFor(run);
+  if (!layer) return false;
+  if (!layer->texture || layer->width != outputW_ || layer->height != outputH_) {
+    if (layer->texture) SDL_DestroyTexture(layer->texture);
+    layer->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                       outputW_, outputH_);
+    layer->valid = false;
+    if (!layer->texture) {
+      LogWarning("render", std::string("no cached static layer: ") + SDL_GetError());
+      targets_ = false;
+      return false;
+    }
+    layer->width = outputW_;
+    layer->height = outputH_;
+    SDL_SetTextureScaleMode(layer->texture, SDL_ScaleModeNearest);
+  }
+  const SDL_Rect clip = ClipOf(*first);
+  std::uint64_t fingerprint = Mix(0, Bits(static_cast<float>(clip.x), static_cast<float>(clip.y)));
+  fingerprint = Mix(fingerprint, Bits(static_cast<float>(clip.w), static_cast<float>(clip.h)));
+  if (ground) {
+    fingerprint = Mix(fingerprint, Bits(ground->r, ground->g));
+    fingerprint = Mix(fingerprint, Bits(ground->b, 1));
+  }
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+  for (const DrawItem* item = first; item != last; ++item) {
+    fingerprint = Fingerprint(fingerprint, *item);
+    // A turned quad may reach past its box (it turns about its pivot): show the whole clip.
+    const SDL_Rect d = DestOf(*item);
+    if (item->angle != 0 || ground) {
+      x0 = y0 = INT_MIN / 2;
+      x1 = y1 = INT_MAX / 2;
+    }
+    x0 = std::min(x0, d.x);
+    y0 = std::min(y0, d.y);
+    x1 = std::max(x1, d.x + d.w);
+    y1 = std::max(y1, d.y + d.h);
+  }
+  layer->lastFrame = frame_;
+  if (!layer->valid || layer->fingerprint != fingerprint) {
+    if (SDL_SetRenderTarget(renderer_, layer->texture) != 0) {
+      LogWarning("render", std::string("no cached static layer: ") + SDL_GetError());
+      targets_ = false;
+      return false;
+    }
+    clip_ = {};  // a new target starts without a clip
+    if (ground) {
+      FillOpaque(&clip, *ground);
+    } else {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+    }
+    for (const DrawItem* item = first; item != last; ++item) Draw(*item);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    clip_ = {};  // the screen's clip came back, whatever it was
+    layer->fingerprint = fingerprint;
+    layer->valid = true;
+    ++layersRedrawn_;
+  }
+  const SDL_Rect box{std::max(x0, clip.x), std::max(y0, clip.y),
+                     std::min(x1, clip.x + clip.w) - std::max(x0, clip.x),
+                     std::min(y1, clip.y + clip.h) - std::max(y0, clip.y)};
+  ++layersShown_;
+  if (box.w <= 0 || box.h <= 0) return true;
+  SetClip({clip.x, clip.y, clip.w, clip.h});
+  // A picture with the background in it is opaque: a plain copy.
+  SDL_SetTextureBlendMode(layer->texture, ground ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, layer->texture, &box, &box);
+  return true;
+}
+
 void SdlSceneRenderer::DrawList(const RenderList& list) {
+  ++frame_;
+  layersShown_ = layersRedrawn_ = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  clip_ = {};
   const Aabb& vp = list.viewport;
   const SDL_Rect viewport{static_cast<int>(vp.min.x), static_cast<int>(vp.min.y),
                           static_cast<int>(vp.max.x - vp.min.x),
                           static_cast<int>(vp.max.y - vp.min.y)};
-  const Color bg = list.background;
-  SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-  SDL_RenderFillRect(renderer_, &viewport);
+  const std::vector<DrawItem>& items = list.Items();
+  const bool cache = cache_ && targets_;
+  // A static run drawn first over the whole view takes the background into its picture, so
+  // a steady frame copies it without filling the view or blending.
+  const bool groundRun = cache && !items.empty() && Cacheable(items[0]) &&
+                         items[0].clip.min == vp.min && items[0].clip.max == vp.max;
+  const bool letterbox =
+      viewport.x > 0 || viewport.y > 0 || viewport.w < outputW_ || viewport.h < outputH_;
+  if (!groundRun || letterbox) FillOpaque(nullptr, {0, 0, 0, 1});
+  if (!groundRun) FillOpaque(&viewport, list.background);
 
   // Texture colour and clip changes cost a flush of SDL's batch; only make real ones.
-  SDL_Rect clip{-1, -1, -1, -1};
-  Uint32 atlasTint = 0xFFFFFFFF, fontTint = 0xFFFFFFFF, opaqueTint = 0xFFFFFFFF;
+  atlasTint_ = opaqueTint_ = fontTint_ = 0xFFFFFFFF;
   for (SDL_Texture* t : {atlas_, opaqueAtlas_, font_}) {
     if (t) SDL_SetTextureColorMod(t, 255, 255, 255), SDL_SetTextureAlphaMod(t, 255);
   }
-  for (const DrawItem& item : list.Items()) {
-    const SDL_Rect c{static_cast<int>(item.clip.min.x), static_cast<int>(item.clip.min.y),
-                     static_cast<int>(item.clip.max.x - item.clip.min.x),
-                     static_cast<int>(item.clip.max.y - item.clip.min.y)};
-    if (c.w <= 0 || c.h <= 0) continue;
-    if (c.x != clip.x || c.y != clip.y || c.w != clip.w || c.h != clip.h) {
-      clip = c;
-      SDL_RenderSetClipRect(renderer_, &clip);
-    }
-    const Uint8 r = Channel(item.color.r), g = Channel(item.color.g), b = Channel(item.color.b),
-                a = Channel(item.color.a);
-    const SDL_Rect dst{static_cast<int>(item.x), static_cast<int>(item.y), static_cast<int>(item.w),
-                       static_cast<int>(item.h)};
-    if (item.texture == DrawTexture::None) {
-      SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-      SDL_RenderFillRect(renderer_, &dst);
+  std::uint64_t order = ~0ull, runInOrder = 0;
+  for (std::size_t i = 0; i < items.size();) {
+    if (!cache || !Cacheable(items[i])) {
+      Draw(items[i++]);
       continue;
     }
-    const bool opaque = opaqueAtlas_ && a == 255 && item.texture == DrawTexture::Atlas &&
-                        opaque_.count(item.sprite) != 0;
-    SDL_Texture* tex = opaque ? opaqueAtlas_ : item.texture == DrawTexture::Atlas ? atlas_ : font_;
-    if (!tex) continue;
-    Uint32& tint = opaque ? opaqueTint : item.texture == DrawTexture::Atlas ? atlasTint : fontTint;
-    const Uint32 want = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
-    if (want != tint) {
-      tint = want;
-      SDL_SetTextureColorMod(tex, r, g, b);
-      SDL_SetTextureAlphaMod(tex, a);
+    std::size_t end = i + 1;
+    while (end < items.size() && Cacheable(items[end]) && SameRun(items[i], items[end])) ++end;
+    const std::uint64_t key = items[i].key >> 32;
+    runInOrder = key == order ? runInOrder + 1 : 0;
+    order = key;
+    const bool ground = groundRun && i == 0;
+    if (end - i < kMinRun || !DrawRun(&items[i], &items[end], (key << 16) | runInOrder,
+                                      ground ? &list.background : nullptr)) {
+      if (ground) FillOpaque(&viewport, list.background);
+      for (std::size_t k = i; k < end; ++k) Draw(items[k]);
     }
-    const SDL_Rect src{item.srcX, item.srcY, item.srcW, item.srcH};
-    if (item.angle == 0 && !item.flipX && !item.flipY) {
-      SDL_RenderCopy(renderer_, tex, &src, &dst);
-    } else {
-      const SDL_Point center{static_cast<int>(item.cx), static_cast<int>(item.cy)};
-      const int flip =
-          (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
-      SDL_RenderCopyEx(renderer_, tex, &src, &dst, item.angle, &center,
-                       static_cast<SDL_RendererFlip>(flip));
-    }
+    i = end;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -1,7 +1,10 @@
 #pragma once
-// Draws a render list with an SDL renderer: the atlas and the pixel font as two textures.
+// Draws a render list with an SDL renderer: the atlas and the pixel font as two textures, and
+// the static layer from cached pictures.
 
+#include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/draw_collector.h"
 #include "platform/image.h"
@@ -9,16 +12,24 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace bf {
 
 class Scene;
 
-/// Owns its two textures; the SDL renderer must outlive it. Drawing changes no game state.
+/// Owns its textures; the SDL renderer must outlive it. Drawing changes no game state.
+///
+/// Static-layer sprites that follow each other in the draw order with the same sorting order
+/// (a run) are drawn into a picture the size of the target once, then shown with one copy per
+/// frame while the run's fingerprint (what its quads look like and where) stays the same. Only
+/// sprites whose pixels are fully opaque or fully clear, drawn at full alpha, join a run, so
+/// the cached picture gives the same pixels as drawing them one by one.
 class SdlSceneRenderer {
  public:
   /// Uploads `atlas` (RGBA) and the pixel font to `renderer`. With `sprites`, the sprites
-  /// without a transparent pixel are drawn without blending (much cheaper in software).
+  /// without a transparent pixel are drawn without blending (much cheaper in software), and
+  /// static-layer sprites may be cached.
   SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
                    const SpriteAtlas* sprites = nullptr);
   ~SdlSceneRenderer();
@@ -33,14 +44,59 @@ class SdlSceneRenderer {
   Vec2 OutputSize() const;
   const RenderList& LastList() const { return list_; }
 
+  /// On by default where the renderer has render targets; off draws every sprite by itself.
+  void SetStaticLayerCache(bool on) { cache_ = on; }
+  /// Forgets the cached pictures, for when their textures may have lost their pixels.
+  void InvalidateStaticLayers();
+  /// Cached pictures shown in the last frame, and how many of them were redrawn first.
+  int CachedLayersShown() const { return layersShown_; }
+  int CachedLayersRedrawn() const { return layersRedrawn_; }
+
  private:
+  struct Rect {
+    int x = -1, y = -1, w = -1, h = -1;
+    bool operator==(const Rect&) const = default;
+  };
+  struct StaticLayer {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t run = 0;  // the sorting order's key and the run's index within it
+    std::uint64_t fingerprint = 0;
+    bool valid = false;
+    std::uint64_t lastFrame = 0;
+  };
+  // Each layer holds a picture the size of the target; a few cover every map we draw.
+  static constexpr std::size_t kMaxLayers = 8;
+  // Shorter runs draw faster one by one than through a picture.
+  static constexpr std::size_t kMinRun = 8;
+
+  bool Cacheable(const DrawItem& item) const;
+  void Draw(const DrawItem& item);
+  void SetClip(const Rect& clip);
+  void FillOpaque(const SDL_Rect* rect, Color color);
+  // With `ground`, the run is the first thing drawn in the view and its picture holds that
+  // background colour under the sprites.
+  bool DrawRun(const DrawItem* first, const DrawItem* last, std::uint64_t run, const Color* ground);
+  StaticLayer* LayerFor(std::uint64_t run);
+
   SDL_Renderer* renderer_;
   SDL_Texture* atlas_ = nullptr;
   SDL_Texture* opaqueAtlas_ = nullptr;  // the same pixels, drawn without blending
   std::unordered_set<Sprite> opaque_;
+  std::unordered_set<Sprite> solidOrClear_;  // every pixel's alpha is 0 or 255
   SDL_Texture* font_ = nullptr;
   DrawCollector collector_;
   RenderList list_;
+
+  bool targets_ = false;
+  bool cache_ = true;
+  std::vector<StaticLayer> layers_;
+  std::uint64_t frame_ = 0;
+  int outputW_ = 0, outputH_ = 0;
+  int layersShown_ = 0, layersRedrawn_ = 0;
+  // What the renderer is set to, so that only real changes flush SDL's batch.
+  Rect clip_;
+  std::uint32_t atlasTint_ = 0, opaqueTint_ = 0, fontTint_ = 0;
 };
 
 }  // namespace bf
