@@ -1,7 +1,7 @@
-// One frame of a full battle picture: 3,136 bricks of 8 x 8, ten moving 32 x 32 tanks and the
-// HUD text, drawn at 1280 x 720 with SDL's software renderer (target: under 4 ms), and the
-// same picture through a real window with the default renderer (BM_WindowFrame, needs a
-// display; run it under xvfb-run for a figure without one).
+// One frame of a full battle picture: 3,136 bricks of 8 x 8 (the static layer), ten moving
+// 32 x 32 tanks and the HUD text, drawn at 1280 x 720 with SDL's software renderer (target:
+// under 4 ms), and the same picture through a real window with the default renderer
+// (BM_WindowFrame, needs a display; run it under xvfb-run for a figure without one).
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -26,6 +26,7 @@ namespace {
 
 struct BattlePicture {
   std::vector<bf::Object*> tanks;
+  std::vector<bf::Object*> bricks;
 
   explicit BattlePicture(bf::Engine& engine) {
     BuildGameAtlas(engine.atlas);
@@ -39,11 +40,12 @@ struct BattlePicture {
       for (int c = 0; c < 56; ++c) {
         bf::Object& o = scene.CreateObject("Brick", &field);
         o.SetPosition({c * 0.12f - margin, -r * 0.12f + margin});
-        o.AddComponent<bf::SpriteRenderer>(brick, 0);
+        o.AddComponent<bf::SpriteRenderer>(brick, 0).staticLayer = true;
+        bricks.push_back(&o);
       }
     }
     const bf::Sprite tank = engine.atlas.Find("Tank1-1-a");
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < (std::getenv("NOTANK") ? 0 : 10); ++i) {
       bf::Object& o = scene.CreateObject("Tank");
       o.AddComponent<bf::SpriteRenderer>(tank, 5);
       tanks.push_back(&o);
@@ -51,7 +53,7 @@ struct BattlePicture {
     bf::Object& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<bf::UiCanvas>();
     const char* lines[] = {"STAGE 17", "SCORE 012340", "HI 098760", "x3", "ENEMY 14"};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < (std::getenv("NOHUD") ? 0 : 5); ++i) {
       bf::Object& o = scene.CreateObject("Hud", &canvas);
       bf::UiRect& r = o.AddComponent<bf::UiRect>();
       r.anchorMin = r.anchorMax = {1, 1};
@@ -71,8 +73,16 @@ struct BattlePicture {
       tanks[i]->SetLocalRotation(static_cast<float>((frame / 30 + i) % 4) * 90);
     }
   }
+
+  // A bullet breaks one brick: the cached layer must be redrawn this frame.
+  void BreakBrick(int frame) {
+    bf::Object* b = bricks[static_cast<std::size_t>(frame) % bricks.size()];
+    b->SetActive(!b->ActiveSelf());
+  }
 };
 
+// arg 0: every brick drawn by itself (no cached layer); arg 1: the steady frame (the layer's
+// picture reused); arg 2: a brick breaks every frame (the picture redrawn every frame).
 void BM_SoftwareFrame(benchmark::State& state) {
   bf::SetLogToStderr(false);
   bf::Engine engine;
@@ -81,19 +91,24 @@ void BM_SoftwareFrame(benchmark::State& state) {
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   {
     bf::SdlSceneRenderer drawer(renderer, engine.atlas.image, &engine.atlas);
-    int frame = 0;
+    drawer.SetStaticLayerCache(state.range(0) != 0);
+    int frame = 0, redrawn = 0;
     for (auto _ : state) {
+      if (state.range(0) == 2) picture.BreakBrick(frame);
       picture.Move(frame++);
       drawer.DrawScene(engine.scene);
       SDL_RenderFlush(renderer);
       benchmark::DoNotOptimize(surface->pixels);
+      redrawn += drawer.CachedLayersRedrawn();
     }
     state.counters["quads"] = drawer.LastList().Size();
+    state.counters["layers"] = drawer.CachedLayersShown();
+    state.counters["redraws"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Collecting the render list alone: the part that walks the scene.
 void BM_CollectOnly(benchmark::State& state) {
