@@ -45,7 +45,7 @@ struct BattlePicture {
       }
     }
     const bf::Sprite tank = engine.atlas.Find("Tank1-1-a");
-    for (int i = 0; i < (std::getenv("NOTANK") ? 0 : 10); ++i) {
+    for (int i = 0; i < 10; ++i) {
       bf::Object& o = scene.CreateObject("Tank");
       o.AddComponent<bf::SpriteRenderer>(tank, 5);
       tanks.push_back(&o);
@@ -53,7 +53,7 @@ struct BattlePicture {
     bf::Object& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<bf::UiCanvas>();
     const char* lines[] = {"STAGE 17", "SCORE 012340", "HI 098760", "x3", "ENEMY 14"};
-    for (int i = 0; i < (std::getenv("NOHUD") ? 0 : 5); ++i) {
+    for (int i = 0; i < 5; ++i) {
       bf::Object& o = scene.CreateObject("Hud", &canvas);
       bf::UiRect& r = o.AddComponent<bf::UiRect>();
       r.anchorMin = r.anchorMax = {1, 1};
