@@ -100,6 +100,10 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
         onResized();
       }
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      if (onRenderTargetsLost) onRenderTargetsLost();
+      break;
     default:
       break;
   }

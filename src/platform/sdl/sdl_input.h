@@ -43,6 +43,8 @@ class SdlInput {
   std::function<void()> onScreenshot;
   /// Window size changes (in window coordinates).
   std::function<void()> onResized;
+  /// Render target textures lost their pixels (some drivers, e.g. on a device reset).
+  std::function<void()> onRenderTargetsLost;
 
  private:
   struct Pad {

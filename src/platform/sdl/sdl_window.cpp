@@ -60,6 +60,7 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   input_->onScreenshot = [this] { screenshotWanted_ = true; };
   input_->onResized = [this] { UpdateSizes(); };
   drawer_ = std::make_unique<SdlSceneRenderer>(renderer_, engine.atlas.image, &engine.atlas);
+  input_->onRenderTargetsLost = [this] { drawer_->InvalidateStaticLayers(); };
   UpdateSizes();
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
