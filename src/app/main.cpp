@@ -29,10 +29,11 @@ void ChooseScene(bf::Engine& engine, const bf::CommandLine& options) {
     engine.scene.Load(bf::DemoSceneName(options.demo));
     return;
   }
-  if (options.stage > 0) {
-    if (bf::StartBattleScene(engine, options.stage)) return;
-    bf::LogInfo("app", "the battle scene is not built yet; showing the demo");
-  }
+  // Until the level page exists, the game opens on stage 1.
+  const int stage = options.stage > 0 ? options.stage : 1;
+  if (bf::StartBattleScene(engine, stage)) return;
+  bf::LogWarning("app", "stage " + std::to_string(stage) +
+                            " could not be started; showing the demo scene instead");
   engine.scene.Load(bf::DemoSceneName("demo"));
 }
 

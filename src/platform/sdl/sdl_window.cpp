@@ -29,6 +29,18 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
     LogError("window", std::string("no display: ") + SDL_GetError() + "; try --headless");
     return false;
   }
+  // Without a display SDL may fall back to a driver that draws nowhere and never waits for a
+  // refresh; a player would see nothing while the game spins. Only a driver asked for by name
+  // (tests set SDL_VIDEODRIVER) may be one of those.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string driverName = driver ? driver : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driverName == "offscreen" || driverName == "dummy" || driverName == "evdev") &&
+      !(asked && *asked)) {
+    LogError("window", "no display found (SDL could only offer its \"" + driverName +
+                           "\" video driver); run with --headless, or set DISPLAY");
+    return false;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A phone keeps the game in landscape.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
@@ -53,7 +65,8 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     refreshRate_ = mode.refresh_rate;
   }
-  LogInfo("window", std::string("renderer ") + info.name + (vsync_ ? ", vsync" : ", timer pacing"));
+  LogInfo("window", "video driver " + driverName + ", renderer " + info.name +
+                        (vsync_ ? ", vsync" : ", timer pacing"));
   router_ = std::make_unique<UiPointerRouter>(engine.scene);
   input_ = std::make_unique<SdlInput>(engine.input, *router_);
   input_->onToggleFullscreen = [this] { ToggleFullscreen(); };
