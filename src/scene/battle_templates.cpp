@@ -14,7 +14,8 @@ namespace bf {
 const ObjectTemplate& BlockTemplate() {
   static const ObjectTemplate tmpl{"Block", [](Scene& scene) -> Object& {
                                      Object& cell = scene.CreateObject("Block");
-                                     cell.AddComponent<SpriteRenderer>();
+                                     // Map cells change only when broken: drawn from a cache.
+                                     cell.AddComponent<SpriteRenderer>().staticLayer = true;
                                      cell.AddComponent<BoxShape>(layout::kBlockBoxSize,
                                                                  layout::kBlockBoxOffset);
                                      cell.AddComponent<Block>();
