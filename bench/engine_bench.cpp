@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -11,22 +13,6 @@
 #include "platform/box_shape.h"
 #include "platform/engine.h"
 #include "platform/pool.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace bf {
 namespace {
@@ -83,13 +69,13 @@ void BM_PhysicsStepFullMap(benchmark::State& state) {
     field.engine.physics.Step(Clock::kPhysicsStep);
     field.Bounce();
   }
-  const long before = gAllocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) {
     field.engine.physics.Step(Clock::kPhysicsStep);
     field.Bounce();
   }
-  state.counters["allocs/step"] =
-      benchmark::Counter(static_cast<double>(gAllocations.load() - before) / state.iterations());
+  state.counters["allocs/step"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before) / state.iterations());
   state.counters["contacts"] = field.engine.physics.ContactCount();
 }
 BENCHMARK(BM_PhysicsStepFullMap)->Unit(benchmark::kMicrosecond);
@@ -100,15 +86,15 @@ void BM_TwoProbeCasts(benchmark::State& state) {
   hits.reserve(64);
   const Vec2 centre = CellCentre(30, 30);
   const float a = 0.48f, h = a / 2;
-  const long before = gAllocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) {
     field.engine.physics.BoxCast(centre + Vec2{a / 4, a / 2}, {h, 0.001f}, {0, 1}, 0.04f, hits);
     benchmark::DoNotOptimize(hits.data());
     field.engine.physics.BoxCast(centre + Vec2{-a / 4, a / 2}, {h, 0.001f}, {0, 1}, 0.04f, hits);
     benchmark::DoNotOptimize(hits.data());
   }
-  state.counters["allocs/iter"] =
-      benchmark::Counter(static_cast<double>(gAllocations.load() - before) / state.iterations());
+  state.counters["allocs/iter"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before) / state.iterations());
 }
 BENCHMARK(BM_TwoProbeCasts)->Unit(benchmark::kMicrosecond);
 
@@ -129,10 +115,10 @@ void BM_SpawnDespawnFullMapWarmPool(benchmark::State& state) {
   };
   lay();  // warm: every copy exists
   lay();
-  const long before = gAllocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) lay();
-  state.counters["allocs/iter"] =
-      benchmark::Counter(static_cast<double>(gAllocations.load() - before) / state.iterations());
+  state.counters["allocs/iter"] = benchmark::Counter(
+      static_cast<double>(bench::AllocationCount() - before) / state.iterations());
 }
 BENCHMARK(BM_SpawnDespawnFullMapWarmPool)->Unit(benchmark::kMicrosecond);
 

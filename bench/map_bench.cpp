@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -15,36 +17,6 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "scene/battle_templates.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// The replaced operators pair malloc with free; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace bf {
 namespace {
@@ -144,11 +116,11 @@ void BM_CreateMapWarmPool(benchmark::State& state) {
     field.engine.Frame(kFrame);
     GamePool::DespawnAll();
     field.engine.Frame(kFrame);
-    const long before = gAllocations.load();
+    const long before = bench::AllocationCount();
     state.ResumeTiming();
     field.controller->CreateMap(kStage);
     state.PauseTiming();
-    const long made = gAllocations.load() - before;
+    const long made = bench::AllocationCount() - before;
     allocations += made;
     buildsThatAllocated += made > 0;
     state.ResumeTiming();
@@ -182,11 +154,11 @@ void BM_BuildAllBricksWarmPool(benchmark::State& state) {
     field.engine.Frame(kFrame);
     GamePool::DespawnAll();
     field.engine.Frame(kFrame);
-    const long before = gAllocations.load();
+    const long before = bench::AllocationCount();
     state.ResumeTiming();
     field.controller->BuildMap(map);
     state.PauseTiming();
-    allocations += gAllocations.load() - before;
+    allocations += bench::AllocationCount() - before;
     state.ResumeTiming();
   }
   state.counters["cells"] = GamePool::Item->SpawnedCount();
