@@ -12,7 +12,8 @@ namespace {
 
 int Peak(const AudioClip& clip, std::size_t from = 0, std::size_t to = SIZE_MAX) {
   int peak = 0;
-  for (std::size_t i = from; i < std::min(to, clip.samples.size()); ++i) {
+  const std::size_t end = std::min(to, clip.samples.size());
+  for (std::size_t i = from; i < end; ++i) {
     peak = std::max(peak, std::abs(static_cast<int>(clip.samples[i])));
   }
   return peak;
