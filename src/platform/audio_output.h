@@ -16,24 +16,4 @@ class AudioOutput {
   virtual void Advance(float unscaledSeconds) = 0;
 };
 
-/// No sound card: keeps each voice's time, so "is playing" holds for the clip's length.
-class HeadlessAudioOutput : public AudioOutput {
- public:
-  int Play(const AudioClip& clip, float volume, bool loop) override;
-  void Stop(int voice) override;
-  bool IsPlaying(int voice) const override;
-  void Advance(float unscaledSeconds) override { now_ += unscaledSeconds; }
-
- private:
-  struct Voice {
-    int id;
-    double end;
-    bool loop;
-  };
-  double now_ = 0;
-  int nextId_ = 1;
-  Voice voices_[64] = {};
-  int count_ = 0;
-};
-
 }  // namespace bf

@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include "platform/headless/headless_audio_output.h"
+
 #include <cstdio>
 #include <cstdlib>
 

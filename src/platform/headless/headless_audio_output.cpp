@@ -1,4 +1,4 @@
-#include "platform/audio_output.h"
+#include "platform/headless/headless_audio_output.h"
 
 namespace bf {
 
