@@ -14,6 +14,7 @@
 #include "platform/ui_rect.h"
 #include "platform/ui_widgets.h"
 #include "player/control_manager.h"
+#include "scene/demo_input_readout.h"
 #include "scene/demo_mover.h"
 #include "scene/demo_scenes.h"
 #include "scene/game_sounds.h"

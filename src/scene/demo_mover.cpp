@@ -1,10 +1,8 @@
 #include "scene/demo_mover.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "platform/engine.h"
-#include "platform/ui_widgets.h"
 
 namespace bf {
 
@@ -32,15 +30,6 @@ void DemoMover::Face() {
   const Vec2 d = (forward_ ? to : from) - GetObject().Position().xy();
   const float degrees = std::atan2(d.y, d.x) * 57.29578f - 90;
   GetObject().SetLocalRotation(std::round(degrees / 90) * 90);
-}
-
-void DemoInputReadout::OnUpdate() {
-  if (!text) return;
-  const Input& in = Engine::Get().input;
-  char line[64];
-  std::snprintf(line, sizeof line, "H %+.2f  V %+.2f  FIRE %s", in.GetAxis(Input::kHorizontal),
-                in.GetAxis(Input::kVertical), in.GetButton(Input::kFire) ? "ON" : "-");
-  text->text.assign(line);  // same length each frame: the string keeps its storage
 }
 
 }  // namespace bf

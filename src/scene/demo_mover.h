@@ -1,12 +1,10 @@
 #pragma once
-// Demo behaviours: a sprite driving back and forth, and a text that shows the inputs.
+// Demo behaviour: a sprite driving back and forth.
 
 #include "platform/component.h"
 #include "platform/math.h"
 
 namespace bf {
-
-class UiText;
 
 /// Drives its object between `from` and `to` at `speed` units per second, turning to face
 /// where it goes (the art faces up).
@@ -21,13 +19,6 @@ class DemoMover : public Component {
  private:
   bool forward_ = true;
   void Face();
-};
-
-/// Writes the named inputs into a UiText each frame.
-class DemoInputReadout : public Component {
- public:
-  UiText* text = nullptr;
-  void OnUpdate() override;
 };
 
 }  // namespace bf

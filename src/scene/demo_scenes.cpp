@@ -11,6 +11,7 @@
 #include "platform/ui_rect.h"
 #include "platform/ui_widgets.h"
 #include "player/control_manager.h"
+#include "scene/demo_input_readout.h"
 #include "scene/demo_mover.h"
 
 namespace bf {

@@ -1,0 +1,17 @@
+#pragma once
+// Demo behaviour: a text that shows the named inputs.
+
+#include "platform/component.h"
+
+namespace bf {
+
+class UiText;
+
+/// Writes the named inputs into a UiText each frame.
+class DemoInputReadout : public Component {
+ public:
+  UiText* text = nullptr;
+  void OnUpdate() override;
+};
+
+}  // namespace bf
