@@ -82,7 +82,7 @@ void Engine::RunPhase(FramePhase phase, float realFrameTime) {
       break;
     case FramePhase::EndOfFrame:
       scene.RunEndOfFrame();
-      if (prefs.IsDirty()) prefs.Save();
+      prefs.SaveChanges();
       break;
   }
 }

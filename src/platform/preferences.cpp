@@ -106,6 +106,7 @@ void Preferences::SetInt(std::string_view key, int value) {
     it->second = value;
   }
   dirty_ = true;
+  tried_ = false;
 }
 
 void Preferences::SetString(std::string_view key, std::string value) {
@@ -117,6 +118,7 @@ void Preferences::SetString(std::string_view key, std::string value) {
     values_.emplace(std::string(key), std::move(value));
   }
   dirty_ = true;
+  tried_ = false;
 }
 
 bool Preferences::HasKey(std::string_view key) const {
@@ -128,12 +130,14 @@ void Preferences::DeleteKey(std::string_view key) {
   if (it == values_.end()) return;
   values_.erase(it);
   dirty_ = true;
+  tried_ = false;
 }
 
 void Preferences::DeleteAll() {
   if (values_.empty()) return;
   values_.clear();
   dirty_ = true;
+  tried_ = false;
 }
 
 std::string Preferences::Serialize() const {
@@ -148,8 +152,14 @@ std::string Preferences::Serialize() const {
   return doc.dump(1) + "\n";
 }
 
+void Preferences::SaveChanges() {
+  if (!dirty_ || tried_) return;
+  Save();
+}
+
 bool Preferences::Save() {
   if (!dirty_) return true;
+  tried_ = true;
   if (path_.empty()) {
     dirty_ = false;
     return true;

@@ -26,9 +26,13 @@ class Preferences {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  /// True while some change is not on disk.
   bool IsDirty() const { return dirty_; }
   /// Writes now if anything changed. Returns false (logged) when the write failed.
   bool Save();
+  /// Saves if something changed since the last try: the engine calls it every frame, and a
+  /// write that failed (a full disk) is tried again at the next change, not on every frame.
+  void SaveChanges();
   /// The whole contents as the JSON text that Save writes.
   std::string Serialize() const;
 
@@ -43,6 +47,7 @@ class Preferences {
   std::string path_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  bool tried_ = false;  // a save was tried since the last change
 };
 
 }  // namespace bf

@@ -84,6 +84,15 @@ TEST_F(Prefs, FailedWriteIsReportedAndLeavesTheOldFile) {
   q.Open(file);
   EXPECT_EQ(q.GetInt("HighScore"), 5);
   EXPECT_TRUE(p.IsDirty());  // still to be saved
+  p.SaveChanges();           // not tried again until something changes
+  EXPECT_EQ(log.Lines().size(), 1u);
+  fs::remove(dir / (".prefs.json.tmp" + std::to_string(::getpid())));
+  p.SetInt("HighScore", 7);
+  p.SaveChanges();
+  EXPECT_FALSE(p.IsDirty());
+  Preferences r;
+  r.Open(file);
+  EXPECT_EQ(r.GetInt("HighScore"), 7);
 }
 
 TEST_F(Prefs, AProcessKilledWhileSavingLeavesTheOldOrTheNewFileNeverATornOne) {
