@@ -291,6 +291,8 @@ void Player::ResetBullets() {
 
 void Player::CancelPendingGameover() {
   ++_lastLifeSerial;
+  // Scheduled on the inactive tank, so switching it off does not cancel it.
+  CancelInvoke("RevivalPlayer");
 }
 
 }  // namespace bf

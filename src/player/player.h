@@ -90,7 +90,7 @@ class Player : public BasicPlayerMove {
 
   /// Battle start: slots from the level (2 at level 4, else 1), all of them free.
   void ResetBullets();
-  /// Battle stop: drops a pending revive offer or game over of the last life.
+  /// Battle stop: drops a pending respawn, and the revive offer or game over of the last life.
   void CancelPendingGameover();
 
  private:

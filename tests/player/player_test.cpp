@@ -207,6 +207,20 @@ TEST_F(PlayerTest, BattleStopCancelsTheLastLifeCall) {
   EXPECT_EQ(gc->GameState, 0);
 }
 
+TEST_F(PlayerTest, BattleStopCancelsTheRespawn) {
+  gc->PlayerPos = {1.2f, -1.2f};
+  EnemyShellAtTank();
+  RunFor(0.2f);
+  ASSERT_FALSE(Tank().ActiveSelf());
+  gc->StopGame();
+  // The next battle places the tank itself; an old respawn must not move it back later.
+  Tank().SetActive(true);
+  Tank().SetPosition({0.48f, 0.48f});
+  RunFor(1.5f);
+  EXPECT_EQ(Tank().Position(), Vec3(0.48f, 0.48f, 0));
+  EXPECT_FALSE(player->IsProtecting);
+}
+
 struct SlotCase {
   const char* name;
   int level, num, max;
