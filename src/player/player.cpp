@@ -276,11 +276,13 @@ void Player::RevivalPlayer() {
   ChangeAnimation();
 }
 
-void Player::DpadDown(int) {
+void Player::DpadDown(int d) {
+  if (DPadControl* dpad = DPadControl::Instance.Get()) dpad->Set(d);
   _isDown = true;
 }
 
 void Player::DpadUp() {
+  if (DPadControl* dpad = DPadControl::Instance.Get()) dpad->Reset();
   _isDown = false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "battle_stand_in.h"
 #include "enemies/init_tank.h"
+#include "player/dpad_control.h"
 
 namespace bf {
 namespace {
@@ -219,6 +220,18 @@ TEST_F(PlayerTest, BattleStopCancelsTheRespawn) {
   RunFor(1.5f);
   EXPECT_EQ(Tank().Position(), Vec3(0.48f, 0.48f, 0));
   EXPECT_FALSE(player->IsProtecting);
+}
+
+TEST_F(PlayerTest, DpadPressAndReleaseLightTheHighlight) {
+  auto& dpad = engine.scene.CreateObject("DPad").AddComponent<DPadControl>();
+  for (int i = 0; i < 4; ++i) {
+    dpad.Directs.push_back(&engine.scene.CreateObject("Arrow", &dpad.GetObject()));
+    dpad.Directs.back()->SetActive(false);
+  }
+  player->DpadDown(2);
+  EXPECT_TRUE(dpad.Directs[2]->ActiveSelf());
+  player->DpadUp();
+  EXPECT_FALSE(dpad.Directs[2]->ActiveSelf());
 }
 
 struct SlotCase {
