@@ -146,6 +146,9 @@ class GameController : public ManualSingleton<GameController> {
   /// Logs the score and the high score, and stores the score when it is higher.
   void CheckHighScore();
 
+  /// Which battle this is: every StopGame moves it on, so late work can tell it is stale.
+  int Battle() const { return battle_; }
+
  private:
   bool CanBuildMaps() const;
   Block& Place(int row, int coll, int code, std::string_view tag, int sortingOrder);

@@ -187,9 +187,13 @@ void Player::StartKillPlayer() {
 }
 
 Routine Player::KillPlayer() {
+  // The routine lives on the controller, which a battle stop does not switch off: a hit of a
+  // battle left in the meantime must not reach into the next one.
+  GameController* owner = GameController::Instance.Get();
+  const int battle = owner ? owner->Battle() : 0;
   co_await WaitPhysicsStep();
   GameController* gc = GameController::Instance.Get();
-  if (!gc || GameController::IsGameover || IsProtecting) co_return;
+  if (!gc || gc->Battle() != battle || GameController::IsGameover || IsProtecting) co_return;
   Life -= 1;
   if (Life <= 2) {
     NumBullet = 1;

@@ -222,6 +222,16 @@ TEST_F(PlayerTest, BattleStopCancelsTheRespawn) {
   EXPECT_FALSE(player->IsProtecting);
 }
 
+TEST_F(PlayerTest, AHitOfAStoppedBattleCostsNothing) {
+  // The hit's routine waits one physics step; the battle is left before it ends.
+  player->IsProtecting = false;
+  const int lives = player->Life;
+  player->StartKillPlayer();
+  gc->StopGame();
+  RunFor(0.2f);
+  EXPECT_EQ(player->Life, lives);
+}
+
 TEST_F(PlayerTest, DpadPressAndReleaseLightTheHighlight) {
   auto& dpad = engine.scene.CreateObject("DPad").AddComponent<DPadControl>();
   for (int i = 0; i < 4; ++i) {
