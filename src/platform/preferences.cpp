@@ -37,8 +37,19 @@ void Preferences::Open(std::string path) {
   auto text = ReadFileText(path_, kMaxFileBytes, &error);
   if (text && Parse(*text, &error)) return;
   values_.clear();
-  const std::string aside = path_ + ".corrupt";
+  // An earlier bad copy is never overwritten.
+  std::string aside = path_ + ".corrupt";
+  for (int n = 2; std::filesystem::exists(aside, ec) && n < 100; ++n) {
+    aside = path_ + ".corrupt-" + std::to_string(n);
+  }
   std::filesystem::rename(path_, aside, ec);
+  if (ec) {
+    // Saving would overwrite the only copy: keep this run's values in memory instead.
+    LogError("prefs", path_ + ": " + error + "; could not keep it aside (" + ec.message() +
+                          "), so it is left as it is and nothing will be saved this run");
+    path_.clear();
+    return;
+  }
   LogWarning("prefs", path_ + ": " + error + "; kept it as " + aside + " and using defaults");
 }
 
@@ -65,6 +76,12 @@ bool Preferences::Parse(const std::string& text, std::string* error) {
     return false;
   }
   for (auto& [key, value] : doc.items()) {
+    if (value.is_number_unsigned() &&
+        value.get<unsigned long long>() >
+            static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
+      *error = "\"" + key + "\" is out of the integer range";
+      return false;
+    }
     if (value.is_number_integer()) {
       const auto v = value.get<long long>();
       if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {

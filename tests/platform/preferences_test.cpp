@@ -52,6 +52,7 @@ TEST_F(Prefs, CorruptFileIsKeptAsideAndDefaultsUsed) {
                                "[1,2]",
                                "{\"a\": 1.5}",
                                "{\"a\": 99999999999}",
+                               "{\"a\": 18446744073709551615}",
                                "{\"a\": [[[[[[[[[[[[[[1]]]]]]]]]]]]]]}",
                                ""};
   for (const std::string& text : cases) {
@@ -67,6 +68,20 @@ TEST_F(Prefs, CorruptFileIsKeptAsideAndDefaultsUsed) {
     EXPECT_FALSE(fs::exists(file));
     fs::remove(file + ".corrupt");
   }
+}
+
+TEST_F(Prefs, ASecondCorruptFileDoesNotOverwriteTheFirstBadCopy) {
+  test::LogCapture log;
+  Write("{first");
+  Preferences().Open(file);
+  Write("{second");
+  Preferences().Open(file);
+  auto text = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(text(file + ".corrupt"), "{first");
+  EXPECT_EQ(text(file + ".corrupt-2"), "{second");
 }
 
 TEST_F(Prefs, FailedWriteIsReportedAndLeavesTheOldFile) {
