@@ -46,25 +46,27 @@ Object& Pool::Spawn(const ObjectTemplate& tmpl) {
   return copy;
 }
 
+// A disable step may spawn from this pool, so no reference into its tables is held across
+// SetActive.
 void Pool::Despawn(Object& copy) {
   auto it = index_.find(Key(copy));
   if (it == index_.end()) return;
-  Entry& e = entries_[it->second];
-  if (!e.spawned) return;
-  e.spawned = false;
+  const int i = it->second;
+  if (!entries_[i].spawned) return;
+  entries_[i].spawned = false;
+  const ObjectTemplate* tmpl = entries_[i].tmpl;
+  FreeList(tmpl).push_back(i);
   copy.SetActive(false);
-  FreeList(e.tmpl).push_back(it->second);
 }
 
 void Pool::DespawnAll() {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry& e = entries_[i];
-    if (!e.spawned) continue;
-    e.spawned = false;
-    if (Object* copy = e.object.Get()) {
-      copy->SetActive(false);
-      FreeList(e.tmpl).push_back(static_cast<int>(i));
-    }
+    if (!entries_[i].spawned) continue;
+    entries_[i].spawned = false;
+    Object* copy = entries_[i].object.Get();
+    if (!copy) continue;
+    FreeList(entries_[i].tmpl).push_back(static_cast<int>(i));
+    copy->SetActive(false);
   }
 }
 
