@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace bf {
 
 int AudioMixer::Play(const AudioClip& clip, float volume, bool loop) {
-  const int id = nextId_++;
-  if (nextId_ <= 0) nextId_ = 1;
+  const int id = nextId_;
+  nextId_ = nextId_ == std::numeric_limits<int>::max() ? 1 : nextId_ + 1;  // ids stay above 0
   Voice v;
   v.id = id;
   v.clip = &clip;

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_audio_output.h"
 
+#include <limits>
+
 namespace bf {
 
 int HeadlessAudioOutput::Play(const AudioClip& clip, float, bool loop) {
@@ -12,7 +14,8 @@ int HeadlessAudioOutput::Play(const AudioClip& clip, float, bool loop) {
     }
   }
   if (slot < 0) slot = count_ < 64 ? count_++ : 0;
-  const int id = nextId_++;
+  const int id = nextId_;
+  nextId_ = nextId_ == std::numeric_limits<int>::max() ? 1 : nextId_ + 1;  // ids stay above 0
   voices_[slot] = {id, now_ + clip.Length(), loop};
   return id;
 }
