@@ -19,6 +19,7 @@ void ScoreView::OnEnable() {
   Object& o = GetObject();
   o.SetLocalScale({0, 0, 0});
   GetTweens().Scale(o, DefaultScale, 0.3f).SetEase(Ease::OutBack, 2);
+  CancelInvoke("Hide");  // a label handed out again keeps only its own hide
   Invoke("Hide", kShowTime, [this] { Hide(); });
 }
 
