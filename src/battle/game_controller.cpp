@@ -438,12 +438,14 @@ void GameController::SetPlayerPos() {
 }
 
 void GameController::GetBlock(int row, int coll) {
+  if (!GamePool::Item || !BlockPrefab) return;  // a scene without pools or cell template
   _pos = {coll * BlockSize, -row * BlockSize};
   Object& object = GamePool::Item->Spawn(*BlockPrefab);
   object.SetPosition(Vec3(_pos - Margin));
   const int code =
       arr[static_cast<std::size_t>(GetRandom().Range(0, static_cast<int>(arr.size())))];
   Block* block = object.GetComponent<Block>();
+  if (!block) return;
   block->Init(code, row, coll, GameConfig::BrickTag);
   object.SetParent(GameMap, true);
   box = object.GetComponent<BoxShape>();
