@@ -72,4 +72,18 @@ constexpr Vec2 kTitleNumberPos{110, 0};
 constexpr float kTitleFontSize = 48;
 constexpr Color kTitleColor{1, 0.85f, 0.2f, 1};
 
+// Popups, canvas units, centred: a 3x panel, a title, a row of 3x icon buttons.
+constexpr int kPopupCanvasOrder = 20;
+constexpr Color kPopupDim{0, 0, 0, 0.55f};
+constexpr Vec2 kPopupSize{480, 336};
+constexpr Vec2 kPopupTitlePos{0, 100};
+constexpr float kPopupTitleFontSize = 40;
+constexpr Color kPopupTitleColor{1, 0.85f, 0.2f, 1};
+constexpr Vec2 kPopupButtonSize{96, 96};
+constexpr float kPopupButtonSpacing = 160;
+constexpr float kPopupButtonY = -10;
+constexpr float kPopupCaptionY = -96;
+constexpr float kPopupCaptionFontSize = 20;
+constexpr Color kPopupCaptionColor{1, 1, 1, 1};
+
 }  // namespace bf::layout

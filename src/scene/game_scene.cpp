@@ -1,5 +1,6 @@
 #include "scene/game_scene.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "battle/castle.h"
@@ -93,6 +94,66 @@ void BuildBorder(Scene& scene, Object& parent) {
   }
 }
 
+struct PopupButton {
+  const char* sprite;
+  const char* caption;
+  void (PopupPage::*onClick)();
+};
+
+// One popup: a title over a row of icon buttons with captions; the first button is the one
+// the fire key presses.
+Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, const char* title,
+              std::initializer_list<PopupButton> buttons) {
+  Object& popup = scene.CreateObject(name, &parent);
+  Rect(popup, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
+  Label(scene, "Title", popup, {0.5f, 0.5f}, layout::kPopupTitlePos,
+        {layout::kPopupSize.x, layout::kPopupTitleFontSize}, title, layout::kPopupTitleColor,
+        layout::kPopupTitleFontSize);
+  const float width = layout::kPopupButtonSpacing * static_cast<float>(buttons.size() - 1);
+  float x = -width / 2;
+  for (const PopupButton& b : buttons) {
+    Object& button = Icon(scene, b.caption, popup, {0.5f, 0.5f}, {x, layout::kPopupButtonY},
+                          layout::kPopupButtonSize, b.sprite);
+    button.AddComponent<UiButton>().onClick = [&page, f = b.onClick] { (page.*f)(); };
+    Label(scene, "Caption", popup, {0.5f, 0.5f}, {x, layout::kPopupCaptionY},
+          {layout::kPopupButtonSpacing, layout::kPopupCaptionFontSize}, b.caption,
+          layout::kPopupCaptionColor, layout::kPopupCaptionFontSize);
+    x += layout::kPopupButtonSpacing;
+  }
+  popup.SetActive(false);
+  return popup;
+}
+
+void BuildPopups(Scene& scene) {
+  Object& canvas = scene.CreateObject("Popups");
+  canvas.AddComponent<UiCanvas>().sortingOrder = layout::kPopupCanvasOrder;
+  // The page dims the whole screen and keeps pointers off the game under it.
+  Object& page = scene.CreateObject("PopupPage", &canvas);
+  auto& rect = page.AddComponent<UiRect>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.sizeDelta = {0, 0};
+  page.AddComponent<UiImage>().color = layout::kPopupDim;
+  auto& popups = page.AddComponent<PopupPage>();
+  Object& contain = scene.CreateObject("ContainPopup", &page);
+  Rect(contain, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
+  contain.AddComponent<UiImage>().sprite = Find("Panel-Popup");
+  popups.ContainPopup = &contain;
+  popups.PausePopup = &Popup(scene, popups, contain, "PausePopup", "PAUSED",
+                             {{"Button-Resume", "RESUME", &PopupPage::OnButtonResumeClick},
+                              {"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick}});
+  popups.GameoverPopup = &Popup(scene, popups, contain, "GameoverPopup", "GAME OVER",
+                                {{"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick}});
+  popups.WinPopup = &Popup(scene, popups, contain, "WinPopup", "STAGE CLEAR",
+                           {{"Button-Next", "NEXT", &PopupPage::OnButtonNextClick},
+                            {"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick}});
+  popups.VideoAdsPopup = &Popup(scene, popups, contain, "VideoAdsPopup", "CONTINUE?",
+                                {{"Button-Revive", "WATCH", &PopupPage::OnButtonVideoClick},
+                                 {"Button-Home", "NO", &PopupPage::OnButtonCancelClick}});
+  page.SetActive(false);
+  scene.CreateObject("UiManager").AddComponent<UiManager>().PopupPage = &popups;
+}
+
 void BuildHud(Scene& scene, GameController& gc) {
   Object& canvas = scene.CreateObject("Hud");
   canvas.AddComponent<UiCanvas>();
@@ -137,13 +198,7 @@ void BuildHud(Scene& scene, GameController& gc) {
                        layout::kTitleFontSize);
   title.SetActive(false);
 
-  Object& popupCanvas = scene.CreateObject("Popups");
-  popupCanvas.AddComponent<UiCanvas>().sortingOrder = 20;
-  Object& page = scene.CreateObject("PopupPage", &popupCanvas);
-  Rect(page, {0.5f, 0.5f}, {0, 0}, {480, 336});
-  auto& popups = page.AddComponent<PopupPage>();
-  page.SetActive(false);
-  scene.CreateObject("UiManager").AddComponent<UiManager>().PopupPage = &popups;
+  BuildPopups(scene);
 }
 
 void BuildControls(Scene& scene, GameController& gc) {

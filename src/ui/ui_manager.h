@@ -7,9 +7,12 @@ namespace bf {
 
 class PopupPage;
 
+/// The back key pauses a running battle and resumes a paused one.
 class UiManager : public ManualSingleton<UiManager> {
  public:
   bf::PopupPage* PopupPage = nullptr;
+
+  void OnUpdate() override;
 };
 
 }  // namespace bf
