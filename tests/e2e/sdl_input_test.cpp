@@ -50,6 +50,29 @@ TEST_F(SdlInputTest, KeysDriveTheAxesFireAndBack) {
   EXPECT_TRUE(engine.input.BackKeyDown());
 }
 
+TEST_F(SdlInputTest, WindowKeysToggleFullscreenAndAskForAScreenshot) {
+  Load("demo");
+  int toggles = 0, shots = 0;
+  input.onToggleFullscreen = [&] { ++toggles; };
+  input.onScreenshot = [&] { ++shots; };
+  auto key = [](SDL_Scancode code, Uint16 mod, Uint8 repeat) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = code;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    Push(e);
+  };
+  key(SDL_SCANCODE_F11, KMOD_NONE, 0);
+  key(SDL_SCANCODE_RETURN, KMOD_LALT, 0);
+  key(SDL_SCANCODE_RETURN, KMOD_NONE, 0);  // Enter alone is no toggle
+  key(SDL_SCANCODE_F11, KMOD_NONE, 1);     // nor is a held key's repeat
+  key(SDL_SCANCODE_F12, KMOD_NONE, 0);
+  Frame();
+  EXPECT_EQ(toggles, 2);
+  EXPECT_EQ(shots, 1);
+}
+
 TEST_F(SdlInputTest, AGameControllerDrivesTheAxesFireAndBack) {
   Load("demo");
   auto axis = [](Uint8 which, Sint16 value) {
