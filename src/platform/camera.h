@@ -10,6 +10,9 @@ class Camera : public Component {
  public:
   /// Half the height of the view in world units.
   float orthographicSize = 3.6f;
+  /// The view is at least this wide in world units (0: no limit): a window narrower than the
+  /// game was made for shows more above and below instead of cutting off the sides.
+  float minVisibleWidth = 0;
   Color background{0, 0, 0, 1};
 };
 

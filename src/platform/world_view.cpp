@@ -1,5 +1,6 @@
 #include "platform/world_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/camera.h"
@@ -12,7 +13,11 @@ WorldView WorldView::Compute(const Camera* camera, Vec2 cameraPosition, Vec2 scr
   v.center = cameraPosition;
   v.screen = screen;
   const float ortho = camera && camera->orthographicSize > 0 ? camera->orthographicSize : 3.6f;
-  const float raw = screen.y / (2 * ortho) * SpriteAtlas::kUnitsPerPixel;
+  float perUnit = screen.y / (2 * ortho);
+  if (camera && camera->minVisibleWidth > 0) {
+    perUnit = std::min(perUnit, screen.x / camera->minVisibleWidth);
+  }
+  const float raw = perUnit * SpriteAtlas::kUnitsPerPixel;
   float scale = raw;
   if (raw >= 1 && std::floor(raw) / raw >= kIntegerFill) scale = std::floor(raw);
   v.pixelScale = scale;

@@ -8,6 +8,8 @@ namespace bf::layout {
 
 // The camera shows the 56 x 56 cell map (6.72 units) with a margin; the HUD sits right of it.
 constexpr float kCameraSize = 3.6f;
+// A window narrower than it is tall still shows the whole field (6.72) with a small margin.
+constexpr float kCameraMinWidth = 7.2f;
 // A grey surround and a black field, so the player sees where the border stands.
 constexpr Color kBackground{0.39f, 0.39f, 0.39f, 1};
 constexpr Color kFieldColor{0, 0, 0, 1};

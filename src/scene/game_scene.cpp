@@ -267,6 +267,7 @@ void BuildGameScene(Scene& scene) {
   Object& camera = scene.CreateObject("Main Camera");
   auto& cam = camera.AddComponent<Camera>();
   cam.orthographicSize = layout::kCameraSize;
+  cam.minVisibleWidth = layout::kCameraMinWidth;
   cam.background = layout::kBackground;
 
   scene.CreateObject("GameData").AddComponent<GameData>();

@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sprite_renderer.h"
+#include "platform/world_view.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
 #include "support/log_capture.h"
@@ -51,12 +52,13 @@ class PlayerBattle : public ::testing::Test {
   }
   /// Sum of channel differences of two shots over a world-space box.
   long Difference(const Image& a, const Image& b, Vec2 center, float half) const {
-    const float size = engine.scene.FindComponent<Camera>()->orthographicSize;
-    const float ppu = kShotHeight / (2 * size);
-    const int x0 = static_cast<int>(kShotWidth / 2 + (center.x - half) * ppu);
-    const int x1 = static_cast<int>(kShotWidth / 2 + (center.x + half) * ppu);
-    const int y0 = static_cast<int>(kShotHeight / 2 - (center.y + half) * ppu);
-    const int y1 = static_cast<int>(kShotHeight / 2 - (center.y - half) * ppu);
+    const Camera* camera = engine.scene.FindComponent<Camera>();
+    const WorldView view = WorldView::Compute(camera, camera->GetObject().Position().xy(),
+                                              Vec2(kShotWidth, kShotHeight));
+    const Vec2 topLeft = view.ToScreen({center.x - half, center.y + half});
+    const Vec2 bottomRight = view.ToScreen({center.x + half, center.y - half});
+    const int x0 = static_cast<int>(topLeft.x), x1 = static_cast<int>(bottomRight.x);
+    const int y0 = static_cast<int>(topLeft.y), y1 = static_cast<int>(bottomRight.y);
     long d = 0;
     for (int y = std::max(y0, 0); y < std::min(y1, kShotHeight); ++y) {
       for (int x = std::max(x0, 0); x < std::min(x1, kShotWidth); ++x) {

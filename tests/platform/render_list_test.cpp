@@ -27,6 +27,12 @@ TEST(WorldView, WholePixelScaleWhenItFillsEnoughOfTheScreenLetterboxedElseExact)
     EXPECT_EQ(v.viewport.min, c.viewport.min) << c.screen.x;
     EXPECT_EQ(v.viewport.max, c.viewport.max) << c.screen.x;
   }
+  // A portrait window keeps the whole width in view.
+  camera.minVisibleWidth = 7.2f;
+  const WorldView portrait = WorldView::Compute(&camera, {}, {720, 1280});
+  EXPECT_GE(portrait.ToWorld({0, 640}).x, -3.6f - 1e-3f);
+  EXPECT_LE(portrait.ToWorld({0, 640}).x, -3.6f + 0.05f);
+  EXPECT_FLOAT_EQ(WorldView::Compute(&camera, {}, {1280, 720}).pixelScale, 1.5f);
 }
 
 TEST(DrawCollector, SortsByOrderThenCreationAndTilesWithoutGaps) {
