@@ -5,6 +5,20 @@
 #include <limits>
 
 namespace bf {
+namespace {
+
+// Loud overlaps (the start tune under gunfire) bend smoothly into full scale instead of
+// clipping; everything below the knee passes untouched.
+std::int16_t Limit(float x) {
+  constexpr float kFull = 32767.0f;
+  constexpr float kKnee = 0.7f * kFull;
+  const float a = std::fabs(x);
+  if (a <= kKnee) return static_cast<std::int16_t>(x);
+  const float bent = kKnee + (kFull - kKnee) * std::tanh((a - kKnee) / (kFull - kKnee));
+  return static_cast<std::int16_t>(x < 0 ? -bent : bent);
+}
+
+}  // namespace
 
 int AudioMixer::Play(const AudioClip& clip, float volume, bool loop) {
   const int id = nextId_;
@@ -65,9 +79,7 @@ void AudioMixer::Mix(std::int16_t* out, int frames) {
       }
       if (v.id != 0 && !v.loop && v.position >= length) v.id = 0;
     }
-    for (int i = 0; i < n; ++i) {
-      out[done + i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768.0f, 32767.0f));
-    }
+    for (int i = 0; i < n; ++i) out[done + i] = Limit(sum[i]);
   }
 }
 

@@ -13,7 +13,7 @@ AudioClip Clip(std::int16_t value, int length) {
   return c;
 }
 
-TEST(AudioMixer, AddsVoicesAndClipsTheSum) {
+TEST(AudioMixer, AddsVoicesAndBendsLoudSumsIntoFullScale) {
   const AudioClip loud = Clip(20000, 100), quiet = Clip(1000, 100);
   AudioMixer mixer;
   mixer.Play(quiet, 1, false);
@@ -22,9 +22,19 @@ TEST(AudioMixer, AddsVoicesAndClipsTheSum) {
   mixer.Mix(out.data(), 10);
   EXPECT_EQ(out[0], 1500);
   mixer.Play(loud, 1, false);
+  mixer.Mix(out.data(), 10);
+  const int one = out[0];
+  EXPECT_EQ(one, 21500);  // below the knee a sum passes untouched
   mixer.Play(loud, 1, false);
   mixer.Mix(out.data(), 10);
-  EXPECT_EQ(out[0], 32767);
+  EXPECT_GT(out[0], one);    // louder stays louder...
+  EXPECT_LE(out[0], 32767);  // ...and within full scale
+  const AudioClip down = Clip(-20000, 100);
+  AudioMixer negative;
+  for (int i = 0; i < 3; ++i) negative.Play(down, 1, false);
+  negative.Mix(out.data(), 10);
+  EXPECT_LT(out[0], -30000);
+  EXPECT_GE(out[0], -32767);
 }
 
 TEST(AudioMixer, AVoiceEndsWithItsClipUnlessItLoops) {
