@@ -26,25 +26,9 @@
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
 
-namespace bf::test {
+#include "support/battle_statics.h"
 
-/// Every program-wide value the battle code keeps, back to its start.
-inline void ResetBattleStatics() {
-  GameController::CanRerive = true;
-  GameController::_score = 0;
-  GameController::NumRow = 56;
-  GameController::NumCol = 56;
-  GameController::IsGameover = false;
-  GameController::Instance = {};
-  GameData::Instance = {};
-  LevelManager::Instance = {};
-  UiManager::Instance = {};
-  AdsManager::Instance = {};
-  GamePool::Tank = {};
-  GamePool::Bullet = {};
-  GamePool::Effect = {};
-  GamePool::Item = {};
-}
+namespace bf::test {
 
 /// A map of `height` x `width` cells, codes row by row.
 struct Grid {

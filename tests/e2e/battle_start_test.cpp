@@ -18,6 +18,7 @@
 #include "player/control_manager.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
+#include "support/battle_statics.h"
 #include "support/log_capture.h"
 
 namespace bf {
@@ -27,13 +28,7 @@ class BattleStart : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() {
-    GameController::Instance = {};
-    GameController::_score = 0;
-    GameController::IsGameover = false;
-    GameController::CanRerive = true;
-    GameController::NumRow = GameController::NumCol = 56;
-  }
+  static void Reset() { test::ResetBattleStatics(); }
   void Run(float seconds) {
     const float dt = 1.0f / 60;
     for (float t = 0; t < seconds - 1e-4f; t += dt) engine.Frame(dt);

@@ -17,6 +17,7 @@
 #include "platform/world_view.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
+#include "support/battle_statics.h"
 #include "support/log_capture.h"
 
 namespace bf {
@@ -29,12 +30,7 @@ class PlayerBattle : public ::testing::Test {
 
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() {
-    GameController::Instance = {};
-    GameController::_score = 0;
-    GameController::IsGameover = false;
-    GameController::CanRerive = true;
-  }
+  static void Reset() { test::ResetBattleStatics(); }
   void Run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += kDt) engine.Frame(kDt);
   }

@@ -9,6 +9,7 @@
 #include "platform/ui_rect.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
+#include "support/battle_statics.h"
 #include "support/log_capture.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
@@ -27,12 +28,7 @@ class Popups : public ::testing::Test {
     Run(1.2f);  // the doors have opened
   }
   void TearDown() override { Reset(); }
-  static void Reset() {
-    GameController::Instance = {};
-    GameController::_score = 0;
-    GameController::IsGameover = false;
-    GameController::CanRerive = true;
-  }
+  static void Reset() { test::ResetBattleStatics(); }
   void Run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += kDt) engine.Frame(kDt);
   }
