@@ -49,13 +49,7 @@ SoundController* Sound() {
 }
 
 void ShowControls(bool shown) {
-  if (ControlManager* controls = ControlManager::Instance.Get()) {
-    if (shown) {
-      controls->ShowControl();
-    } else {
-      controls->HideControl();
-    }
-  }
+  ControlManager::SetShown(shown);
 }
 
 void ShowBanner(bool shown) {

@@ -15,4 +15,14 @@ void ControlManager::HideControl() {
   if (moveJoystick) moveJoystick->Hide();
 }
 
+void ControlManager::SetShown(bool shown) {
+  ControlManager* controls = Instance.Get();
+  if (!controls) return;
+  if (shown) {
+    controls->ShowControl();
+  } else {
+    controls->HideControl();
+  }
+}
+
 }  // namespace bf

@@ -19,6 +19,8 @@ class ControlManager : public ManualSingleton<ControlManager> {
   void ShowControl();
   /// Hides the fire button, then the joystick, each with its hide animation.
   void HideControl();
+  /// ShowControl or HideControl on the single instance, when the scene has one.
+  static void SetShown(bool shown);
 };
 
 }  // namespace bf

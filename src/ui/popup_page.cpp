@@ -18,16 +18,6 @@ constexpr Vec2 kSlideFrom{0, 300};
 constexpr float kSlideTime = 0.3f;
 constexpr int kLastStage = 99;
 
-void ShowControls(bool shown) {
-  if (ControlManager* controls = ControlManager::Instance.Get()) {
-    if (shown) {
-      controls->ShowControl();
-    } else {
-      controls->HideControl();
-    }
-  }
-}
-
 void PlayClick(bool confirm) {
   SoundController* sound = SoundController::Intance.Get();
   if (!sound) return;
@@ -60,20 +50,20 @@ Object* PopupPage::Shown() const {
 }
 
 void PopupPage::ShowPause() {
-  ShowControls(false);
+  ControlManager::SetShown(false);
   ShowPopup(PausePopup);
 }
 
 void PopupPage::ShowGameover() {
   GameController* controller = GameController::Instance.Get();
   if (controller && controller->GameOverAni) controller->GameOverAni->SetActive(false);
-  ShowControls(false);
+  ControlManager::SetShown(false);
   if (controller) controller->CheckHighScore();
   ShowPopup(GameoverPopup);
 }
 
 void PopupPage::ShowWin() {
-  ShowControls(false);
+  ControlManager::SetShown(false);
   if (GameController* controller = GameController::Instance.Get()) controller->CheckHighScore();
   ShowPopup(WinPopup);
 }
@@ -96,7 +86,7 @@ void PopupPage::OnButtonResumeClick() {
   PlayClick(false);
   if (AdsManager* ads = AdsManager::Instance.Get()) ads->HideBanner();
   GetClock().SetTimeScale(1);
-  ShowControls(true);
+  ControlManager::SetShown(true);
   Hide();
 }
 
