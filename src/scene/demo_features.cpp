@@ -238,16 +238,7 @@ void BuildTouchDemo(Scene& scene) {
   }
   Object& readout = Label(canvas, "", {0.5f, 0}, {0, 60}, 16);
   readout.AddComponent<DemoInputReadout>().text = readout.GetComponentInChildren<UiText>(true);
-  ControlManager& manager = canvas.AddComponent<ControlManager>();
-  manager.moveJoystick = controls.joystick;
-  manager.fireButton = controls.fireButton;
-  Handle<ControlManager> handle(&manager);
-  Engine::Get().tweens.DelayedCall(
-      0.1f,
-      [handle] {
-        if (ControlManager* m = handle.Get()) m->ShowControl();
-      },
-      true);
+  AddDemoControlManager(canvas, controls);
 }
 
 // Overlapping voices from the game's effects.

@@ -73,16 +73,7 @@ void BuildMainDemo(Scene& scene) {
   const TouchControls controls =
       BuildTouchControls(canvas, {atlas.Find("Joystick-Base"), atlas.Find("Joystick-Knob"),
                                   atlas.Find("Button-Fire"), atlas.Find("Button-FirePressed")});
-  ControlManager& manager = canvas.AddComponent<ControlManager>();
-  manager.moveJoystick = controls.joystick;
-  manager.fireButton = controls.fireButton;
-  Handle<ControlManager> handle(&manager);
-  Engine::Get().tweens.DelayedCall(
-      0.1f,
-      [handle] {
-        if (ControlManager* m = handle.Get()) m->ShowControl();
-      },
-      true);
+  AddDemoControlManager(canvas, controls);
 }
 
 }  // namespace
@@ -144,6 +135,20 @@ UiText& AddFillText(Object& parent, const std::string& text, float fontSize) {
   t.text = text;
   t.fontSize = fontSize;
   return t;
+}
+
+void AddDemoControlManager(Object& canvas, const TouchControls& controls) {
+  ControlManager& manager = canvas.AddComponent<ControlManager>();
+  manager.moveJoystick = controls.joystick;
+  manager.fireButton = controls.fireButton;
+  // Shown once the demo runs, with the kit's animation.
+  Handle<ControlManager> handle(&manager);
+  Engine::Get().tweens.DelayedCall(
+      0.1f,
+      [handle] {
+        if (ControlManager* m = handle.Get()) m->ShowControl();
+      },
+      true);
 }
 
 Object& BuildDemoBrick(Scene& scene, Vec2 position, int order) {

@@ -11,6 +11,7 @@ namespace bf {
 
 class Object;
 class Scene;
+struct TouchControls;
 class UiRect;
 class UiText;
 
@@ -32,5 +33,7 @@ UiRect& PlaceUi(Object& object, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivo
 UiText& AddFillText(Object& parent, const std::string& text, float fontSize);
 /// A brick sprite ("Tile-9") at `position`.
 Object& BuildDemoBrick(Scene& scene, Vec2 position, int order = 0);
+/// A ControlManager on `canvas` for the kit's controls, showing them a moment after start.
+void AddDemoControlManager(Object& canvas, const TouchControls& controls);
 
 }  // namespace bf
