@@ -4,6 +4,7 @@
 
 #include "platform/application.h"
 #include "platform/engine.h"
+#include "platform/headless/headless_audio_output.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -118,6 +119,25 @@ TEST(Log, SinkSeesEveryLineWithItsTag) {
   LogWarning("map", "Maps/Map7: \"width\" is 80");
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0], "map: Maps/Map7: \"width\" is 80");
+}
+
+}  // namespace
+}  // namespace bf
+
+namespace bf {
+namespace {
+
+TEST(HeadlessAudio, KeepsTimeForAnyNumberOfVoices) {
+  HeadlessAudioOutput out;
+  AudioClip clip;
+  clip.samples.assign(AudioClip::kSampleRate / 2, 0);  // half a second
+  std::vector<int> voices;
+  for (int i = 0; i < 100; ++i) voices.push_back(out.Play(clip, 1, false));
+  for (int v : voices) ASSERT_TRUE(out.IsPlaying(v));
+  out.Stop(voices[3]);
+  EXPECT_FALSE(out.IsPlaying(voices[3]));
+  out.Advance(0.6f);
+  for (int v : voices) EXPECT_FALSE(out.IsPlaying(v));
 }
 
 }  // namespace

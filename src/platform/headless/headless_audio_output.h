@@ -1,6 +1,8 @@
 #pragma once
 // The headless back end's sound card: plays nothing, but keeps time.
 
+#include <vector>
+
 #include "platform/audio_output.h"
 
 namespace bf {
@@ -21,8 +23,8 @@ class HeadlessAudioOutput : public AudioOutput {
   };
   double now_ = 0;
   int nextId_ = 1;
-  Voice voices_[64] = {};
-  int count_ = 0;
+  // Grows to the most voices heard at once, then reuses finished ones.
+  std::vector<Voice> voices_;
 };
 
 }  // namespace bf
