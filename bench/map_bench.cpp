@@ -99,26 +99,26 @@ void BM_CreateMapColdPool(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateMapColdPool)->Unit(benchmark::kMillisecond)->Iterations(30);
 
-void BM_CreateMapWarmPool(benchmark::State& state) {
-  Field field;
-  field.controller->CreateMap(kStage);
-  // A few battle starts and stops, so every list and table has reached its size.
+// Builds with `build` on a warm pool: a few battle starts and stops first, so every list and
+// table has reached its size, then each measured build as between two battles (frames run, so
+// the physics has taken in the last build). Reports cells and allocations per build.
+template <class Build>
+void MeasureWarmBuilds(benchmark::State& state, Field& field, Build build) {
   for (int i = 0; i < 4; ++i) {
     GamePool::DespawnAll();
     field.engine.Frame(kFrame);
-    field.controller->CreateMap(kStage);
+    build();
     field.engine.Frame(kFrame);
   }
   long allocations = 0, buildsThatAllocated = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    // As between two battles: frames run, so the physics has taken in the last build.
     field.engine.Frame(kFrame);
     GamePool::DespawnAll();
     field.engine.Frame(kFrame);
     const long before = bench::AllocationCount();
     state.ResumeTiming();
-    field.controller->CreateMap(kStage);
+    build();
     state.PauseTiming();
     const long made = bench::AllocationCount() - before;
     allocations += made;
@@ -129,6 +129,12 @@ void BM_CreateMapWarmPool(benchmark::State& state) {
   state.counters["allocs_per_build"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.counters["builds_that_allocated"] = static_cast<double>(buildsThatAllocated);
+}
+
+void BM_CreateMapWarmPool(benchmark::State& state) {
+  Field field;
+  field.controller->CreateMap(kStage);
+  MeasureWarmBuilds(state, field, [&] { field.controller->CreateMap(kStage); });
 }
 BENCHMARK(BM_CreateMapWarmPool)->Unit(benchmark::kMillisecond);
 
@@ -142,28 +148,7 @@ void BM_BuildAllBricksWarmPool(benchmark::State& state) {
   }
   map.layers.push_back(std::move(terrain));
   Field field;
-  for (int i = 0; i < 4; ++i) {
-    GamePool::DespawnAll();
-    field.engine.Frame(kFrame);
-    field.controller->BuildMap(map);
-    field.engine.Frame(kFrame);
-  }
-  long allocations = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    field.engine.Frame(kFrame);
-    GamePool::DespawnAll();
-    field.engine.Frame(kFrame);
-    const long before = bench::AllocationCount();
-    state.ResumeTiming();
-    field.controller->BuildMap(map);
-    state.PauseTiming();
-    allocations += bench::AllocationCount() - before;
-    state.ResumeTiming();
-  }
-  state.counters["cells"] = GamePool::Item->SpawnedCount();
-  state.counters["allocs_per_build"] =
-      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  MeasureWarmBuilds(state, field, [&] { field.controller->BuildMap(map); });
 }
 BENCHMARK(BM_BuildAllBricksWarmPool)->Unit(benchmark::kMillisecond);
 
