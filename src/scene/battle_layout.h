@@ -52,6 +52,11 @@ constexpr Vec2 kHudStageIcon{-190, -250};
 constexpr Vec2 kHudStage{-120, -250};
 constexpr Vec2 kHudLifeIcon{-190, -320};
 constexpr Vec2 kHudLife{-120, -320};
+// The enemy icons: twenty in five rows of four under the lives, in the same column.
+constexpr Vec2 kHudEnemyIconsTopLeft{-204, -380};
+constexpr float kHudEnemyIconSpacing = 36;
+constexpr int kHudEnemyIconColumns = 4;
+constexpr Vec2 kHudEnemyIconSize{28, 28};
 constexpr Vec2 kHudLabelSize{240, 32};
 constexpr Vec2 kHudIconSize{40, 40};
 constexpr float kHudFontSize = 28;

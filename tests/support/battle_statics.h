@@ -20,6 +20,7 @@ inline void ResetBattleStatics() {
   GameController::Instance = {};
   GameData::Instance = {};
   LevelManager::Instance = {};
+  LevelManager::IsPlaying = false;
   UiManager::Instance = {};
   AdsManager::Instance = {};
   GamePool::Tank = {};
