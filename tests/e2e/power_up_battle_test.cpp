@@ -13,6 +13,9 @@
 #include "enemies/level_manager.h"
 #include "platform/core/pool.h"
 #include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/world_view.h"
+#include "platform/sdl/sdl_screenshot.h"
 #include "player/gift.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
@@ -162,6 +165,40 @@ TEST_F(PowerUpBattle, BombThenRestartThenAFullStage) {
   gc->StopGame();
   EXPECT_EQ(GamePool::Tank->SpawnedCount(), 0);
   EXPECT_EQ(log.WarningCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front());
+}
+
+// Over a tree the power-up looks as it does over bare floor: drawn on top, never hidden.
+TEST_F(PowerUpBattle, PowerUpIsDrawnOverTrees) {
+  Run(2);
+  auto* camera = engine.scene.FindComponent<Camera>();
+  ASSERT_NE(camera, nullptr);
+  constexpr int kWidth = 1280, kHeight = 720;
+  auto centrePixels = [&](int row, int col) {
+    Object& gift = *gc->GiftPrefab;
+    gift.SetActive(true);
+    gift.Get<Gift>()->SetType(0);
+    const float b = gc->BlockSize;
+    const Vec2 at = Vec2(col * b, -row * b) - gc->Margin + Vec2(b / 2, -b / 2);
+    gift.SetPosition(Vec3(at));
+    const Image shot = RenderOffscreen(engine.scene, engine.atlas, kWidth, kHeight);
+    const WorldView view =
+        WorldView::Compute(camera, camera->GetObject().Position().xy(), Vec2(kWidth, kHeight));
+    const Vec2 p = view.ToScreen(at);
+    std::vector<std::uint8_t> out;
+    for (int d = -2; d <= 2; ++d) {
+      const std::uint8_t* px = shot.At(static_cast<int>(p.x) + d, static_cast<int>(p.y) + d);
+      out.insert(out.end(), px, px + 3);
+    }
+    gift.SetActive(false);
+    const Image bare = RenderOffscreen(engine.scene, engine.atlas, kWidth, kHeight);
+    const std::uint8_t* under = bare.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    return std::make_pair(out, std::vector<std::uint8_t>(under, under + 3));
+  };
+  // Map 1: a tree square on rows and columns 20..21; rows 39..42, columns 15..18 are bare.
+  const auto [onTree, tree] = centrePixels(20, 20);
+  const auto [onFloor, floor] = centrePixels(40, 16);
+  ASSERT_NE(tree, floor) << "the tree should show where the power-up is not";
+  EXPECT_EQ(onTree, onFloor);
 }
 
 }  // namespace
