@@ -8,7 +8,9 @@
 
 namespace bench {
 inline std::atomic<long> gAllocations{0};
-inline long AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+inline long AllocationCount() {
+  return gAllocations.load(std::memory_order_relaxed);
+}
 }  // namespace bench
 
 // The replaced operators pair malloc with free; GCC cannot see that they match.
@@ -19,8 +21,18 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}

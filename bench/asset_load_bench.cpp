@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "scene/game_art.h"
 #include "scene/game_sounds.h"
 

@@ -6,8 +6,8 @@
 
 #include "allocation_counter.h"
 #include "battle/game_controller.h"
+#include "platform/core/log.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/body.h"
-#include "platform/box_shape.h"
+#include "platform/core/pool.h"
 #include "platform/engine.h"
-#include "platform/pool.h"
+#include "platform/physics/body.h"
+#include "platform/physics/box_shape.h"
 
 namespace bf {
 namespace {
@@ -34,7 +34,7 @@ struct Field {
         Object& brick = engine.scene.CreateObject("Brick");
         brick.SetTag("Brick");
         brick.SetPosition(CellCentre(r, c));
-        brick.AddComponent<BoxShape>(Vec2{kCell, kCell});
+        brick.Add<BoxShape>(Vec2{kCell, kCell});
       }
     }
     // Tanks sit in lanes the bricks leave free in a real battle; here they overlap bricks,
@@ -42,14 +42,14 @@ struct Field {
     for (int t = 0; t < 5; ++t) {
       Object& tank = engine.scene.CreateObject("Tank");
       tank.SetPosition(CellCentre(10 + t * 8, 10 + t * 7));
-      tank.AddComponent<BoxShape>(Vec2{0.48f, 0.48f});
-      tank.AddComponent<Body>();
+      tank.Add<BoxShape>(Vec2{0.48f, 0.48f});
+      tank.Add<Body>();
     }
     for (int s = 0; s < 10; ++s) {
       Object& shell = engine.scene.CreateObject("Shell");
       shell.SetPosition(CellCentre(5 + s * 5, 3));
-      shell.AddComponent<BoxShape>(Vec2{0.06f, 0.06f});
-      Body& body = shell.AddComponent<Body>();
+      shell.Add<BoxShape>(Vec2{0.06f, 0.06f});
+      Body& body = shell.Add<Body>();
       body.velocity = {s % 2 ? 8.0f : -8.0f, 0};
       shells.push_back(&body);
     }
@@ -88,9 +88,9 @@ void BM_TwoProbeCasts(benchmark::State& state) {
   const float a = 0.48f, h = a / 2;
   const long before = bench::AllocationCount();
   for (auto _ : state) {
-    field.engine.physics.BoxCast(centre + Vec2{a / 4, a / 2}, {h, 0.001f}, {0, 1}, 0.04f, hits);
+    field.engine.physics.SweepBox(centre + Vec2{a / 4, a / 2}, {h, 0.001f}, {0, 1}, 0.04f, hits);
     benchmark::DoNotOptimize(hits.data());
-    field.engine.physics.BoxCast(centre + Vec2{-a / 4, a / 2}, {h, 0.001f}, {0, 1}, 0.04f, hits);
+    field.engine.physics.SweepBox(centre + Vec2{-a / 4, a / 2}, {h, 0.001f}, {0, 1}, 0.04f, hits);
     benchmark::DoNotOptimize(hits.data());
   }
   state.counters["allocs/iter"] = benchmark::Counter(
@@ -100,10 +100,10 @@ BENCHMARK(BM_TwoProbeCasts)->Unit(benchmark::kMicrosecond);
 
 void BM_SpawnDespawnFullMapWarmPool(benchmark::State& state) {
   Engine engine;
-  Pool& pool = engine.scene.CreateObject("Item").AddComponent<Pool>();
+  Pool& pool = engine.scene.CreateObject("Item").Add<Pool>();
   ObjectTemplate cell{"Block", [](Scene& s) -> Object& {
                         Object& o = s.CreateObject("Block");
-                        o.AddComponent<BoxShape>(Vec2{kCell, kCell});
+                        o.Add<BoxShape>(Vec2{kCell, kCell});
                         return o;
                       }};
   auto lay = [&] {

@@ -14,8 +14,8 @@
 #include "battle/game_helper.h"
 #include "battle/game_pool.h"
 #include "battle/map_file.h"
+#include "platform/core/log.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "scene/battle_templates.h"
 
 namespace bf {
@@ -66,9 +66,9 @@ struct Field {
     }
     Scene& scene = engine.scene;
     scene.BeginLoad();
-    pools = &scene.CreateObject("GamePool").AddComponent<GamePool>();
+    pools = &scene.CreateObject("GamePool").Add<GamePool>();
     Object& ingame = scene.CreateObject("IngameObjects");
-    controller = &scene.CreateObject("GameController").AddComponent<GameController>();
+    controller = &scene.CreateObject("GameController").Add<GameController>();
     controller->IngameObjects = &ingame;
     controller->GameMap = &scene.CreateObject("GameMap", &ingame);
     controller->BlockPrefab = &BlockTemplate();

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/draw_collector.h"
+#include "platform/core/log.h"
 #include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_collector.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/sdl/sdl_scene_renderer.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_widgets.h"
 #include "scene/game_art.h"
 
 namespace {
@@ -31,7 +31,7 @@ struct BattlePicture {
   explicit BattlePicture(bf::Engine& engine) {
     BuildGameAtlas(engine.atlas);
     bf::Scene& scene = engine.scene;
-    scene.CreateObject("Camera").AddComponent<bf::Camera>().orthographicSize =
+    scene.CreateObject("Camera").Add<bf::Camera>().orthographicSize =
         std::getenv("BENCH_ORTHO") ? std::atof(std::getenv("BENCH_ORTHO")) : 3.6f;
     const bf::Sprite brick = engine.atlas.Find("Tile-9");
     const float margin = 55 * 0.12f * 0.5f;
@@ -40,27 +40,27 @@ struct BattlePicture {
       for (int c = 0; c < 56; ++c) {
         bf::Object& o = scene.CreateObject("Brick", &field);
         o.SetPosition({c * 0.12f - margin, -r * 0.12f + margin});
-        o.AddComponent<bf::SpriteRenderer>(brick, 0).staticLayer = true;
+        o.Add<bf::SpriteRenderer>(brick, 0).staticLayer = true;
         bricks.push_back(&o);
       }
     }
     const bf::Sprite tank = engine.atlas.Find("Tank1-1-a");
     for (int i = 0; i < 10; ++i) {
       bf::Object& o = scene.CreateObject("Tank");
-      o.AddComponent<bf::SpriteRenderer>(tank, 5);
+      o.Add<bf::SpriteRenderer>(tank, 5);
       tanks.push_back(&o);
     }
     bf::Object& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<bf::UiCanvas>();
+    canvas.Add<bf::UiCanvas>();
     const char* lines[] = {"STAGE 17", "SCORE 012340", "HI 098760", "x3", "ENEMY 14"};
     for (int i = 0; i < 5; ++i) {
       bf::Object& o = scene.CreateObject("Hud", &canvas);
-      bf::UiRect& r = o.AddComponent<bf::UiRect>();
+      bf::UiRect& r = o.Add<bf::UiRect>();
       r.anchorMin = r.anchorMax = {1, 1};
       r.pivot = {1, 1};
       r.anchoredPosition = {-20, -20.0f - i * 40};
-      r.sizeDelta = {200, 32};
-      bf::UiText& t = o.AddComponent<bf::UiText>();
+      r.size = {200, 32};
+      bf::UiText& t = o.Add<bf::UiText>();
       t.text = lines[i];
       t.align = bf::TextAlign::Right;
     }

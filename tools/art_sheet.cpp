@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/png_writer.h"
-#include "platform/text_art.h"
+#include "platform/render/png_writer.h"
+#include "platform/render/text_art.h"
 #include "scene/game_art.h"
 
 namespace {

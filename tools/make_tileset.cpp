@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/png_writer.h"
-#include "platform/resources.h"
-#include "platform/text_art.h"
+#include "platform/core/resources.h"
+#include "platform/render/png_writer.h"
+#include "platform/render/text_art.h"
 #include "scene/game_art.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/wav_writer.h"
+#include "platform/audio/wav_writer.h"
 #include "scene/game_sounds.h"
 
 int main(int argc, char** argv) {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/log.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_screenshot.h"

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "battle/game_controller.h"
-#include "platform/sprite_renderer.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace bf {
 void Block::OnCreate() {
-  renderer_ = GetObject().GetComponent<SpriteRenderer>();
+  renderer_ = GetObject().Get<SpriteRenderer>();
 }
 
 void Block::Init(int id, int row, int coll, std::string_view pre) {
@@ -24,7 +24,7 @@ void Block::Init(int id, int row, int coll, std::string_view pre) {
   name += std::to_string(coll);
   name += ']';
   object.SetName(std::move(name));
-  if (!renderer_) renderer_ = object.GetComponent<SpriteRenderer>();
+  if (!renderer_) renderer_ = object.Get<SpriteRenderer>();
   GameController* controller = GameController::Instance.Get();
   if (renderer_ && controller) {
     const auto& sprites = controller->ImgsBlock;

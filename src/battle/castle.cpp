@@ -1,17 +1,17 @@
 #include "battle/castle.h"
 
 #include "battle/game_controller.h"
-#include "platform/sprite_renderer.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace bf {
 
 void Castle::OnEnable() {
-  auto* renderer = GetObject().GetComponent<SpriteRenderer>();
+  auto* renderer = GetObject().Get<SpriteRenderer>();
   if (renderer && whole_) renderer->sprite = whole_;
 }
 
 void Castle::Gameover() {
-  if (auto* renderer = GetObject().GetComponent<SpriteRenderer>()) {
+  if (auto* renderer = GetObject().Get<SpriteRenderer>()) {
     if (renderer->sprite != ImgDie) whole_ = renderer->sprite;
     renderer->sprite = ImgDie;
   }

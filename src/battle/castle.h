@@ -1,8 +1,8 @@
 #pragma once
 // The base the player defends; a shell that reaches it ends the battle.
 
-#include "platform/component.h"
-#include "platform/sprite_atlas.h"
+#include "platform/core/component.h"
+#include "platform/render/sprite_atlas.h"
 
 namespace bf {
 

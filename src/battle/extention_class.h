@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/box_shape.h"
-#include "platform/handle.h"
+#include "platform/core/handle.h"
+#include "platform/physics/box_shape.h"
 
 namespace bf {
 

@@ -8,15 +8,15 @@
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
 #include "enemies/level_manager.h"
-#include "platform/box_shape.h"
+#include "platform/core/log.h"
+#include "platform/core/object_template.h"
+#include "platform/core/pool.h"
+#include "platform/core/resources.h"
 #include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/object_template.h"
-#include "platform/pool.h"
-#include "platform/resources.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_widgets.h"
+#include "platform/physics/box_shape.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_widgets.h"
 #include "player/control_manager.h"
 #include "player/player.h"
 #include "services/ads_manager.h"
@@ -153,11 +153,11 @@ bool GameController::StartGame(bool isReset) {
     title.SetActive(true);
     TxtLevelRect->anchoredPosition = {-24, 0};
     title.SetLocalScale({0, 0, 0});
-    tweens.Scale(title, kTitleScale, 0.4f).SetEase(Ease::OutBack).SetDelay(0.5f);
+    tweens.Scale(title, kTitleScale, 0.4f).WithEase(Ease::OutBack).SetDelay(0.5f);
     tweens.Scale(title, 0, 0.3f)
         .SetDelay(3)
-        .SetEase(Ease::InBack, 2)
-        .OnComplete([handle = title.GetHandle()] {
+        .WithEase(Ease::InBack, 2)
+        .WhenDone([handle = title.GetHandle()] {
           if (Object* t = handle.Get()) t->SetActive(false);
         });
   }
@@ -169,11 +169,11 @@ bool GameController::StartGame(bool isReset) {
     tweens.Kill(*Door2);
     Door2->SetPosition(_door2Pos);
   }
-  if (Door1) tweens.MoveY(*Door1, -kDoorTravel, 1).SetEase(Ease::Linear);
+  if (Door1) tweens.MoveY(*Door1, -kDoorTravel, 1).WithEase(Ease::Linear);
   if (Player1) Player1->EnableProtect(kStartShield);
   if (Door2) {
     // A battle stopped while its doors open must not start its roster afterwards.
-    tweens.MoveY(*Door2, kDoorTravel, 1).SetEase(Ease::Linear).OnComplete([this, battle = battle_] {
+    tweens.MoveY(*Door2, kDoorTravel, 1).WithEase(Ease::Linear).WhenDone([this, battle = battle_] {
       if (battle == battle_) OpeningEnded();
     });
   } else {
@@ -219,12 +219,12 @@ void GameController::GameOver() {
 void GameController::LevelComplete() {
   if (GameState != 0) return;
   Preferences& prefs = GetPrefs();
-  prefs.SetInt("Save", 1);
+  prefs.WriteInt("Save", 1);
   if (Player1) {
-    prefs.SetInt("CurrentLift", Player1->Life);
-    prefs.SetInt("CurrentLevel", Player1->Level);
+    prefs.WriteInt("CurrentLift", Player1->Life);
+    prefs.WriteInt("CurrentLevel", Player1->Level);
   }
-  prefs.SetInt("HasGun", 1);
+  prefs.WriteInt("HasGun", 1);
   if (Player1) Player1->GetObject().SetActive(false);
   GameState = 1;
   StartRoutine(DelayShowWin(battle_));
@@ -255,8 +255,8 @@ void GameController::ButtonPauseClick(Object*) {
 }
 
 void GameController::ChangeSoundImg() {
-  UiImage* image = ButtonSound ? ButtonSound->GetComponent<UiImage>() : nullptr;
-  if (GetPrefs().GetInt(kSoundKey, 0) != 0) {
+  UiImage* image = ButtonSound ? ButtonSound->Get<UiImage>() : nullptr;
+  if (GetPrefs().ReadInt(kSoundKey, 0) != 0) {
     if (image) image->sprite = SoundOff;
     return;
   }
@@ -269,15 +269,15 @@ void GameController::ChangeSoundImg() {
 
 void GameController::ButtonSoundClick(Object*) {
   Preferences& prefs = GetPrefs();
-  UiImage* image = ButtonSound ? ButtonSound->GetComponent<UiImage>() : nullptr;
-  if (prefs.GetInt(kSoundKey, 0) != 0) {
+  UiImage* image = ButtonSound ? ButtonSound->Get<UiImage>() : nullptr;
+  if (prefs.ReadInt(kSoundKey, 0) != 0) {
     if (image) image->sprite = SoundOn;
-    prefs.SetInt(kSoundKey, 0);
+    prefs.WriteInt(kSoundKey, 0);
     links::PlayEffect(kSoundOnEffect);
   } else {
     if (image) image->sprite = SoundOff;
     links::PlayClip(&SoundController::ClickSound);
-    prefs.SetInt(kSoundKey, 1);
+    prefs.WriteInt(kSoundKey, 1);
   }
 }
 
@@ -353,12 +353,12 @@ Block& GameController::Place(int row, int coll, int code, std::string_view tag, 
   _pos = {coll * BlockSize, -row * BlockSize};
   _id = code;
   Object& object = GamePool::Item->Spawn(*BlockPrefab);
-  Block* block = object.GetComponent<Block>();
+  Block* block = object.Get<Block>();
   object.SetPosition(Vec3(_pos - Margin));
   block->Init(code, row, coll, tag);
   object.SetParent(GameMap, true);
-  if (auto* renderer = object.GetComponent<SpriteRenderer>()) renderer->sortingOrder = sortingOrder;
-  box = object.GetComponent<BoxShape>();
+  if (auto* renderer = object.Get<SpriteRenderer>()) renderer->sortingOrder = sortingOrder;
+  box = object.Get<BoxShape>();
   return *block;
 }
 
@@ -438,11 +438,11 @@ void GameController::GetBlock(int row, int coll) {
   object.SetPosition(Vec3(_pos - Margin));
   const int code =
       arr[static_cast<std::size_t>(GetRandom().Range(0, static_cast<int>(arr.size())))];
-  Block* block = object.GetComponent<Block>();
+  Block* block = object.Get<Block>();
   if (!block) return;
   block->Init(code, row, coll, GameConfig::BrickTag);
   object.SetParent(GameMap, true);
-  box = object.GetComponent<BoxShape>();
+  box = object.Get<BoxShape>();
   if (box) {
     box->SetEnabled(true);
     box->SetSize(BoxSize1);
@@ -472,11 +472,11 @@ void GameController::SetScore(int value) {
 }
 
 int GameController::GetHighScore() const {
-  return GetPrefs().GetInt(kHighScoreKey, 0);
+  return GetPrefs().ReadInt(kHighScoreKey, 0);
 }
 
 void GameController::SetHighScore() {
-  GetPrefs().SetInt(kHighScoreKey, Score());
+  GetPrefs().WriteInt(kHighScoreKey, Score());
 }
 
 void GameController::ShowHighScore() {

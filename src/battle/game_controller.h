@@ -8,10 +8,10 @@
 
 #include "battle/manual_singleton.h"
 #include "battle/map_file.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/routine.h"
-#include "platform/sprite_atlas.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/routine.h"
+#include "platform/render/sprite_atlas.h"
 
 namespace bf {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 
 namespace bf {
 
@@ -13,16 +13,16 @@ constexpr const char* kStateKey = "state";
 
 int GameData::State() {
   Preferences& prefs = GetPrefs();
-  const int stage = prefs.GetInt(kStateKey, kFirstStage);
+  const int stage = prefs.ReadInt(kStateKey, kFirstStage);
   if (stage >= kFirstStage && stage <= kLastStage) return stage;
   LogWarning("prefs",
              "\"state\" is " + std::to_string(stage) + ", outside stages 1 to 100; using 1");
-  prefs.SetInt(kStateKey, kFirstStage);
+  prefs.WriteInt(kStateKey, kFirstStage);
   return kFirstStage;
 }
 
 void GameData::SetState(int stage) {
-  GetPrefs().SetInt(kStateKey, stage);
+  GetPrefs().WriteInt(kStateKey, stage);
 }
 
 }  // namespace bf

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace bf {
 
@@ -90,7 +90,7 @@ void GameHelper::DeleteAllChilds(Object& t) {
 void GameHelper::DeleteDestroyImmediateAllChilds(Object& t) {
   Scene& scene = t.GetScene();
   for (int n = t.ChildCount(); n > 0 && t.ChildCount() > 0; --n) {
-    scene.DestroyImmediate(*t.Child(0));
+    scene.DestroyNow(*t.Child(0));
   }
 }
 
@@ -119,17 +119,17 @@ void GameHelper::CorrectNameFollowPatten(Object& obj) {
 }
 
 void GameHelper::SetSizeFollowWidth(UiImage& img, int maxWidth) {
-  auto* rect = img.GetObject().GetComponent<UiRect>();
+  auto* rect = img.GetObject().Get<UiRect>();
   if (!img.sprite || !rect || img.sprite->w == 0) return;
   const float w = static_cast<float>(img.sprite->w), h = static_cast<float>(img.sprite->h);
-  rect->sizeDelta = {static_cast<float>(maxWidth), maxWidth * h / w};
+  rect->size = {static_cast<float>(maxWidth), maxWidth * h / w};
 }
 
 void GameHelper::SetSizeFollowHeight(UiImage& img, int maxHeight) {
-  auto* rect = img.GetObject().GetComponent<UiRect>();
+  auto* rect = img.GetObject().Get<UiRect>();
   if (!img.sprite || !rect || img.sprite->h == 0) return;
   const float w = static_cast<float>(img.sprite->w), h = static_cast<float>(img.sprite->h);
-  rect->sizeDelta = {maxHeight / (h / w), static_cast<float>(maxHeight)};
+  rect->size = {maxHeight / (h / w), static_cast<float>(maxHeight)};
 }
 
 }  // namespace bf

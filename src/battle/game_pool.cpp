@@ -3,7 +3,7 @@
 #include <string>
 
 #include "battle/game_helper.h"
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace bf {
 
@@ -17,11 +17,11 @@ void GamePool::OnCreate() {
 bf::Pool* GamePool::CreatePool(std::string_view poolName) {
   Object& self = GetObject();
   if (Object* child = self.FindChild(poolName)) {
-    if (auto* pool = child->GetComponent<bf::Pool>()) return pool;
-    return &child->AddComponent<bf::Pool>();
+    if (auto* pool = child->Get<bf::Pool>()) return pool;
+    return &child->Add<bf::Pool>();
   }
   Object& object = self.GetScene().CreateObject(std::string(poolName), &self);
-  return &object.AddComponent<bf::Pool>();
+  return &object.Add<bf::Pool>();
 }
 
 void GamePool::InitPools() {

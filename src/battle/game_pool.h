@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/pool.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/pool.h"
 
 namespace bf {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Single instances of scene components: each type's creation step publishes it.
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace bf {
 

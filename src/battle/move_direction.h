@@ -1,7 +1,7 @@
 #pragma once
 // The four ways a tank can face, and standing still.
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace bf {
 

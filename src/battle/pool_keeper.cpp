@@ -1,6 +1,6 @@
 #include "battle/pool_keeper.h"
 
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 namespace bf {
 

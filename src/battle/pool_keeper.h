@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its object (a pool) across scene loads. Named so it does not clash with bf::Pool.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace bf {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A component that brings its own pool.
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/pool.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/pool.h"
 
 namespace bf {
 
@@ -11,7 +11,7 @@ template <class T>
 class PoolSingleton : public Component {
  public:
   static inline Handle<bf::Pool> Pool;
-  void OnCreate() override { Pool = Handle<bf::Pool>(&GetObject().AddComponent<bf::Pool>()); }
+  void OnCreate() override { Pool = Handle<bf::Pool>(&GetObject().Add<bf::Pool>()); }
 };
 
 }  // namespace bf

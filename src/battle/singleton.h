@@ -8,9 +8,9 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/engine.h"
-#include "platform/handle.h"
 
 namespace bf {
 
@@ -25,7 +25,7 @@ class Singleton : public Component {
     T* found = scene.FindComponent<T>();
     if (!found) {
       Object& object = scene.CreateObject(TypeName() + " (Singleton)");
-      found = &object.AddComponent<T>();
+      found = &object.Add<T>();
       object.SetPersistent(true);
     }
     m_Instance = Handle<T>(found);

@@ -2,7 +2,7 @@
 // The spawn flash: after one second it lets the next enemy in (or, for the player, nothing)
 // and goes back to its pool.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace bf {
 

@@ -2,7 +2,6 @@
 
 namespace bf {
 
-// The roster arrives with the enemies; until then a battle runs without enemies.
 void LevelManager::ViewTankInfor() {}
 void LevelManager::LoadLevel() {}
 void LevelManager::StopGame() {}

@@ -2,7 +2,7 @@
 // The stage roster and enemy spawning. For now only what the battle controller calls.
 
 #include "battle/manual_singleton.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace bf {
 

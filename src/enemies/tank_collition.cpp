@@ -4,7 +4,7 @@
 
 #include "battle/game_config.h"
 #include "battle/game_controller.h"
-#include "platform/box_shape.h"
+#include "platform/physics/box_shape.h"
 #include "player/player.h"
 
 namespace bf {
@@ -12,9 +12,9 @@ namespace bf {
 namespace {
 
 bool Counts(const Object& o) {
-  return o.CompareTag(GameConfig::BrickTag) || o.CompareTag(GameConfig::BorderTag) ||
-         o.CompareTag(GameConfig::WaterTag) || o.CompareTag(GameConfig::StoneTag) ||
-         o.CompareTag(GameConfig::CastleTag) || o.CompareTag(GameConfig::EnemyTag);
+  return o.HasTag(GameConfig::BrickTag) || o.HasTag(GameConfig::BorderTag) ||
+         o.HasTag(GameConfig::WaterTag) || o.HasTag(GameConfig::StoneTag) ||
+         o.HasTag(GameConfig::CastleTag) || o.HasTag(GameConfig::EnemyTag);
 }
 
 Player* ThePlayer() {

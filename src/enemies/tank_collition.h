@@ -1,7 +1,7 @@
 #pragma once
 // The player's body sensor: keeps the player's list of touching obstacles.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace bf {
 

@@ -1,6 +1,6 @@
 #include "platform/engine.h"
 
-#include "platform/headless/headless_audio_output.h"
+#include "platform/audio/silent_audio_output.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +22,7 @@ Engine::Registration::~Registration() {
   gEngine = nullptr;
 }
 
-Engine::Engine() : registration_(this), audio_(std::make_unique<HeadlessAudioOutput>()) {}
+Engine::Engine() : registration_(this), audio_(std::make_unique<SilentAudioOutput>()) {}
 
 Engine::~Engine() {
   prefs.Save();

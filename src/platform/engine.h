@@ -4,19 +4,19 @@
 #include <functional>
 #include <memory>
 
-#include "platform/application.h"
-#include "platform/audio_output.h"
-#include "platform/clock.h"
+#include "platform/audio/audio_output.h"
+#include "platform/core/application.h"
+#include "platform/core/clock.h"
+#include "platform/core/preferences.h"
+#include "platform/core/random.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene.h"
+#include "platform/core/timer_scheduler.h"
+#include "platform/core/tween_manager.h"
 #include "platform/frame_order.h"
-#include "platform/input.h"
-#include "platform/physics_world.h"
-#include "platform/preferences.h"
-#include "platform/random.h"
-#include "platform/routine_scheduler.h"
-#include "platform/scene.h"
-#include "platform/sprite_atlas.h"
-#include "platform/timer_scheduler.h"
-#include "platform/tween_manager.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/sprite_atlas.h"
 
 namespace bf {
 
@@ -40,7 +40,7 @@ class Engine {
     phaseObserver_ = std::move(observer);
   }
 
-  /// The sound card; headless until a back end installs its own.
+  /// The sound card; a silent one until a back end installs its own.
   AudioOutput& Audio() { return *audio_; }
   void SetAudioOutput(std::unique_ptr<AudioOutput> output) { audio_ = std::move(output); }
 

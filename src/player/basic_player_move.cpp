@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/sprite_animator.h"
+#include "platform/render/sprite_animator.h"
 #include "player/draw_raycast.h"
 #include "player/player.h"
 
@@ -19,7 +19,7 @@ void BasicPlayerMove::OnEnable() {
 
 void BasicPlayerMove::OnStart() {
   GenDrawRaycast();
-  Player = GetObject().GetComponent<bf::Player>();
+  Player = GetObject().Get<bf::Player>();
 }
 
 void BasicPlayerMove::OnUpdate() {
@@ -46,8 +46,8 @@ bool BasicPlayerMove::Move(MoveDirection direction) {
     const Vec2 d = GetDirectionVector(direction) * kStep;
     GetTweens()
         .Move(root, Vec3{p.x + d.x, p.y + d.y, p.z}, kStepTime)
-        .SetEase(Ease::Linear)
-        .OnComplete([this] { moving = true; });
+        .WithEase(Ease::Linear)
+        .WhenDone([this] { moving = true; });
   }
   CurrentDirection = direction;
   int entry = -1;
@@ -99,7 +99,7 @@ void BasicPlayerMove::GenDrawRaycast(Vec2 position, MoveDirection direction,
   name += DirectionName(direction);
   name += DirectionName(directionPredict);
   Object& probe = root.GetScene().CreateObject(std::move(name), &root);
-  auto& ray = probe.AddComponent<DrawRaycast>();
+  auto& ray = probe.Add<DrawRaycast>();
   probe.SetLocalPosition(Vec3(position));
   ray.Direction = direction;
   ray.DirectionPredict = directionPredict;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "battle/move_direction.h"
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace bf {
 

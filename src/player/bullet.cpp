@@ -5,9 +5,9 @@
 #include "battle/game_controller.h"
 #include "battle/game_pool.h"
 #include "enemies/enemy.h"
-#include "platform/body.h"
-#include "platform/box_shape.h"
 #include "platform/engine.h"
+#include "platform/physics/body.h"
+#include "platform/physics/box_shape.h"
 #include "player/player.h"
 #include "ui/sound_controller.h"
 
@@ -19,8 +19,8 @@ constexpr int kSoundExplosion = 2;
 
 template <class T>
 T* OnSelfOrParent(Object& o) {
-  if (T* t = o.GetComponent<T>()) return t;
-  return o.Parent() ? o.Parent()->GetComponent<T>() : nullptr;
+  if (T* t = o.Get<T>()) return t;
+  return o.Parent() ? o.Parent()->Get<T>() : nullptr;
 }
 
 Player* ThePlayer() {
@@ -43,14 +43,14 @@ void Bullet::OnStart() {
 void Bullet::OnEnable() {
   _move = true;
   _isEffect = false;
-  if (auto* shape = GetObject().GetComponent<BoxShape>()) shape->SetEnabled(true);
+  if (auto* shape = GetObject().Get<BoxShape>()) shape->SetEnabled(true);
   if (Child) Child->SetActive(false);
 }
 
 void Bullet::OnDisable() {
   // Switched off before its own hit was counted (an enemy shell got there first, or the
   // battle stopped): the tank would never see this slot again.
-  if (_move && GetObject().CompareTag(GameConfig::PlayerBulletTag)) {
+  if (_move && GetObject().HasTag(GameConfig::PlayerBulletTag)) {
     if (Player* player = ThePlayer()) player->DestroyBullet();
   }
 }
@@ -64,31 +64,29 @@ Routine Bullet::HitRoutine(Handle<BoxShape> otherShape) {
   if (!shape) co_return;
   Object& other = shape->GetObject();
   Object& self = GetObject();
-  const bool playerShell = self.CompareTag(GameConfig::PlayerBulletTag);
-  const bool enemyShell = self.CompareTag(GameConfig::EnemyBulletTag);
-  const bool counts = !other.CompareTag(GameConfig::UntaggedTag) &&
-                      !other.CompareTag(GameConfig::WaterTag) &&
-                      !other.CompareTag(GameConfig::GiftTag) &&
-                      ((playerShell && !other.CompareTag(GameConfig::PlayerTag)) ||
-                       (enemyShell && !other.CompareTag(GameConfig::EnemyTag)));
+  const bool playerShell = self.HasTag(GameConfig::PlayerBulletTag);
+  const bool enemyShell = self.HasTag(GameConfig::EnemyBulletTag);
+  const bool counts = !other.HasTag(GameConfig::UntaggedTag) &&
+                      !other.HasTag(GameConfig::WaterTag) && !other.HasTag(GameConfig::GiftTag) &&
+                      ((playerShell && !other.HasTag(GameConfig::PlayerTag)) ||
+                       (enemyShell && !other.HasTag(GameConfig::EnemyTag)));
   Handle<Castle> castle;
-  if (other.CompareTag(GameConfig::CastleTag))
-    castle = Handle<Castle>(OnSelfOrParent<Castle>(other));
+  if (other.HasTag(GameConfig::CastleTag)) castle = Handle<Castle>(OnSelfOrParent<Castle>(other));
 
   if (counts) {
     GameController* gc = GameController::Instance.Get();
     Player* player = gc ? gc->Player1 : nullptr;
     if (playerShell) {
       if (player) player->DestroyBullet();
-      if (other.CompareTag(GameConfig::EnemyTag)) {
+      if (other.HasTag(GameConfig::EnemyTag)) {
         if (Enemy* enemy = OnSelfOrParent<Enemy>(other)) enemy->Kill();
       }
-    } else if (other.CompareTag(GameConfig::PlayerTag)) {
+    } else if (other.HasTag(GameConfig::PlayerTag)) {
       if (gc && gc->BuzzEffect2 && GamePool::Effect) {
         GamePool::Effect->Spawn(*gc->BuzzEffect2).SetPosition(other.Position());
       }
       if (player) player->StartKillPlayer();
-    } else if (other.CompareTag(GameConfig::PlayerBulletTag)) {
+    } else if (other.HasTag(GameConfig::PlayerBulletTag)) {
       // Given back rather than only switched off, so the pool can hand it out again.
       Pool* pool = GamePool::Bullet.Get();
       if (pool && pool->IsSpawned(other)) {
@@ -101,14 +99,14 @@ Routine Bullet::HitRoutine(Handle<BoxShape> otherShape) {
     if (gc && gc->BuzzEffect && GamePool::Effect) {
       GamePool::Effect->Spawn(*gc->BuzzEffect).SetPosition(self.Position());
     }
-    if (auto* own = self.GetComponent<BoxShape>()) own->SetEnabled(false);
+    if (auto* own = self.Get<BoxShape>()) own->SetEnabled(false);
     if (_move) {
       _move = false;
       if (CanDestroyStone) {
         const float half = 0.5f * (gc ? gc->BlockSize : 0.12f);
         self.SetPosition(self.Position() + Vec3(DirectionVector(Direct) * half));
       }
-      if (auto* body = self.GetComponent<Body>()) body->velocity = {0, 0};
+      if (auto* body = self.Get<Body>()) body->velocity = {0, 0};
     }
     // Two frame-times of the frame that ran this physics step (scaled), and at least until
     // the next physics step has found the blast's contacts: above 100 frames a second two

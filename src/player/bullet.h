@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "battle/move_direction.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/routine.h"
 
 namespace bf {
 

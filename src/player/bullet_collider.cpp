@@ -4,7 +4,7 @@
 
 #include "battle/game_config.h"
 #include "battle/game_controller.h"
-#include "platform/box_shape.h"
+#include "platform/physics/box_shape.h"
 #include "player/bullet.h"
 #include "player/player.h"
 
@@ -12,7 +12,7 @@ namespace bf {
 
 void BulletCollider::OnContactBegin(BoxShape& other) {
   Object& cell = other.GetObject();
-  if (cell.CompareTag(GameConfig::BrickTag)) {
+  if (cell.HasTag(GameConfig::BrickTag)) {
     cell.SetActive(false);
     // A switched-off shape reports no contact end, so the tank's list would keep it.
     GameController* gc = GameController::Instance.Get();
@@ -22,8 +22,8 @@ void BulletCollider::OnContactBegin(BoxShape& other) {
     }
     return;
   }
-  if (GetObject().CompareTag(GameConfig::PlayerBulletTag) &&
-      cell.CompareTag(GameConfig::StoneTag) && Bullet && Bullet->CanDestroyStone) {
+  if (GetObject().HasTag(GameConfig::PlayerBulletTag) && cell.HasTag(GameConfig::StoneTag) &&
+      Bullet && Bullet->CanDestroyStone) {
     cell.SetActive(false);
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The blast of a shell: breaks the bricks (and, for steel-breaking shells, the steel) it covers.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace bf {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A marker kept with the shell's scene; it has no behaviour.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace bf {
 

@@ -1,7 +1,7 @@
 #include "player/control_manager.h"
 
-#include "platform/touch_button.h"
-#include "platform/touch_joystick.h"
+#include "platform/ui/touch_button.h"
+#include "platform/ui/touch_joystick.h"
 
 namespace bf {
 

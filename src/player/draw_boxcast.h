@@ -1,7 +1,7 @@
 #pragma once
 // A probe kind that does nothing; kept so scenes that carry it still load.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace bf {
 

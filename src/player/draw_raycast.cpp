@@ -1,8 +1,8 @@
 #include "player/draw_raycast.h"
 
 #include "battle/game_config.h"
-#include "platform/box_shape.h"
 #include "platform/engine.h"
+#include "platform/physics/box_shape.h"
 #include "player/basic_player_move.h"
 
 namespace bf {
@@ -10,9 +10,9 @@ namespace bf {
 namespace {
 
 bool Blocks(const Object& o) {
-  return o.CompareTag(GameConfig::BrickTag) || o.CompareTag(GameConfig::StoneTag) ||
-         o.CompareTag(GameConfig::BorderTag) || o.CompareTag(GameConfig::WaterTag) ||
-         o.CompareTag(GameConfig::EnemyTag);
+  return o.HasTag(GameConfig::BrickTag) || o.HasTag(GameConfig::StoneTag) ||
+         o.HasTag(GameConfig::BorderTag) || o.HasTag(GameConfig::WaterTag) ||
+         o.HasTag(GameConfig::EnemyTag);
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ void DrawRaycast::CheckCollition() {
   hitObj = nullptr;
   Hit = false;
   const Vec2 origin = GetObject().Position().xy();
-  GetPhysics().BoxCast(origin, BoxSize, DirectionVector(Direction), _distance, _hits);
+  GetPhysics().SweepBox(origin, BoxSize, DirectionVector(Direction), _distance, _hits);
   for (const CastHit& h : _hits) {
     Object& other = h.shape->GetObject();
     if (Blocks(other)) {

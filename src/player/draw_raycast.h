@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "battle/move_direction.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/physics_world.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/physics/physics_world.h"
 
 namespace bf {
 

@@ -8,12 +8,12 @@
 #include "battle/game_pool.h"
 #include "enemies/enemy.h"
 #include "enemies/init_tank.h"
-#include "platform/audio_source.h"
-#include "platform/body.h"
-#include "platform/box_shape.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
-#include "platform/sprite_animator.h"
-#include "platform/ui_widgets.h"
+#include "platform/physics/body.h"
+#include "platform/physics/box_shape.h"
+#include "platform/render/sprite_animator.h"
+#include "platform/ui/ui_widgets.h"
 #include "player/bullet.h"
 #include "player/dpad_control.h"
 #include "services/ads_manager.h"
@@ -86,7 +86,7 @@ void Player::OnUpdate() {
 }
 
 void Player::OnDisable() {
-  CancelInvoke();
+  CancelAllTimers();
   StopAllRoutines();
   GetTweens().Kill(GetObject());
 }
@@ -137,12 +137,11 @@ void Player::Attack() {
   Pool* pool = GamePool::Bullet.Get();
   if (!gc || !gc->BulletPrefab || !pool) return;
   Object& shell = pool->Spawn(*gc->BulletPrefab);
-  auto* bullet = shell.GetComponent<Bullet>();
+  auto* bullet = shell.Get<Bullet>();
   const float speed = Level <= 1 ? 4.0f : 8.0f;
   bullet->CanDestroyStone = Level >= 4;
   shell.SetPosition(GetObject().Position());
-  if (auto* body = shell.GetComponent<Body>())
-    body->velocity = GetDirectionVector(CurrentDirection) * speed;
+  if (auto* body = shell.Get<Body>()) body->velocity = GetDirectionVector(CurrentDirection) * speed;
   bullet->Direct = CurrentDirection;
   shell.SetRotation(_ani ? _ani->GetObject().Rotation() : 0.0f);
   bullet->SetTag(GameConfig::PlayerBulletTag);
@@ -154,7 +153,7 @@ void Player::DestroyBullet() {
 
 void Player::MoveComplete() {
   if (_isMoveEnd) {
-    if (auto* audio = GetObject().GetComponent<AudioSource>()) audio->Stop();
+    if (auto* audio = GetObject().Get<AudioSource>()) audio->Stop();
   }
   _canMove = true;
   if (NumBullet > 0 && _attack) {
@@ -170,8 +169,8 @@ void Player::ChangeAnimation() {
 
 void Player::EnableProtect(int time) {
   IsProtecting = true;
-  CancelInvoke("DisableProtect");
-  Invoke("DisableProtect", static_cast<float>(time), [this] { DisableProtect(); });
+  Cancel("DisableProtect");
+  Schedule("DisableProtect", static_cast<float>(time), [this] { DisableProtect(); });
   if (Object* shield = GetObject().FindChild("Protect")) shield->SetActive(true);
 }
 
@@ -218,13 +217,12 @@ Routine Player::KillPlayer() {
     co_return;
   }
   Level = 1;
-  const auto* own = tank.GetComponent<BoxShape>();
+  const auto* own = tank.Get<BoxShape>();
   for (const Handle<BoxShape>& h : _collitions) {
     BoxShape* shape = h.Get();
-    if (!shape || !shape->GetObject().CompareTag(GameConfig::EnemyTag)) continue;
-    Enemy* enemy = shape->GetObject().GetComponent<Enemy>();
-    if (!enemy && shape->GetObject().Parent())
-      enemy = shape->GetObject().Parent()->GetComponent<Enemy>();
+    if (!shape || !shape->GetObject().HasTag(GameConfig::EnemyTag)) continue;
+    Enemy* enemy = shape->GetObject().Get<Enemy>();
+    if (!enemy && shape->GetObject().Parent()) enemy = shape->GetObject().Parent()->Get<Enemy>();
     if (!enemy) continue;
     std::erase_if(enemy->_colliders, [own](const Handle<BoxShape>& c) { return c.Is(own); });
   }
@@ -234,11 +232,11 @@ Routine Player::KillPlayer() {
   tank.SetActive(false);
   _collitions.clear();
   if (Object* flash = SpawnAt(GamePool::Item, gc->InitTankPrefab, gc->PlayerPos)) {
-    if (auto* init = flash->GetComponent<InitTank>()) init->IsSpawnPlayer = true;
+    if (auto* init = flash->Get<InitTank>()) init->IsSpawnPlayer = true;
   }
   tank.SetRotation(0);
   // Scheduled after the switch-off, so the disable step's cancelling does not touch it.
-  Invoke("RevivalPlayer", kRevivalDelay, [this] { RevivalPlayer(); });
+  Schedule("RevivalPlayer", kRevivalDelay, [this] { RevivalPlayer(); });
 }
 
 void Player::LastLifeDelayEnded(int serial) {
@@ -298,7 +296,7 @@ void Player::ResetBullets() {
 void Player::CancelPendingGameover() {
   ++_lastLifeSerial;
   // Scheduled on the inactive tank, so switching it off does not cancel it.
-  CancelInvoke("RevivalPlayer");
+  Cancel("RevivalPlayer");
 }
 
 }  // namespace bf

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/math.h"
-#include "platform/routine.h"
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+#include "platform/core/routine.h"
 #include "player/basic_player_move.h"
 
 namespace bf {

@@ -2,7 +2,7 @@
 // Every value of the battle scene that an editor would have set: camera, field, border,
 // castle, doors, HUD and buttons. World units unless named "canvas" (1280 x 720 reference).
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace bf::layout {
 

@@ -2,11 +2,11 @@
 
 #include "battle/block.h"
 #include "enemies/init_tank.h"
-#include "platform/box_shape.h"
-#include "platform/object_template.h"
-#include "platform/scene.h"
-#include "platform/sprite_animator.h"
-#include "platform/sprite_renderer.h"
+#include "platform/core/object_template.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_shape.h"
+#include "platform/render/sprite_animator.h"
+#include "platform/render/sprite_renderer.h"
 #include "scene/battle_layout.h"
 
 namespace bf {
@@ -15,10 +15,10 @@ const ObjectTemplate& BlockTemplate() {
   static const ObjectTemplate tmpl{"Block", [](Scene& scene) -> Object& {
                                      Object& cell = scene.CreateObject("Block");
                                      // Map cells change only when broken: drawn from a cache.
-                                     cell.AddComponent<SpriteRenderer>().staticLayer = true;
-                                     cell.AddComponent<BoxShape>(layout::kBlockBoxSize,
-                                                                 layout::kBlockBoxOffset);
-                                     cell.AddComponent<Block>();
+                                     cell.Add<SpriteRenderer>().staticLayer = true;
+                                     cell.Add<BoxShape>(layout::kBlockBoxSize,
+                                                        layout::kBlockBoxOffset);
+                                     cell.Add<Block>();
                                      return cell;
                                    }};
   return tmpl;
@@ -27,10 +27,9 @@ const ObjectTemplate& BlockTemplate() {
 const ObjectTemplate& InitTankTemplate() {
   static const ObjectTemplate tmpl{"InitTank", [](Scene& scene) -> Object& {
                                      Object& flash = scene.CreateObject("InitTank");
-                                     flash.AddComponent<SpriteRenderer>(nullptr,
-                                                                        layout::kSpawnFlashOrder);
-                                     flash.AddComponent<SpriteAnimator>("SpawnFlash");
-                                     flash.AddComponent<InitTank>();
+                                     flash.Add<SpriteRenderer>(nullptr, layout::kSpawnFlashOrder);
+                                     flash.Add<SpriteAnimator>("SpawnFlash");
+                                     flash.Add<InitTank>();
                                      return flash;
                                    }};
   return tmpl;

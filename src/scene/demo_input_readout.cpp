@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/engine.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_text.h"
 
 namespace bf {
 

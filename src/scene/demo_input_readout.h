@@ -1,7 +1,7 @@
 #pragma once
 // Demo behaviour: a text that shows the named inputs.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace bf {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Demo behaviour: a sprite driving back and forth.
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace bf {
 

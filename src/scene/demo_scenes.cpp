@@ -1,15 +1,15 @@
 #include "scene/demo_scenes.h"
 
-#include "platform/camera.h"
 #include "platform/engine.h"
-#include "platform/sprite_animator.h"
-#include "platform/sprite_renderer.h"
-#include "platform/text_mesh.h"
-#include "platform/touch_button.h"
-#include "platform/touch_controls.h"
-#include "platform/touch_joystick.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_widgets.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_animator.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/ui/touch_button.h"
+#include "platform/ui/touch_controls.h"
+#include "platform/ui/touch_joystick.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_widgets.h"
 #include "player/control_manager.h"
 #include "scene/demo_input_readout.h"
 #include "scene/demo_mover.h"
@@ -35,16 +35,16 @@ void BuildMainDemo(Scene& scene) {
   for (int i = 0; i < 50; ++i) BuildDemoBrick(scene, {-2.94f + i * 0.12f, -1.5f});
 
   Object& tank = scene.CreateObject("Tank");
-  tank.AddComponent<SpriteRenderer>(atlas.Find("Tank1-1-a"), 5);
-  tank.AddComponent<SpriteAnimator>("Tank1-1");
-  DemoMover& mover = tank.AddComponent<DemoMover>();
+  tank.Add<SpriteRenderer>(atlas.Find("Tank1-1-a"), 5);
+  tank.Add<SpriteAnimator>("Tank1-1");
+  DemoMover& mover = tank.Add<DemoMover>();
   mover.from = {-2.5f, -1.0f};
   mover.to = {2.5f, -1.0f};
   tank.SetPosition({-2.5f, -1.0f});
 
   Object& title = scene.CreateObject("Title");
   title.SetPosition({0, 0.5f});
-  TextMesh& text = title.AddComponent<TextMesh>();
+  TextMesh& text = title.Add<TextMesh>();
   text.text = "BRICKFIRE";
   text.characterSize = 0.48f;
   text.color = {1.0f, 0.62f, 0.16f, 1};
@@ -52,8 +52,8 @@ void BuildMainDemo(Scene& scene) {
   Object& canvas = BuildDemoCanvas(scene);
   Object& button = scene.CreateObject("Button", &canvas);
   PlaceUi(button, {0.5f, 1}, {0, -40}, {320, 96}, {0.5f, 1});
-  button.AddComponent<UiImage>().sprite = atlas.Find("Button");
-  UiButton& click = button.AddComponent<UiButton>();
+  button.Add<UiImage>().sprite = atlas.Find("Button");
+  UiButton& click = button.Add<UiButton>();
   click.pressedSprite = atlas.Find("Button-Pressed");
   AddFillText(button, "PRESS ME", 32);
 
@@ -68,7 +68,7 @@ void BuildMainDemo(Scene& scene) {
 
   Object& readout = scene.CreateObject("Inputs", &canvas);
   PlaceUi(readout, {0.5f, 0}, {0, 24}, {800, 32}, {0.5f, 0});
-  readout.AddComponent<DemoInputReadout>().text = &AddFillText(readout, "", 16);
+  readout.Add<DemoInputReadout>().text = &AddFillText(readout, "", 16);
 
   const TouchControls controls =
       BuildTouchControls(canvas, {atlas.Find("Joystick-Base"), atlas.Find("Joystick-Knob"),
@@ -102,7 +102,7 @@ void RegisterDemoScenes(Scene& scene) {
 
 Object& BuildDemoCamera(Scene& scene) {
   Object& o = scene.CreateObject("Main Camera");
-  Camera& camera = o.AddComponent<Camera>();
+  Camera& camera = o.Add<Camera>();
   camera.orthographicSize = 3.6f;
   camera.background = {0.08f, 0.09f, 0.12f, 1};
   return o;
@@ -110,35 +110,35 @@ Object& BuildDemoCamera(Scene& scene) {
 
 Object& BuildDemoCanvas(Scene& scene) {
   Object& o = scene.CreateObject("Canvas");
-  UiCanvas& canvas = o.AddComponent<UiCanvas>();
-  canvas.referenceResolution = {1280, 720};
-  canvas.matchWidthOrHeight = 0.5f;
+  UiCanvas& canvas = o.Add<UiCanvas>();
+  canvas.referenceSize = {1280, 720};
+  canvas.fitHeight = 0.5f;
   return o;
 }
 
 UiRect& PlaceUi(Object& object, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) {
-  UiRect& r = object.AddComponent<UiRect>();
+  UiRect& r = object.Add<UiRect>();
   r.anchorMin = r.anchorMax = anchor;
   r.pivot = pivot;
   r.anchoredPosition = position;
-  r.sizeDelta = size;
+  r.size = size;
   return r;
 }
 
 UiText& AddFillText(Object& parent, const std::string& text, float fontSize) {
   Object& o = parent.GetScene().CreateObject("Text", &parent);
-  UiRect& r = o.AddComponent<UiRect>();
+  UiRect& r = o.Add<UiRect>();
   r.anchorMin = {0, 0};
   r.anchorMax = {1, 1};
-  r.sizeDelta = {0, 0};
-  UiText& t = o.AddComponent<UiText>();
+  r.size = {0, 0};
+  UiText& t = o.Add<UiText>();
   t.text = text;
   t.fontSize = fontSize;
   return t;
 }
 
 void AddDemoControlManager(Object& canvas, const TouchControls& controls) {
-  ControlManager& manager = canvas.AddComponent<ControlManager>();
+  ControlManager& manager = canvas.Add<ControlManager>();
   manager.moveJoystick = controls.joystick;
   manager.fireButton = controls.fireButton;
   // Shown once the demo runs, with the kit's animation.
@@ -154,7 +154,7 @@ void AddDemoControlManager(Object& canvas, const TouchControls& controls) {
 Object& BuildDemoBrick(Scene& scene, Vec2 position, int order) {
   Object& o = scene.CreateObject("Brick");
   o.SetPosition(Vec3(position));
-  o.AddComponent<SpriteRenderer>(Engine::Get().atlas.Find("Tile-9"), order);
+  o.Add<SpriteRenderer>(Engine::Get().atlas.Find("Tile-9"), order);
   return o;
 }
 

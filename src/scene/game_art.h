@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/sprite_atlas.h"
-#include "platform/text_art.h"
+#include "platform/render/image.h"
+#include "platform/render/sprite_atlas.h"
+#include "platform/render/text_art.h"
 
 /// Codes of the map tileset: 14 tiles a row, code k is tile k - 1.
 constexpr int kTileCodes = 56;

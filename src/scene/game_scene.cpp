@@ -9,15 +9,15 @@
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
 #include "enemies/level_manager.h"
-#include "platform/box_shape.h"
-#include "platform/camera.h"
+#include "platform/core/log.h"
 #include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sprite_renderer.h"
-#include "platform/touch_controls.h"
-#include "platform/touch_joystick.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_widgets.h"
+#include "platform/physics/box_shape.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/touch_controls.h"
+#include "platform/ui/touch_joystick.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_widgets.h"
 #include "player/control_manager.h"
 #include "player/player.h"
 #include "scene/battle_layout.h"
@@ -40,16 +40,16 @@ Sprite Find(std::string_view name) {
 Object& WorldSprite(Scene& scene, const char* name, Object* parent, std::string_view sprite,
                     Vec3 position, int order) {
   Object& o = scene.CreateObject(name, parent);
-  o.AddComponent<SpriteRenderer>(Find(sprite), order);
+  o.Add<SpriteRenderer>(Find(sprite), order);
   o.SetPosition(position);
   return o;
 }
 
 UiRect& Rect(Object& o, Vec2 anchor, Vec2 position, Vec2 size) {
-  auto& rect = o.AddComponent<UiRect>();
+  auto& rect = o.Add<UiRect>();
   rect.anchorMin = rect.anchorMax = anchor;
   rect.anchoredPosition = position;
-  rect.sizeDelta = size;
+  rect.size = size;
   return rect;
 }
 
@@ -57,7 +57,7 @@ UiText& Label(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 
               std::string text, Color color, float fontSize) {
   Object& o = scene.CreateObject(name, &parent);
   Rect(o, anchor, position, size);
-  auto& label = o.AddComponent<UiText>();
+  auto& label = o.Add<UiText>();
   label.text = std::move(text);
   label.color = color;
   label.fontSize = fontSize;
@@ -68,7 +68,7 @@ Object& Icon(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 p
              std::string_view sprite) {
   Object& o = scene.CreateObject(name, &parent);
   Rect(o, anchor, position, size);
-  o.AddComponent<UiImage>().sprite = Find(sprite);
+  o.Add<UiImage>().sprite = Find(sprite);
   return o;
 }
 
@@ -90,7 +90,7 @@ void BuildBorder(Scene& scene, Object& parent) {
     Object& o = scene.CreateObject(side.name, &border);
     o.SetTag(GameConfig::BorderTag);
     o.SetPosition(side.position);
-    o.AddComponent<BoxShape>(side.size);
+    o.Add<BoxShape>(side.size);
   }
 }
 
@@ -114,7 +114,7 @@ Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, c
   for (const PopupButton& b : buttons) {
     Object& button = Icon(scene, b.caption, popup, {0.5f, 0.5f}, {x, layout::kPopupButtonY},
                           layout::kPopupButtonSize, b.sprite);
-    button.AddComponent<UiButton>().onClick = [&page, f = b.onClick] { (page.*f)(); };
+    button.Add<UiButton>().onClick = [&page, f = b.onClick] { (page.*f)(); };
     Label(scene, "Caption", popup, {0.5f, 0.5f}, {x, layout::kPopupCaptionY},
           {layout::kPopupButtonSpacing, layout::kPopupCaptionFontSize}, b.caption,
           layout::kPopupCaptionColor, layout::kPopupCaptionFontSize);
@@ -126,18 +126,18 @@ Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, c
 
 void BuildPopups(Scene& scene) {
   Object& canvas = scene.CreateObject("Popups");
-  canvas.AddComponent<UiCanvas>().sortingOrder = layout::kPopupCanvasOrder;
+  canvas.Add<UiCanvas>().sortingOrder = layout::kPopupCanvasOrder;
   // The page dims the whole screen and keeps pointers off the game under it.
   Object& page = scene.CreateObject("PopupPage", &canvas);
-  auto& rect = page.AddComponent<UiRect>();
+  auto& rect = page.Add<UiRect>();
   rect.anchorMin = {0, 0};
   rect.anchorMax = {1, 1};
-  rect.sizeDelta = {0, 0};
-  page.AddComponent<UiImage>().color = layout::kPopupDim;
-  auto& popups = page.AddComponent<PopupPage>();
+  rect.size = {0, 0};
+  page.Add<UiImage>().color = layout::kPopupDim;
+  auto& popups = page.Add<PopupPage>();
   Object& contain = scene.CreateObject("ContainPopup", &page);
   Rect(contain, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
-  contain.AddComponent<UiImage>().sprite = Find("Panel-Popup");
+  contain.Add<UiImage>().sprite = Find("Panel-Popup");
   popups.ContainPopup = &contain;
   popups.PausePopup = &Popup(scene, popups, contain, "PausePopup", "PAUSED",
                              {{"Button-Resume", "RESUME", &PopupPage::OnButtonResumeClick},
@@ -151,12 +151,12 @@ void BuildPopups(Scene& scene) {
                                 {{"Button-Revive", "WATCH", &PopupPage::OnButtonVideoClick},
                                  {"Button-Home", "NO", &PopupPage::OnButtonCancelClick}});
   page.SetActive(false);
-  scene.CreateObject("UiManager").AddComponent<UiManager>().PopupPage = &popups;
+  scene.CreateObject("UiManager").Add<UiManager>().PopupPage = &popups;
 }
 
 void BuildHud(Scene& scene, GameController& gc) {
   Object& canvas = scene.CreateObject("Hud");
-  canvas.AddComponent<UiCanvas>();
+  canvas.Add<UiCanvas>();
   const Vec2 topRight{1, 1};
   Label(scene, "ScoreCaption", canvas, topRight, layout::kHudScoreCaption, layout::kHudLabelSize,
         "SCORE", layout::kHudCaptionColor, layout::kHudFontSize);
@@ -180,17 +180,17 @@ void BuildHud(Scene& scene, GameController& gc) {
   const Vec2 topLeft{0, 1};
   Object& pause = Icon(scene, "ButtonPause", canvas, topLeft, layout::kPauseButtonPos,
                        layout::kButtonSize, "Button-Pause");
-  pause.AddComponent<UiButton>().onClick = [&gc, &pause] { gc.ButtonPauseClick(&pause); };
+  pause.Add<UiButton>().onClick = [&gc, &pause] { gc.ButtonPauseClick(&pause); };
   Object& sound = Icon(scene, "ButtonSound", canvas, topLeft, layout::kSoundButtonPos,
                        layout::kButtonSize, "Sound-On");
-  sound.AddComponent<UiButton>().onClick = [&gc, &sound] { gc.ButtonSoundClick(&sound); };
+  sound.Add<UiButton>().onClick = [&gc, &sound] { gc.ButtonSoundClick(&sound); };
   gc.ButtonSound = &sound;
   gc.SoundOn = Find("Sound-On");
   gc.SoundOff = Find("Sound-Off");
 
   Object& title = scene.CreateObject("TxtLevelRect", &canvas);
   gc.TxtLevelRect = &Rect(title, {0.5f, 0.5f}, {-24, 0}, layout::kTitleSize);
-  title.AddComponent<UiImage>().sprite = Find("Panel-Title");
+  title.Add<UiImage>().sprite = Find("Panel-Title");
   Label(scene, "Caption", title, {0.5f, 0.5f}, layout::kTitleCaptionPos, layout::kTitleSize,
         "STAGE", layout::kTitleColor, layout::kTitleFontSize);
   gc.TxtLevel = &Label(scene, "TxtLevel", title, {0.5f, 0.5f}, layout::kTitleNumberPos,
@@ -203,14 +203,14 @@ void BuildHud(Scene& scene, GameController& gc) {
 
 void BuildControls(Scene& scene, GameController& gc) {
   Object& canvas = scene.CreateObject("Controls");
-  canvas.AddComponent<UiCanvas>().sortingOrder = layout::kControlsCanvasOrder;
+  canvas.Add<UiCanvas>().sortingOrder = layout::kControlsCanvasOrder;
   TouchControlsLook look;
   look.joystickBase = Find("Joystick-Base");
   look.joystickKnob = Find("Joystick-Knob");
   look.fire = Find("Button-Fire");
   look.firePressed = Find("Button-FirePressed");
   const TouchControls controls = BuildTouchControls(canvas, look);
-  auto& manager = scene.CreateObject("ControlManager").AddComponent<ControlManager>();
+  auto& manager = scene.CreateObject("ControlManager").Add<ControlManager>();
   manager.moveJoystick = controls.joystick;
   manager.fireButton = controls.fireButton;
   if (TouchJoystick* stick = controls.joystick) {
@@ -234,22 +234,22 @@ void BuildField(Scene& scene, GameController& gc) {
     const float side = 2 * layout::kFieldHalf / (solid->w * SpriteAtlas::kUnitsPerPixel);
     backdrop.SetLocalScale({side, side, 1});
   }
-  backdrop.GetComponent<SpriteRenderer>()->color = layout::kFieldColor;
+  backdrop.Get<SpriteRenderer>()->color = layout::kFieldColor;
 
   Object& base =
       WorldSprite(scene, "Castle", &ingame, "Castle", layout::kCastlePos, layout::kCastleOrder);
   base.SetTag(GameConfig::CastleTag);
-  base.AddComponent<BoxShape>(layout::kCastleBox);
-  base.AddComponent<Castle>().ImgDie = Find("CastleDestroyed");
+  base.Add<BoxShape>(layout::kCastleBox);
+  base.Add<Castle>().ImgDie = Find("CastleDestroyed");
 
   Object& tank = BuildPlayerTank(scene);
   tank.SetParent(&ingame, false);
-  gc.Player1 = tank.GetComponent<Player>();
+  gc.Player1 = tank.Get<Player>();
 
   Object& gift = scene.CreateObject("Gift", &ingame);
   gift.SetTag(GameConfig::GiftTag);
-  gift.AddComponent<SpriteRenderer>(nullptr, layout::kGiftOrder);
-  gift.AddComponent<BoxShape>(layout::kGiftBox);
+  gift.Add<SpriteRenderer>(nullptr, layout::kGiftOrder);
+  gift.Add<BoxShape>(layout::kGiftBox);
   gift.SetActive(false);
   gc.GiftPrefab = &gift;
 
@@ -265,18 +265,18 @@ void BuildField(Scene& scene, GameController& gc) {
 
 void BuildGameScene(Scene& scene) {
   Object& camera = scene.CreateObject("Main Camera");
-  auto& cam = camera.AddComponent<Camera>();
+  auto& cam = camera.Add<Camera>();
   cam.orthographicSize = layout::kCameraSize;
   cam.minVisibleWidth = layout::kCameraMinWidth;
   cam.background = layout::kBackground;
 
-  scene.CreateObject("GameData").AddComponent<GameData>();
-  scene.CreateObject("GamePool").AddComponent<GamePool>();
+  scene.CreateObject("GameData").Add<GameData>();
+  scene.CreateObject("GamePool").Add<GamePool>();
   BuildSoundController(scene);
-  scene.CreateObject("AdsManager").AddComponent<AdsManager>();
-  scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+  scene.CreateObject("AdsManager").Add<AdsManager>();
+  scene.CreateObject("LevelManager").Add<LevelManager>();
 
-  auto& gc = scene.CreateObject("GameController").AddComponent<GameController>();
+  auto& gc = scene.CreateObject("GameController").Add<GameController>();
   gc.BlockPrefab = &BlockTemplate();
   gc.InitTankPrefab = &InitTankTemplate();
   gc.BulletPrefab = &BulletTemplate();

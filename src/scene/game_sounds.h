@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/audio_clip.h"
-#include "platform/synth.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/synth.h"
 
 /// Number of indexed effects (the sound controller's clip list, indices 0..10).
 constexpr int kGameEffectCount = 11;

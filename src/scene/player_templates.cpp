@@ -2,15 +2,15 @@
 
 #include "battle/game_config.h"
 #include "enemies/tank_collition.h"
-#include "platform/audio_source.h"
-#include "platform/body.h"
-#include "platform/box_shape.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/object_template.h"
+#include "platform/core/scene.h"
 #include "platform/engine.h"
-#include "platform/object_template.h"
-#include "platform/scene.h"
-#include "platform/sprite_animator.h"
-#include "platform/sprite_renderer.h"
-#include "platform/text_mesh.h"
+#include "platform/physics/body.h"
+#include "platform/physics/box_shape.h"
+#include "platform/render/sprite_animator.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text_mesh.h"
 #include "player/bullet.h"
 #include "player/bullet_collider.h"
 #include "player/player.h"
@@ -42,9 +42,9 @@ constexpr int kEffectOrder = 5;
 
 Object& BuildExplosion(Scene& scene, const char* name, const char* animation) {
   Object& root = scene.CreateObject(name);
-  root.AddComponent<SpriteRenderer>(nullptr, kEffectOrder);
-  auto& animator = root.AddComponent<SpriteAnimator>(animation);
-  auto& buzz = root.AddComponent<BuzzAnimation>();
+  root.Add<SpriteRenderer>(nullptr, kEffectOrder);
+  auto& animator = root.Add<SpriteAnimator>(animation);
+  auto& buzz = root.Add<BuzzAnimation>();
   animator.onEnd = [&buzz] { buzz.End(); };
   return root;
 }
@@ -54,25 +54,25 @@ Object& BuildExplosion(Scene& scene, const char* name, const char* animation) {
 Object& BuildPlayerTank(Scene& scene) {
   Object& root = scene.CreateObject("Player");
   root.SetTag(GameConfig::PlayerTag);
-  root.AddComponent<BoxShape>(Vec2{kTankSize, kTankSize});
+  root.Add<BoxShape>(Vec2{kTankSize, kTankSize});
   // Contacts are tracked only for moving shapes; the tank moves by tweens, at zero velocity.
-  root.AddComponent<Body>();
-  root.AddComponent<AudioSource>();
-  auto& player = root.AddComponent<Player>();
+  root.Add<Body>();
+  root.Add<AudioSource>();
+  auto& player = root.Add<Player>();
   player.CellSize = kTankSize;
 
   Object& body = scene.CreateObject("Body", &root);
-  body.AddComponent<SpriteRenderer>(nullptr, kTankOrder);
-  player._ani = &body.AddComponent<SpriteAnimator>("Tank1-1");
+  body.Add<SpriteRenderer>(nullptr, kTankOrder);
+  player._ani = &body.Add<SpriteAnimator>("Tank1-1");
 
   Object& protect = scene.CreateObject("Protect", &root);
-  protect.AddComponent<SpriteRenderer>(nullptr, kShieldOrder);
-  protect.AddComponent<SpriteAnimator>("Shield");
+  protect.Add<SpriteRenderer>(nullptr, kShieldOrder);
+  protect.Add<SpriteAnimator>("Shield");
   protect.SetActive(false);
 
   Object& sensor = scene.CreateObject("Sensor", &root);
-  sensor.AddComponent<BoxShape>(Vec2{kSensorSize, kSensorSize});
-  sensor.AddComponent<TankCollition>();
+  sensor.Add<BoxShape>(Vec2{kSensorSize, kSensorSize});
+  sensor.Add<TankCollition>();
   return root;
 }
 
@@ -80,15 +80,15 @@ const ObjectTemplate& BulletTemplate() {
   static const ObjectTemplate tmpl{
       "Bullet", [](Scene& scene) -> Object& {
         Object& root = scene.CreateObject("Bullet");
-        root.AddComponent<BoxShape>(Vec2{kShellSize, kShellSize});
-        root.AddComponent<Body>();
-        root.AddComponent<SpriteRenderer>(Engine::Get().atlas.Find("Shell"), kShellOrder);
-        auto& bullet = root.AddComponent<Bullet>();
+        root.Add<BoxShape>(Vec2{kShellSize, kShellSize});
+        root.Add<Body>();
+        root.Add<SpriteRenderer>(Engine::Get().atlas.Find("Shell"), kShellOrder);
+        auto& bullet = root.Add<Bullet>();
 
         Object& blast = scene.CreateObject("Blast", &root);
         // Local units: x across the flight, y along it (the shell turns with its direction).
-        blast.AddComponent<BoxShape>(Vec2{kBlastWidth, kBlastDepth}, Vec2{0, kBlastAhead});
-        blast.AddComponent<BulletCollider>().Bullet = &bullet;
+        blast.Add<BoxShape>(Vec2{kBlastWidth, kBlastDepth}, Vec2{0, kBlastAhead});
+        blast.Add<BulletCollider>().Bullet = &bullet;
         blast.SetActive(false);
         bullet.Child = &blast;
         return root;
@@ -113,9 +113,9 @@ const ObjectTemplate& BuzzEffect2Template() {
 const ObjectTemplate& ScoreTemplate() {
   static const ObjectTemplate tmpl{"Score", [](Scene& scene) -> Object& {
                                      Object& root = scene.CreateObject("Score");
-                                     auto& text = root.AddComponent<TextMesh>();
+                                     auto& text = root.Add<TextMesh>();
                                      text.characterSize = 0.1f;
-                                     root.AddComponent<ScoreView>();
+                                     root.Add<ScoreView>();
                                      return root;
                                    }};
   return tmpl;
@@ -123,7 +123,7 @@ const ObjectTemplate& ScoreTemplate() {
 
 Object& BuildSoundController(Scene& scene) {
   Object& root = scene.CreateObject("SoundController");
-  auto& sound = root.AddComponent<SoundController>();
+  auto& sound = root.Add<SoundController>();
   // Rendered once; the clips outlive every controller and voice.
   static const GameSounds sounds = BuildGameSounds();
   for (const AudioClip& clip : sounds.effects) sound.Clips.push_back(&clip);
@@ -131,7 +131,7 @@ Object& BuildSoundController(Scene& scene) {
   sound.SoundTangMang = &sounds.powerUpCollected;
   sound.SoundHienItem = &sounds.powerUpAppears;
   sound.SoundAnItem = &sounds.item;
-  auto& tune = root.AddComponent<AudioSource>();
+  auto& tune = root.Add<AudioSource>();
   tune.clip = &sounds.startTune;
   sound.AudioStartGame = &tune;
   return root;

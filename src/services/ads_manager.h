@@ -1,8 +1,8 @@
 #pragma once
 // The ads facade: banner, interstitial and rewarded video. For now no ad network is behind it.
 
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
 
 namespace bf {
 

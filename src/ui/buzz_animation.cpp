@@ -1,7 +1,7 @@
 #include "ui/buzz_animation.h"
 
 #include "battle/game_pool.h"
-#include "platform/pool.h"
+#include "platform/core/pool.h"
 
 namespace bf {
 

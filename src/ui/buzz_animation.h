@@ -1,7 +1,7 @@
 #pragma once
 // Returns an explosion to the effect pool when its animation ends.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace bf {
 

@@ -3,8 +3,8 @@
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/engine.h"
-#include "platform/ui_button.h"
-#include "platform/ui_rect.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_rect.h"
 #include "player/control_manager.h"
 #include "player/player.h"
 #include "services/ads_manager.h"
@@ -32,10 +32,13 @@ void PopupPage::ShowPopup(Object* popup) {
     if (p) p->SetActive(p == popup);
   }
   if (ContainPopup) {
-    if (auto* rect = ContainPopup->GetComponent<UiRect>()) {
+    if (auto* rect = ContainPopup->Get<UiRect>()) {
       GetTweens().Kill(*ContainPopup);
       rect->anchoredPosition = kSlideFrom;
-      GetTweens().AnchorPos(*ContainPopup, {0, 0}, kSlideTime).SetEase(Ease::OutBack).SetUnscaled();
+      GetTweens()
+          .AnchorPos(*ContainPopup, {0, 0}, kSlideTime)
+          .WithEase(Ease::OutBack)
+          .SetUnscaled();
     }
   }
   Show();
@@ -117,7 +120,7 @@ void PopupPage::OnUpdate() {
   Object* shown = Shown();
   if (!shown) return;
   if (GetInput().GetButtonDown(Input::kFire)) {
-    if (UiButton* button = shown->GetComponentInChildren<UiButton>()) {
+    if (UiButton* button = shown->FindInChildren<UiButton>()) {
       if (button->interactable && button->onClick) button->onClick();
     }
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The battle's popups: pause, game over, stage cleared and the revive offer.
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace bf {
 

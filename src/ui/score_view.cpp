@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/engine.h"
-#include "platform/text_mesh.h"
+#include "platform/render/text_mesh.h"
 
 namespace bf {
 
@@ -12,19 +12,19 @@ void ScoreView::OnCreate() {
 }
 
 void ScoreView::OnStart() {
-  if (auto* text = GetObject().GetComponent<TextMesh>()) text->sortingOrder = 3;
+  if (auto* text = GetObject().Get<TextMesh>()) text->sortingOrder = 3;
 }
 
 void ScoreView::OnEnable() {
   Object& o = GetObject();
   o.SetLocalScale({0, 0, 0});
-  GetTweens().Scale(o, DefaultScale, 0.3f).SetEase(Ease::OutBack, 2);
-  CancelInvoke("Hide");  // a label handed out again keeps only its own hide
-  Invoke("Hide", kShowTime, [this] { Hide(); });
+  GetTweens().Scale(o, DefaultScale, 0.3f).WithEase(Ease::OutBack, 2);
+  Cancel("Hide");  // a label handed out again keeps only its own hide
+  Schedule("Hide", kShowTime, [this] { Hide(); });
 }
 
 void ScoreView::SetInfor(Vec2 pos, int score) {
-  if (auto* text = GetObject().GetComponent<TextMesh>()) {
+  if (auto* text = GetObject().Get<TextMesh>()) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", score);
     text->text = digits;

@@ -1,8 +1,8 @@
 #pragma once
 // The floating score label: pops up, shows the points, rises and hides after one second.
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace bf {
 

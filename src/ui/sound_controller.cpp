@@ -14,7 +14,7 @@ void SoundController::OnCreate() {
 }
 
 bool SoundController::SoundOn() {
-  return GetPrefs().GetInt("OnSound", 0) == 0;
+  return GetPrefs().ReadInt("OnSound", 0) == 0;
 }
 
 void SoundController::PlayStartSound() {
@@ -42,7 +42,7 @@ AudioSource* SoundController::GetAudioSource(const AudioClip* clip) {
       return source;
     }
   }
-  auto& source = GetObject().AddComponent<AudioSource>();
+  auto& source = GetObject().Add<AudioSource>();
   source.clip = clip;
   AudioSources.push_back(&source);
   return &source;

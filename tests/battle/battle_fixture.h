@@ -17,10 +17,10 @@
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
 #include "enemies/level_manager.h"
-#include "platform/box_shape.h"
+#include "platform/core/resources.h"
 #include "platform/engine.h"
-#include "platform/resources.h"
-#include "platform/sprite_renderer.h"
+#include "platform/physics/box_shape.h"
+#include "platform/render/sprite_renderer.h"
 #include "scene/battle_templates.h"
 #include "services/ads_manager.h"
 #include "ui/popup_page.h"
@@ -92,10 +92,10 @@ class BattleFixture : public ::testing::Test {
     }
     Scene& scene = engine.scene;
     scene.BeginLoad();
-    scene.CreateObject("GamePool").AddComponent<GamePool>();
+    scene.CreateObject("GamePool").Add<GamePool>();
     Object& ingame = scene.CreateObject("IngameObjects");
     gameMap = &scene.CreateObject("GameMap", &ingame);
-    controller = &scene.CreateObject("GameController").AddComponent<GameController>();
+    controller = &scene.CreateObject("GameController").Add<GameController>();
     controller->IngameObjects = &ingame;
     controller->GameMap = gameMap;
     controller->BlockPrefab = &BlockTemplate();
@@ -130,7 +130,7 @@ class BattleFixture : public ::testing::Test {
   std::vector<Block*> ActiveBlocks() const {
     std::vector<Block*> out;
     for (Object* child : gameMap->Children()) {
-      if (child->ActiveSelf()) out.push_back(child->GetComponent<Block>());
+      if (child->ActiveSelf()) out.push_back(child->Get<Block>());
     }
     return out;
   }

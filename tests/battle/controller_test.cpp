@@ -4,9 +4,9 @@
 
 #include "battle/castle.h"
 #include "battle_fixture.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_widgets.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_widgets.h"
 #include "player/player.h"
 #include "scene/player_templates.h"
 #include "support/log_capture.h"
@@ -26,14 +26,14 @@ class Battle : public BattleFixture {
   void ExtendScene(Scene& scene) override {
     Object& tank = BuildPlayerTank(scene);
     tank.SetParent(controller->IngameObjects, false);
-    player = tank.GetComponent<Player>();
+    player = tank.Get<Player>();
     controller->Player1 = player;
 
-    levels = &scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+    levels = &scene.CreateObject("LevelManager").Add<LevelManager>();
     Object& ui = scene.CreateObject("UiManager");
-    auto& manager = ui.AddComponent<UiManager>();
+    auto& manager = ui.Add<UiManager>();
     Object& page = scene.CreateObject("PopupPage", &ui);
-    popups = &page.AddComponent<PopupPage>();
+    popups = &page.Add<PopupPage>();
     for (Object** popup :
          {&popups->GameoverPopup, &popups->WinPopup, &popups->VideoAdsPopup, &popups->PausePopup}) {
       *popup = &scene.CreateObject("Popup", &page);
@@ -43,13 +43,13 @@ class Battle : public BattleFixture {
     manager.PopupPage = popups;
 
     Object& labels = scene.CreateObject("Hud");
-    controller->TxtScore = &labels.AddComponent<UiText>();
-    controller->TxtHighScore = &scene.CreateObject("Hi", &labels).AddComponent<UiText>();
-    controller->StateView = &scene.CreateObject("Stage", &labels).AddComponent<UiText>();
-    controller->LifeView = &scene.CreateObject("Life", &labels).AddComponent<UiText>();
+    controller->TxtScore = &labels.Add<UiText>();
+    controller->TxtHighScore = &scene.CreateObject("Hi", &labels).Add<UiText>();
+    controller->StateView = &scene.CreateObject("Stage", &labels).Add<UiText>();
+    controller->LifeView = &scene.CreateObject("Life", &labels).Add<UiText>();
     title = &scene.CreateObject("Title", &labels);
-    controller->TxtLevelRect = &title->AddComponent<UiRect>();
-    controller->TxtLevel = &title->AddComponent<UiText>();
+    controller->TxtLevelRect = &title->Add<UiRect>();
+    controller->TxtLevel = &title->Add<UiText>();
     title->SetActive(false);
 
     controller->Door1 = &scene.CreateObject("DoorBottom", controller->IngameObjects);
@@ -60,8 +60,8 @@ class Battle : public BattleFixture {
     controller->GameOverAni->SetActive(false);
 
     Object& base = scene.CreateObject("Castle", controller->IngameObjects);
-    base.AddComponent<SpriteRenderer>();
-    castle = &base.AddComponent<Castle>();
+    base.Add<SpriteRenderer>();
+    castle = &base.Add<Castle>();
   }
 
   void SetUp() override {
@@ -94,7 +94,7 @@ TEST_F(Battle, StateStaysMinusTenUntilTheDoorsHaveOpened) {
   controller->LevelComplete();
   controller->GameOver();
   EXPECT_EQ(controller->GameState, -10);
-  EXPECT_FALSE(GetPrefs().HasKey("Save"));
+  EXPECT_FALSE(GetPrefs().Contains("Save"));
   EXPECT_FALSE(controller->GameOverAni->ActiveSelf());
   Frames(0.45f);
   EXPECT_EQ(controller->GameState, -10);
@@ -160,7 +160,7 @@ TEST_F(Battle, ResetDecidesWhetherTheTankStartsAfresh) {
 }
 
 TEST_F(Battle, StartShowsTheHudAndPlacesTheShieldedTank) {
-  GetPrefs().SetInt("HighScore", 4200);
+  GetPrefs().WriteInt("HighScore", 4200);
   GameController::SetScore(900);
   GameController::CanRerive = false;
   GameController::IsGameover = true;
@@ -188,15 +188,15 @@ TEST_F(Battle, ClearingAStageStoresTheProgressRecordOnce) {
   EXPECT_EQ(controller->GameState, 1);
   EXPECT_FALSE(player->GetObject().ActiveSelf());
   Preferences& prefs = GetPrefs();
-  EXPECT_EQ(prefs.GetInt("Save", -1), 1);
-  EXPECT_EQ(prefs.GetInt("CurrentLift", -1), 2);
-  EXPECT_EQ(prefs.GetInt("CurrentLevel", -1), 3);
-  EXPECT_EQ(prefs.GetInt("HasGun", -1), 1);
+  EXPECT_EQ(prefs.ReadInt("Save", -1), 1);
+  EXPECT_EQ(prefs.ReadInt("CurrentLift", -1), 2);
+  EXPECT_EQ(prefs.ReadInt("CurrentLevel", -1), 3);
+  EXPECT_EQ(prefs.ReadInt("HasGun", -1), 1);
 
   player->Life = 1;
   controller->LevelComplete();
   controller->GameOver();
-  EXPECT_EQ(prefs.GetInt("CurrentLift", -1), 2);
+  EXPECT_EQ(prefs.ReadInt("CurrentLift", -1), 2);
   EXPECT_EQ(controller->GameState, 1);
   EXPECT_FALSE(controller->GameOverAni->ActiveSelf());
   EXPECT_EQ(GameData::State(), 3);  // the next-stage button advances, not the clear
@@ -218,7 +218,7 @@ TEST_F(Battle, LosingStopsTheTankAndOpensTheGameOverPopupThreeSecondsLater) {
   EXPECT_TRUE(popups->GameoverPopup->ActiveSelf());
   EXPECT_FALSE(controller->GameOverAni->ActiveSelf());
   EXPECT_TRUE(log.Contains("Score: 700, HighScore: 0 "));
-  EXPECT_EQ(GetPrefs().GetInt("HighScore", 0), 700);
+  EXPECT_EQ(GetPrefs().ReadInt("HighScore", 0), 700);
   controller->LevelComplete();
   EXPECT_EQ(controller->GameState, 2);
 }
@@ -264,7 +264,7 @@ class CountingAds : public AdsManager {
 };
 
 TEST_F(Battle, BannerHidesWhenTheDoorsOpenAndShowsWhenTheBattleEnds) {
-  auto& ads = engine.scene.CreateObject("Ads").AddComponent<CountingAds>();
+  auto& ads = engine.scene.CreateObject("Ads").Add<CountingAds>();
   ASSERT_EQ(AdsManager::Instance.Get(), &ads);
   StartAndOpen();
   EXPECT_EQ(ads.hidden, 1);
@@ -307,7 +307,7 @@ TEST_F(Battle, StopReturnsEveryPooledObjectAndHidesTheBattle) {
 TEST_F(Battle, CastleIsWholeAgainInTheNextBattle) {
   const Sprite whole = engine.atlas.Find("Tile-1");
   const Sprite ruin = engine.atlas.Find("Tile-2");
-  auto* renderer = castle->GetObject().GetComponent<SpriteRenderer>();
+  auto* renderer = castle->GetObject().Get<SpriteRenderer>();
   renderer->sprite = whole;
   castle->ImgDie = ruin;
   StartAndOpen();
@@ -323,7 +323,7 @@ TEST_F(Battle, HighScoreIsStoredOnlyWhenBeaten) {
     int score, stored, after;
   } cases[] = {{1200, 1200, 1200}, {1200, 1100, 1200}, {900, 1100, 1100}, {0, 0, 0}};
   for (const auto& c : cases) {
-    GetPrefs().SetInt("HighScore", c.stored);
+    GetPrefs().WriteInt("HighScore", c.stored);
     GameController::SetScore(c.score);
     LogCapture log;
     controller->CheckHighScore();
@@ -339,15 +339,15 @@ TEST_F(Battle, HighScoreIsStoredOnlyWhenBeaten) {
 
 TEST_F(Battle, SoundButtonFlipsTheStoredSwitch) {
   Object& button = engine.scene.CreateObject("Sound");
-  auto& image = button.AddComponent<UiImage>();
+  auto& image = button.Add<UiImage>();
   controller->ButtonSound = &button;
   controller->SoundOn = engine.atlas.Find("Tile-3");
   controller->SoundOff = engine.atlas.Find("Tile-4");
   controller->ButtonSoundClick(&button);
-  EXPECT_EQ(GetPrefs().GetInt("OnSound", -1), 1);
+  EXPECT_EQ(GetPrefs().ReadInt("OnSound", -1), 1);
   EXPECT_EQ(image.sprite, controller->SoundOff);
   controller->ButtonSoundClick(&button);
-  EXPECT_EQ(GetPrefs().GetInt("OnSound", -1), 0);
+  EXPECT_EQ(GetPrefs().ReadInt("OnSound", -1), 0);
   EXPECT_EQ(image.sprite, controller->SoundOn);
 }
 
@@ -368,7 +368,7 @@ TEST(Stage, StoredStateOutsideTheStagesReadsAsOne) {
                {101, 1, true},  {-5, 1, true},     {2000000000, 1, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
-    GetPrefs().SetInt("state", c.stored);
+    GetPrefs().WriteInt("state", c.stored);
     LogCapture log;
     EXPECT_EQ(GameData::State(), c.reads);
     EXPECT_EQ(GameData::State(), c.reads);

@@ -8,8 +8,8 @@
 #include "battle/game_pool.h"
 #include "battle/singleton.h"
 #include "battle_fixture.h"
-#include "platform/box_shape.h"
 #include "platform/engine.h"
+#include "platform/physics/box_shape.h"
 
 namespace bf::test {
 namespace {
@@ -64,7 +64,7 @@ class ShapeLists : public ::testing::Test {
   Engine engine;
   Handle<BoxShape> Shape(const char* name, bool active) {
     Object& o = engine.scene.CreateObject(name);
-    auto& shape = o.AddComponent<BoxShape>();
+    auto& shape = o.Add<BoxShape>();
     o.SetActive(active);
     return Handle<BoxShape>(&shape);
   }
@@ -85,7 +85,7 @@ TEST_F(ShapeLists, CheckCountDropsInactiveEntriesUpToTheFirstActive) {
   EXPECT_EQ(list, (std::vector<Handle<BoxShape>>{active, behind}));
 
   Handle<BoxShape> doomed = Shape("doomed", true);
-  engine.scene.DestroyImmediate(doomed->GetObject());
+  engine.scene.DestroyNow(doomed->GetObject());
   list = {doomed, Shape("c", false)};
   EXPECT_TRUE(ExtentionClass::CheckCount(list));
   EXPECT_TRUE(list.empty());
@@ -95,7 +95,7 @@ TEST_F(ShapeLists, CheckExitTellsWhetherTheShapeIsListed) {
   const Handle<BoxShape> a = Shape("a", true), b = Shape("b", true);
   Handle<BoxShape> gone = Shape("gone", true);
   std::vector<Handle<BoxShape>> list{a, gone};
-  engine.scene.DestroyImmediate(gone->GetObject());
+  engine.scene.DestroyNow(gone->GetObject());
   EXPECT_TRUE(GameController::CheckExit(list, b.Get()));
   EXPECT_FALSE(GameController::CheckExit(list, a.Get()));
   EXPECT_EQ(list.size(), 1u);
@@ -113,8 +113,8 @@ TEST_F(Pools, ScenePreparedPoolIsKeptAndTheOthersAreMade) {
   scene.BeginLoad();
   Object& root = scene.CreateObject("GamePool");
   Object& bullet = scene.CreateObject("Bullet", &root);
-  Pool& prepared = bullet.AddComponent<Pool>();
-  root.AddComponent<GamePool>();
+  Pool& prepared = bullet.Add<Pool>();
+  root.Add<GamePool>();
   scene.EndLoad();
   EXPECT_EQ(GamePool::Bullet.Get(), &prepared);
   EXPECT_EQ(root.ChildCount(), 4);
@@ -122,7 +122,7 @@ TEST_F(Pools, ScenePreparedPoolIsKeptAndTheOthersAreMade) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(root.Child(i)->Name(), names[i]);
   EXPECT_EQ(&GamePool::Item->GetObject(), root.FindChild("Item"));
 
-  root.GetComponent<GamePool>()->InitPools();
+  root.Get<GamePool>()->InitPools();
   EXPECT_EQ(root.ChildCount(), 4);
   EXPECT_EQ(root.Child(0)->Name(), "Tank");
   EXPECT_NE(GamePool::Bullet.Get(), nullptr);

@@ -17,7 +17,7 @@ class MapBuild : public BattleFixture {
     WriteMap(stage, MapText(layers));
     return controller->CreateMap(stage);
   }
-  BoxShape* ShapeOf(Block* b) { return b->GetObject().GetComponent<BoxShape>(); }
+  BoxShape* ShapeOf(Block* b) { return b->GetObject().Get<BoxShape>(); }
   int stage_ = 0;
   void ExpectBox(Block* b, Vec2 size, Vec2 offset) {
     BoxShape* shape = ShapeOf(b);
@@ -53,9 +53,9 @@ TEST_F(MapBuild, BrickGroupBecomesFourNamedQuarterPiecesEachOnItsOwnCell) {
     const Vec2 cell = CellPos(expected[i].row, expected[i].col);
     EXPECT_NEAR(box.Center().x, cell.x, kEps);
     EXPECT_NEAR(box.Center().y, cell.y, kEps);
-    EXPECT_EQ(b->GetObject().GetComponent<SpriteRenderer>()->sprite,
+    EXPECT_EQ(b->GetObject().Get<SpriteRenderer>()->sprite,
               controller->ImgsBlock[static_cast<std::size_t>(expected[i].code - 1)]);
-    EXPECT_EQ(b->GetObject().GetComponent<SpriteRenderer>()->sortingOrder, 0);
+    EXPECT_EQ(b->GetObject().Get<SpriteRenderer>()->sortingOrder, 0);
   }
 }
 
@@ -169,8 +169,8 @@ TEST_F(MapBuild, TreeReplacesTheGridEntryAndResetWakesTheTree) {
   ASSERT_NE(treeBlock, nullptr);
   EXPECT_EQ(treeBlock->GetObject().Tag(), "Tree");
   EXPECT_EQ(treeBlock->GetObject().Name(), "Tree[10,10]");
-  EXPECT_FALSE(treeBlock->GetObject().GetComponent<BoxShape>()->Enabled());
-  EXPECT_EQ(treeBlock->GetObject().GetComponent<SpriteRenderer>()->sortingOrder, 2);
+  EXPECT_FALSE(treeBlock->GetObject().Get<BoxShape>()->Enabled());
+  EXPECT_EQ(treeBlock->GetObject().Get<SpriteRenderer>()->sortingOrder, 2);
   EXPECT_EQ(ActiveBlocks().size(), 5u);  // the brick under the tree stays on the field
 
   ASSERT_EQ(controller->RocksProtect.size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(MapBuild, CastleStonesGetTheSquareShapeWhateverObjectTheyReuse) {
   for (const auto& stone : controller->RocksProtect) {
     Block* b = stone.Get();
     EXPECT_EQ(b->GetObject().Tag(), "Stone");
-    EXPECT_EQ(b->GetObject().GetComponent<SpriteRenderer>()->sortingOrder, 2);
+    EXPECT_EQ(b->GetObject().Get<SpriteRenderer>()->sortingOrder, 2);
     EXPECT_TRUE(ShapeOf(b)->Enabled());
     ExpectBox(b, {0.24f, 0.24f}, {0.05999999f, -0.05999999f});
   }
@@ -262,7 +262,7 @@ TEST_F(MapBuild, InitTakesTheSpriteOfItsCode) {
   ASSERT_TRUE(Build({{"Terrain", Grid().Picture(0, 0, 9)}}));
   Block* b = controller->BlockAt(0, 0);
   b->Init(5, 3, 4, "Stone");
-  EXPECT_EQ(b->GetObject().GetComponent<SpriteRenderer>()->sprite, controller->ImgsBlock[4]);
+  EXPECT_EQ(b->GetObject().Get<SpriteRenderer>()->sprite, controller->ImgsBlock[4]);
   EXPECT_EQ(b->GetObject().Name(), "Stone[3,4]");
   EXPECT_EQ(b->GetObject().Tag(), "Stone");
 }

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/log.h"
 #include "platform/sdl/sdl_input.h"
-#include "platform/ui_pointer.h"
+#include "platform/ui/ui_pointer.h"
 #include "scene/demo_scenes.h"
 #include "scene/game_art.h"
 

@@ -1,10 +1,10 @@
 #include <cmath>
 
 #include "e2e/demo_fixture.h"
+#include "platform/render/world_view.h"
 #include "platform/sdl/sdl_screenshot.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_widgets.h"
-#include "platform/world_view.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace bf::test {
 namespace {
@@ -80,7 +80,7 @@ TEST_F(DemoScenes, TheScreenshotShowsTheTankTheButtonAndItsText) {
   Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(c.x), static_cast<int>(c.y));
   Mouse(SDL_MOUSEBUTTONUP, static_cast<int>(c.x), static_cast<int>(c.y));
   Frame();
-  EXPECT_EQ(engine.scene.Find("Status")->GetComponentInChildren<UiText>()->text, "PRESSED 1 TIMES");
+  EXPECT_EQ(engine.scene.Find("Status")->FindInChildren<UiText>()->text, "PRESSED 1 TIMES");
   const Image after = RenderOffscreen(engine.scene, engine.atlas, 1280, 720);
   EXPECT_NE(CountIn(after, status.screen, IsWhite), before);
   EXPECT_EQ(NewWarnings(), 0);

@@ -10,11 +10,11 @@
 #include "battle/game_config.h"
 #include "battle/game_controller.h"
 #include "battle/game_pool.h"
-#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/world_view.h"
 #include "platform/sdl/sdl_screenshot.h"
-#include "platform/sprite_renderer.h"
-#include "platform/world_view.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
 #include "support/battle_statics.h"
@@ -42,7 +42,7 @@ class PlayerBattle : public ::testing::Test {
   int ActiveBricks() const {
     int n = 0;
     for (Object* cell : gc->GameMap->Children()) {
-      n += cell->ActiveInHierarchy() && cell->CompareTag(GameConfig::BrickTag);
+      n += cell->ActiveInHierarchy() && cell->HasTag(GameConfig::BrickTag);
     }
     return n;
   }
@@ -125,7 +125,7 @@ TEST_F(PlayerBattle, DrivesFiresBreaksBricksAndLosesToItsOwnCastle) {
   for (int i = 0; i < 600 && gc->GameState == 0; ++i) engine.Frame(kDt);
   Fire(false);
   EXPECT_EQ(gc->GameState, 2);
-  EXPECT_EQ(castle->GetComponent<SpriteRenderer>()->sprite, castle->GetComponent<Castle>()->ImgDie);
+  EXPECT_EQ(castle->Get<SpriteRenderer>()->sprite, castle->Get<Castle>()->ImgDie);
   EXPECT_FALSE(player.Enabled());
   EXPECT_FALSE(player.CanAttack);
 

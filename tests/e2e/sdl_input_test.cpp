@@ -1,7 +1,7 @@
 #include "e2e/demo_fixture.h"
-#include "platform/touch_button.h"
-#include "platform/touch_joystick.h"
-#include "platform/ui_rect.h"
+#include "platform/ui/touch_button.h"
+#include "platform/ui/touch_joystick.h"
+#include "platform/ui/ui_rect.h"
 #include "player/control_manager.h"
 
 namespace bf::test {

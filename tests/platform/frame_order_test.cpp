@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/body.h"
-#include "platform/box_shape.h"
+#include "platform/core/routine.h"
 #include "platform/engine.h"
-#include "platform/routine.h"
+#include "platform/physics/body.h"
+#include "platform/physics/box_shape.h"
 #include "support/recorder.h"
 
 namespace bf {
@@ -42,20 +42,20 @@ TEST(FrameOrder, StepsOfOneFrameArriveInOrder) {
   Engine engine;
   std::vector<std::string> log;
   Object& wall = engine.scene.CreateObject("wall");
-  wall.AddComponent<BoxShape>(Vec2{1, 1});
+  wall.Add<BoxShape>(Vec2{1, 1});
   Object& mover = engine.scene.CreateObject("mover");
   mover.SetPosition({0.9f, 0});
-  mover.AddComponent<BoxShape>(Vec2{1, 1});
-  mover.AddComponent<Body>();
-  auto& r = mover.AddComponent<Recorder>(&log, "m");
+  mover.Add<BoxShape>(Vec2{1, 1});
+  mover.Add<Body>();
+  auto& r = mover.Add<Recorder>(&log, "m");
   engine.Frame(1.0f / 60);  // first-frame steps; the frame ends before a physics step is due
   log.clear();
   r.StartRoutine(AfterPhysics(&r));
   r.StartRoutine(AfterFrame(&r));
-  r.Invoke("timer", 0, [&] { r.Note("timer"); });
+  r.Schedule("timer", 0, [&] { r.Note("timer"); });
   GetTweens().DelayedCall(0, [&] { r.Note("tween"); });
   Object& doomed = engine.scene.CreateObject("doomed");
-  doomed.AddComponent<Recorder>(&log, "d");
+  doomed.Add<Recorder>(&log, "d");
   engine.Frame(1.0f / 60);  // doomed gets its start this frame
   engine.scene.Destroy(doomed);
   engine.Frame(1.0f / 60);
@@ -74,9 +74,9 @@ TEST(FrameOrder, WithinAPhaseComponentsRunInCreationOrder) {
   std::vector<std::string> log;
   Object& second = engine.scene.CreateObject("second-by-name");
   Object& first = engine.scene.CreateObject("first-by-name");
-  second.AddComponent<Recorder>(&log, "x");
-  first.AddComponent<Recorder>(&log, "y");
-  second.AddComponent<Recorder>(&log, "z");
+  second.Add<Recorder>(&log, "x");
+  first.Add<Recorder>(&log, "y");
+  second.Add<Recorder>(&log, "z");
   engine.Frame(1.0f / 60);
   EXPECT_LT(IndexOf(log, "x.update"), IndexOf(log, "y.update"));
   EXPECT_LT(IndexOf(log, "y.update"), IndexOf(log, "z.update"));

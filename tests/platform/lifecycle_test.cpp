@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/pool.h"
 #include "platform/engine.h"
-#include "platform/pool.h"
 #include "support/recorder.h"
 
 namespace bf {
@@ -22,10 +22,10 @@ class Lifecycle : public ::testing::Test {
 
 TEST_F(Lifecycle, LoadedSceneRunsEveryCreationStepBeforeAnyFirstFrameStep) {
   engine.scene.RegisterScene("Two", [this](Scene& s) {
-    s.CreateObject("a").AddComponent<Recorder>(&log, "a");
+    s.CreateObject("a").Add<Recorder>(&log, "a");
     Object& b = s.CreateObject("b");
-    b.AddComponent<Recorder>(&log, "b");
-    s.CreateObject("b.child", &b).AddComponent<Recorder>(&log, "c");
+    b.Add<Recorder>(&log, "b");
+    s.CreateObject("b.child", &b).Add<Recorder>(&log, "c");
   });
   ASSERT_TRUE(engine.scene.Load("Two"));
   EXPECT_EQ(log, (std::vector<std::string>{"a.create", "a.enable", "b.create", "b.enable",
@@ -39,7 +39,7 @@ TEST_F(Lifecycle, LoadedSceneRunsEveryCreationStepBeforeAnyFirstFrameStep) {
 TEST_F(Lifecycle, InactiveObjectWaitsForItsFirstActivation) {
   Object& o = engine.scene.CreateObject("o");
   o.SetActive(false);
-  o.AddComponent<Recorder>(&log, "o");
+  o.Add<Recorder>(&log, "o");
   Frame();
   EXPECT_TRUE(log.empty());
   o.SetActive(true);
@@ -52,7 +52,7 @@ TEST_F(Lifecycle, InactiveObjectWaitsForItsFirstActivation) {
 TEST_F(Lifecycle, ChildOfInactiveParentIsInactiveInHierarchy) {
   Object& parent = engine.scene.CreateObject("p");
   Object& child = engine.scene.CreateObject("c", &parent);
-  child.AddComponent<Recorder>(&log, "c");
+  child.Add<Recorder>(&log, "c");
   parent.SetActive(false);
   EXPECT_TRUE(child.ActiveSelf());
   EXPECT_FALSE(child.ActiveInHierarchy());
@@ -62,10 +62,10 @@ TEST_F(Lifecycle, ChildOfInactiveParentIsInactiveInHierarchy) {
 }
 
 TEST_F(Lifecycle, PooledCopyHandedOutAgainGetsEnableButNotASecondFirstFrameStep) {
-  Pool& pool = engine.scene.CreateObject("pool").AddComponent<Pool>();
+  Pool& pool = engine.scene.CreateObject("pool").Add<Pool>();
   ObjectTemplate tmpl{"T", [this](Scene& s) -> Object& {
                         Object& o = s.CreateObject("copy");
-                        o.AddComponent<Recorder>(&log, "copy");
+                        o.Add<Recorder>(&log, "copy");
                         return o;
                       }};
   Object& copy = pool.Spawn(tmpl);
@@ -83,7 +83,7 @@ TEST_F(Lifecycle, PooledCopyHandedOutAgainGetsEnableButNotASecondFirstFrameStep)
 
 TEST_F(Lifecycle, DisablingAComponentRunsItsDisableStepAndStopsItsUpdates) {
   Object& o = engine.scene.CreateObject("o");
-  auto& r = o.AddComponent<Recorder>(&log, "o");
+  auto& r = o.Add<Recorder>(&log, "o");
   Frame();
   r.SetEnabled(false);
   EXPECT_EQ(log.back(), "o.disable");
@@ -97,7 +97,7 @@ TEST_F(Lifecycle, DisablingAComponentRunsItsDisableStepAndStopsItsUpdates) {
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndEmptiesHandles) {
   Object& o = engine.scene.CreateObject("o");
-  o.AddComponent<Recorder>(&log, "o");
+  o.Add<Recorder>(&log, "o");
   Object& child = engine.scene.CreateObject("child", &o);
   Handle<Object> handle(&o), childHandle(&child);
   Frame();
@@ -116,7 +116,7 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameAndEmptiesHandles) {
 TEST_F(Lifecycle, ComponentAddedInsideALoadWaitsForTheEndOfTheLoad) {
   engine.scene.BeginLoad();
   Object& o = engine.scene.CreateObject("o");
-  o.AddComponent<Recorder>(&log, "o");
+  o.Add<Recorder>(&log, "o");
   EXPECT_TRUE(log.empty());
   engine.scene.EndLoad();
   EXPECT_EQ(log, (std::vector<std::string>{"o.create", "o.enable"}));

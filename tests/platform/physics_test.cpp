@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/body.h"
-#include "platform/box_shape.h"
 #include "platform/engine.h"
+#include "platform/physics/body.h"
+#include "platform/physics/box_shape.h"
 #include "support/recorder.h"
 
 namespace bf {
@@ -21,9 +21,9 @@ class Physics : public ::testing::Test {
   Object& Box(const std::string& name, Vec2 pos, Vec2 size, bool moving = false) {
     Object& o = engine.scene.CreateObject(name);
     o.SetPosition(pos);
-    o.AddComponent<BoxShape>(size);
-    if (moving) o.AddComponent<Body>();
-    o.AddComponent<Recorder>(&log, name);
+    o.Add<BoxShape>(size);
+    if (moving) o.Add<Body>();
+    o.Add<Recorder>(&log, name);
     return o;
   }
   void Steps(int n) {
@@ -69,7 +69,7 @@ TEST_P(SilentDrop, ShapeSwitchedOffDropsItsContactsAndBeginsAnewWhenBack) {
   ASSERT_EQ(Count(log, "tank.begin:brick"), 1);
   switch (GetParam()) {
     case Off::Disable:
-      brick.GetComponent<BoxShape>()->SetEnabled(false);
+      brick.Get<BoxShape>()->SetEnabled(false);
       break;
     case Off::Deactivate:
       brick.SetActive(false);
@@ -83,7 +83,7 @@ TEST_P(SilentDrop, ShapeSwitchedOffDropsItsContactsAndBeginsAnewWhenBack) {
   EXPECT_EQ(Count(log, "brick.end:tank"), 0);
   EXPECT_EQ(engine.physics.ContactCount(), 0);
   if (GetParam() == Off::Destroy) return;
-  if (GetParam() == Off::Disable) brick.GetComponent<BoxShape>()->SetEnabled(true);
+  if (GetParam() == Off::Disable) brick.Get<BoxShape>()->SetEnabled(true);
   if (GetParam() == Off::Deactivate) brick.SetActive(true);
   Steps(1);
   EXPECT_EQ(Count(log, "tank.begin:brick"), 2);
@@ -111,9 +111,9 @@ TEST_F(Physics, HandlerThatSwitchesAShapeOffCancelsItsQueuedCalls) {
   // The shell is older, so its handlers run first for the pair.
   Object& shell = engine.scene.CreateObject("shell");
   shell.SetPosition({0.05f, 0});
-  shell.AddComponent<BoxShape>(Vec2{0.06f, 0.06f});
-  shell.AddComponent<Body>();
-  shell.AddComponent<Deactivator>();
+  shell.Add<BoxShape>(Vec2{0.06f, 0.06f});
+  shell.Add<Body>();
+  shell.Add<Deactivator>();
   Object& brick = Box("brick", {0, 0}, {0.12f, 0.12f});
   Steps(1);
   EXPECT_FALSE(brick.ActiveSelf());
@@ -130,7 +130,7 @@ struct StopOnHit : Component {
   int hits = 0;
   void OnContactBegin(BoxShape&) override {
     ++hits;
-    GetObject().GetComponent<Body>()->velocity = {};
+    GetObject().Get<Body>()->velocity = {};
   }
 };
 
@@ -138,23 +138,23 @@ TEST(PhysicsTunnelling, FastShellHitsThinBrickAndOncomingShellAtEveryFrameRate) 
   for (float fps : {30.0f, 60.0f, 144.0f, 300.0f}) {
     Engine engine;
     Object& brick = engine.scene.CreateObject("brick");
-    brick.AddComponent<BoxShape>(Vec2{0.12f, 0.12f});
-    auto& brickHits = brick.AddComponent<Hits>();
+    brick.Add<BoxShape>(Vec2{0.12f, 0.12f});
+    auto& brickHits = brick.Add<Hits>();
     Object& shell = engine.scene.CreateObject("shell");
     shell.SetPosition({-2, 0});
-    shell.AddComponent<BoxShape>(Vec2{0.06f, 0.06f});
-    shell.AddComponent<Body>().velocity = {8, 0};
-    auto& shellHits = shell.AddComponent<StopOnHit>();
+    shell.Add<BoxShape>(Vec2{0.06f, 0.06f});
+    shell.Add<Body>().velocity = {8, 0};
+    auto& shellHits = shell.Add<StopOnHit>();
     // Two shells head on, away from the brick.
     Object& a = engine.scene.CreateObject("a");
     a.SetPosition({-2, 2});
-    a.AddComponent<BoxShape>(Vec2{0.06f, 0.06f});
-    a.AddComponent<Body>().velocity = {8, 0};
-    auto& aHits = a.AddComponent<Hits>();
+    a.Add<BoxShape>(Vec2{0.06f, 0.06f});
+    a.Add<Body>().velocity = {8, 0};
+    auto& aHits = a.Add<Hits>();
     Object& b = engine.scene.CreateObject("b");
     b.SetPosition({2, 2});
-    b.AddComponent<BoxShape>(Vec2{0.06f, 0.06f});
-    b.AddComponent<Body>().velocity = {-8, 0};
+    b.Add<BoxShape>(Vec2{0.06f, 0.06f});
+    b.Add<Body>().velocity = {-8, 0};
     for (int i = 0; i < static_cast<int>(fps); ++i) engine.Frame(1.0f / fps);
     EXPECT_EQ(shellHits.hits, 1) << fps << " fps";
     EXPECT_EQ(brickHits.begins, 1) << fps << " fps";
@@ -172,7 +172,7 @@ TEST_F(Physics, BoxCastReturnsEveryShapeNearestFirstIncludingOverlapAtStart) {
   Box("aside", {0.5f, 0.2f}, {0.12f, 0.12f});
   Object& moving = Box("moving", {0, 0.35f}, {0.06f, 0.06f}, true);
   std::vector<CastHit> hits;
-  ASSERT_EQ(engine.physics.BoxCast({0, 0}, {0.1f, 0.001f}, {0, 1}, 1.0f, hits), 4);
+  ASSERT_EQ(engine.physics.SweepBox({0, 0}, {0.1f, 0.001f}, {0, 1}, 1.0f, hits), 4);
   EXPECT_EQ(&hits[0].shape->GetObject(), &overlapped);
   EXPECT_EQ(hits[0].distance, 0);
   EXPECT_EQ(&hits[1].shape->GetObject(), &near);
@@ -180,8 +180,8 @@ TEST_F(Physics, BoxCastReturnsEveryShapeNearestFirstIncludingOverlapAtStart) {
   EXPECT_EQ(&hits[3].shape->GetObject(), &far);
   EXPECT_NEAR(hits[1].distance, 0.14f, 1e-3);
   // Too short to reach; disabled shapes are not found.
-  near.GetComponent<BoxShape>()->SetEnabled(false);
-  EXPECT_EQ(engine.physics.BoxCast({0, 0.1f}, {0.1f, 0.001f}, {0, 1}, 0.04f, hits), 0);
+  near.Get<BoxShape>()->SetEnabled(false);
+  EXPECT_EQ(engine.physics.SweepBox({0, 0.1f}, {0.1f, 0.001f}, {0, 1}, 0.04f, hits), 0);
 }
 
 TEST_F(Physics, CastSeesShapesMovedThisFrame) {
@@ -189,7 +189,7 @@ TEST_F(Physics, CastSeesShapesMovedThisFrame) {
   Steps(1);
   brick.SetPosition({0, 0.1f});  // placed by code, no physics step since
   std::vector<CastHit> hits;
-  EXPECT_EQ(engine.physics.BoxCast({0, 0}, {0.1f, 0.001f}, {0, 1}, 0.1f, hits), 1);
+  EXPECT_EQ(engine.physics.SweepBox({0, 0}, {0.1f, 0.001f}, {0, 1}, 0.1f, hits), 1);
 }
 
 TEST_F(Physics, ShapesFollowQuarterTurnsAndChildOffsets) {
@@ -197,7 +197,7 @@ TEST_F(Physics, ShapesFollowQuarterTurnsAndChildOffsets) {
   parent.SetPosition({1, 1});
   parent.SetLocalRotation(90);
   Object& child = engine.scene.CreateObject("child", &parent);
-  auto& shape = child.AddComponent<BoxShape>(Vec2{0.4f, 0.1f}, Vec2{0.1f, 0});
+  auto& shape = child.Add<BoxShape>(Vec2{0.4f, 0.1f}, Vec2{0.1f, 0});
   const Aabb box = shape.WorldBox();
   EXPECT_NEAR(box.Center().x, 1, 1e-6);
   EXPECT_NEAR(box.Center().y, 1.1f, 1e-6);

@@ -1,4 +1,4 @@
-#include "platform/pixel_font.h"
+#include "platform/render/pixel_font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/png_writer.h"
+#include "platform/render/png_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ TEST(PngWriterTest, ChunksAreWellFormedAndTheOutputIsDeterministic) {
 }
 
 TEST(PngWriterTest, ImageMagickReadsBackTheSamePixels) {
-  if (std::system("command -v convert > /dev/null 2>&1") != 0) {
+  // Something else may answer to "convert" on the PATH; only ImageMagick's own will do.
+  if (std::system("convert -version 2>/dev/null | grep -q ImageMagick") != 0) {
     GTEST_SKIP() << "ImageMagick's convert is not installed";
   }
   const Image image = Gradient(200, 100);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/pool.h"
 #include "platform/engine.h"
-#include "platform/pool.h"
 
 namespace bf {
 namespace {
@@ -20,12 +20,12 @@ struct Marker : Component {
 class Pools : public ::testing::Test {
  protected:
   Engine engine;
-  Pool& pool = engine.scene.CreateObject("Item").AddComponent<Pool>();
+  Pool& pool = engine.scene.CreateObject("Item").Add<Pool>();
   int built = 0;
   ObjectTemplate cell{"Cell", [this](Scene& s) -> Object& {
                         ++built;
                         Object& o = s.CreateObject("Cell");
-                        o.AddComponent<Marker>();
+                        o.Add<Marker>();
                         return o;
                       }};
   ObjectTemplate flash{"Flash", [](Scene& s) -> Object& { return s.CreateObject("Flash"); }};
@@ -43,7 +43,7 @@ TEST_F(Pools, DespawnedCopiesAreHandedOutAgainPerTemplate) {
   EXPECT_EQ(&pool.Spawn(flash), &f);
   EXPECT_EQ(built, 2);
   EXPECT_TRUE(a.ActiveInHierarchy());
-  EXPECT_EQ(a.GetComponent<Marker>()->enables, 2);
+  EXPECT_EQ(a.Get<Marker>()->enables, 2);
 }
 
 TEST_F(Pools, DespawnAllTakesBackEvenCopiesTheirOwnCodeOnlyDeactivated) {
@@ -62,7 +62,7 @@ TEST_F(Pools, DespawnAllTakesBackEvenCopiesTheirOwnCodeOnlyDeactivated) {
 TEST_F(Pools, ACopyDestroyedInsteadOfDespawnedIsTolerated) {
   Object& a = pool.Spawn(cell);
   pool.Despawn(a);
-  engine.scene.DestroyImmediate(a);
+  engine.scene.DestroyNow(a);
   Object& next = pool.Spawn(cell);
   EXPECT_EQ(built, 2);
   pool.DespawnAll();
@@ -75,8 +75,8 @@ TEST_F(Pools, SpawnRunsTheEnableStepBeforeTheCallerPlacesTheCopy) {
   a.SetPosition({3, 3});
   pool.Despawn(a);
   Object& again = pool.Spawn(cell);
-  EXPECT_EQ(again.GetComponent<Marker>()->positionAtEnable, (Vec3{3, 3, 0}));
-  EXPECT_EQ(again.GetComponent<Marker>()->enables, 2);
+  EXPECT_EQ(again.Get<Marker>()->positionAtEnable, (Vec3{3, 3, 0}));
+  EXPECT_EQ(again.Get<Marker>()->enables, 2);
 }
 
 TEST_F(Pools, CopyParkedUnderAnInactiveParentStillRunsItsEnableStep) {
@@ -87,7 +87,7 @@ TEST_F(Pools, CopyParkedUnderAnInactiveParentStillRunsItsEnableStep) {
   group.SetActive(false);
   Object& again = pool.Spawn(cell);
   EXPECT_TRUE(again.ActiveInHierarchy());
-  EXPECT_EQ(again.GetComponent<Marker>()->enables, 2);
+  EXPECT_EQ(again.Get<Marker>()->enables, 2);
 }
 
 }  // namespace

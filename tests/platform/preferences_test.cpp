@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/preferences.h"
+#include "platform/core/preferences.h"
 #include "support/log_capture.h"
 
 namespace bf {
@@ -35,16 +35,16 @@ class Prefs : public ::testing::Test {
 TEST_F(Prefs, DefaultsThenRoundTrip) {
   Preferences p;
   p.Open(file);
-  EXPECT_EQ(p.GetInt("state", 1), 1);
-  EXPECT_EQ(p.GetString("apiInfo", "{}"), "{}");
-  p.SetInt("HighScore", 1200);
-  p.SetString("apiInfo", "{\"a\":1}");
+  EXPECT_EQ(p.ReadInt("state", 1), 1);
+  EXPECT_EQ(p.ReadString("apiInfo", "{}"), "{}");
+  p.WriteInt("HighScore", 1200);
+  p.WriteString("apiInfo", "{\"a\":1}");
   ASSERT_TRUE(p.Save());
   Preferences q;
   q.Open(file);
-  EXPECT_EQ(q.GetInt("HighScore"), 1200);
-  EXPECT_EQ(q.GetString("apiInfo"), "{\"a\":1}");
-  EXPECT_EQ(q.GetInt("apiInfo", 7), 7);  // wrong type reads as the default
+  EXPECT_EQ(q.ReadInt("HighScore"), 1200);
+  EXPECT_EQ(q.ReadString("apiInfo"), "{\"a\":1}");
+  EXPECT_EQ(q.ReadInt("apiInfo", 7), 7);  // wrong type reads as the default
 }
 
 TEST_F(Prefs, CorruptFileIsKeptAsideAndDefaultsUsed) {
@@ -60,7 +60,7 @@ TEST_F(Prefs, CorruptFileIsKeptAsideAndDefaultsUsed) {
     test::LogCapture log;
     Preferences p;
     p.Open(file);
-    EXPECT_EQ(p.GetInt("a", 3), 3) << text;
+    EXPECT_EQ(p.ReadInt("a", 3), 3) << text;
     EXPECT_EQ(log.WarningCount(), 1) << text;
     EXPECT_TRUE(log.Contains("prefs.json.corrupt")) << text;
     std::ifstream aside(file + ".corrupt");
@@ -87,27 +87,27 @@ TEST_F(Prefs, ASecondCorruptFileDoesNotOverwriteTheFirstBadCopy) {
 TEST_F(Prefs, FailedWriteIsReportedAndLeavesTheOldFile) {
   Preferences p;
   p.Open(file);
-  p.SetInt("HighScore", 5);
+  p.WriteInt("HighScore", 5);
   ASSERT_TRUE(p.Save());
   // A folder where the temporary file would go makes the write fail, even for root.
   fs::create_directory(dir / (".prefs.json.tmp" + std::to_string(::getpid())));
-  p.SetInt("HighScore", 6);
+  p.WriteInt("HighScore", 6);
   test::LogCapture log;
   EXPECT_FALSE(p.Save());
   EXPECT_TRUE(log.Contains("could not save"));
   Preferences q;
   q.Open(file);
-  EXPECT_EQ(q.GetInt("HighScore"), 5);
+  EXPECT_EQ(q.ReadInt("HighScore"), 5);
   EXPECT_TRUE(p.IsDirty());  // still to be saved
   p.SaveChanges();           // not tried again until something changes
   EXPECT_EQ(log.Lines().size(), 1u);
   fs::remove(dir / (".prefs.json.tmp" + std::to_string(::getpid())));
-  p.SetInt("HighScore", 7);
+  p.WriteInt("HighScore", 7);
   p.SaveChanges();
   EXPECT_FALSE(p.IsDirty());
   Preferences r;
   r.Open(file);
-  EXPECT_EQ(r.GetInt("HighScore"), 7);
+  EXPECT_EQ(r.ReadInt("HighScore"), 7);
 }
 
 TEST_F(Prefs, AProcessKilledWhileSavingLeavesTheOldOrTheNewFileNeverATornOne) {
@@ -119,8 +119,8 @@ TEST_F(Prefs, AProcessKilledWhileSavingLeavesTheOldOrTheNewFileNeverATornOne) {
       p.Open(file);
       const std::string big(20000, 'x');  // large enough that a write takes a while
       for (int i = 0;; ++i) {
-        p.SetInt("n", i);
-        p.SetString("blob", big + std::to_string(i));
+        p.WriteInt("n", i);
+        p.WriteString("blob", big + std::to_string(i));
         p.Save();
       }
     }

@@ -1,10 +1,10 @@
-#include "platform/draw_collector.h"
+#include "platform/render/draw_collector.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
 #include "platform/engine.h"
-#include "platform/sprite_renderer.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace bf {
 namespace {
@@ -39,12 +39,12 @@ TEST(DrawCollector, SortsByOrderThenCreationAndTilesWithoutGaps) {
   Engine engine;
   const Sprite brick = engine.atlas.AddSprite({"Brick", 0, 0, 8, 8});
   Object& cam = engine.scene.CreateObject("Camera");
-  cam.AddComponent<Camera>();
+  cam.Add<Camera>();
   cam.SetPosition({0.06f, 0});
   for (int i = 0; i < 5; ++i) {
     Object& o = engine.scene.CreateObject("B");
     o.SetPosition({i * 0.12f, 0});
-    o.AddComponent<SpriteRenderer>(brick, i == 1 ? 5 : 0);
+    o.Add<SpriteRenderer>(brick, i == 1 ? 5 : 0);
   }
   RenderList list;
   DrawCollector collector;

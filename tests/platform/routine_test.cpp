@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/body.h"
-#include "platform/box_shape.h"
+#include "platform/core/routine.h"
 #include "platform/engine.h"
-#include "platform/routine.h"
+#include "platform/physics/body.h"
+#include "platform/physics/box_shape.h"
 
 namespace bf {
 namespace {
@@ -16,7 +16,7 @@ class Routines : public ::testing::Test {
  protected:
   Engine engine;
   Object& object = engine.scene.CreateObject("o");
-  Plain& owner = object.AddComponent<Plain>();
+  Plain& owner = object.Add<Plain>();
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
   }
@@ -72,7 +72,7 @@ TEST_F(Routines, StopForGoodWhenTheOwnerGoesInactive) {
 
 TEST_F(Routines, RoutineStartedOnAnotherComponentBelongsToIt) {
   Object& other = engine.scene.CreateObject("other");
-  Plain& otherOwner = other.AddComponent<Plain>();
+  Plain& otherOwner = other.Add<Plain>();
   bool done = false;
   otherOwner.StartRoutine(WaitThenMark(0.1f, &done));
   object.SetActive(false);  // not the owner
@@ -85,7 +85,7 @@ TEST_F(Routines, StopAllRoutinesAndDestroyedOwners) {
   owner.StartRoutine(WaitThenMark(0.1f, &a));
   owner.StopAllRoutines();
   Object& doomed = engine.scene.CreateObject("doomed");
-  doomed.AddComponent<Plain>().StartRoutine(WaitThenMark(0.1f, &b));
+  doomed.Add<Plain>().StartRoutine(WaitThenMark(0.1f, &b));
   engine.scene.Destroy(doomed);
   Frames(20);
   EXPECT_FALSE(a);
@@ -128,11 +128,11 @@ struct StartsOnContact : Component {
 TEST(RoutinePhysicsWait, AskedForInsideAStepItWaitsForTheNextStep) {
   Engine engine;
   Object& wall = engine.scene.CreateObject("wall");
-  wall.AddComponent<BoxShape>(Vec2{1, 1});
+  wall.Add<BoxShape>(Vec2{1, 1});
   Object& mover = engine.scene.CreateObject("mover");
-  mover.AddComponent<BoxShape>(Vec2{1, 1});
-  mover.AddComponent<Body>();
-  auto& c = mover.AddComponent<StartsOnContact>();
+  mover.Add<BoxShape>(Vec2{1, 1});
+  mover.Add<Body>();
+  auto& c = mover.Add<StartsOnContact>();
   for (int i = 0; i < 10; ++i) engine.Frame(Clock::kPhysicsStep);
   ASSERT_EQ(c.steps.size(), 2u);
   EXPECT_EQ(c.steps[1], c.steps[0] + 1);

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
+#include "platform/audio/silent_audio_output.h"
+#include "platform/core/application.h"
+#include "platform/core/random.h"
+#include "platform/core/resources.h"
 #include "platform/engine.h"
-#include "platform/headless/headless_audio_output.h"
-#include "platform/input.h"
-#include "platform/random.h"
-#include "platform/resources.h"
+#include "platform/input/input.h"
 #include "support/log_capture.h"
 
 namespace bf {
@@ -128,7 +128,7 @@ namespace bf {
 namespace {
 
 TEST(HeadlessAudio, KeepsTimeForAnyNumberOfVoices) {
-  HeadlessAudioOutput out;
+  SilentAudioOutput out;
   AudioClip clip;
   clip.samples.assign(AudioClip::kSampleRate / 2, 0);  // half a second
   std::vector<int> voices;

@@ -8,12 +8,12 @@
 #include <functional>
 #include <vector>
 
-#include "platform/camera.h"
+#include "platform/core/log.h"
 #include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/world_view.h"
 #include "platform/sdl/sdl_scene_renderer.h"
-#include "platform/sprite_renderer.h"
-#include "platform/world_view.h"
 
 namespace bf {
 namespace {
@@ -26,29 +26,29 @@ class StaticLayer : public ::testing::Test {
     SetLogToStderr(false);
     BuildAtlas();
     Object& cam = engine.scene.CreateObject("Camera");
-    camera = &cam.AddComponent<Camera>();
+    camera = &cam.Add<Camera>();
     camera->orthographicSize = 0.8f;
     camera->background = {0.2f, 0.3f, 0.4f, 1};
     // Created before the trees, on their sorting order: they must still cover it.
     tank = &engine.scene.CreateObject("Tank");
-    tank->AddComponent<SpriteRenderer>(tankSprite, 2);
+    tank->Add<SpriteRenderer>(tankSprite, 2);
     for (int r = 0; r < 8; ++r) {
       for (int c = 0; c < 12; ++c) {
         Object& o = engine.scene.CreateObject("Brick");
         o.SetPosition({(c - 6) * 0.12f, (r - 4) * 0.12f});
-        o.AddComponent<SpriteRenderer>(brickSprite, 0).staticLayer = true;
+        o.Add<SpriteRenderer>(brickSprite, 0).staticLayer = true;
         bricks.push_back(&o);
       }
     }
     for (int i = 0; i < 20; ++i) {
       Object& o = engine.scene.CreateObject("Tree");
       o.SetPosition({(i - 10) * 0.12f, 0});
-      o.AddComponent<SpriteRenderer>(treeSprite, 2).staticLayer = true;
+      o.Add<SpriteRenderer>(treeSprite, 2).staticLayer = true;
       trees.push_back(&o);
       if (i == 9) {  // half-transparent pixels cannot go through a cached picture
         Object& glass = engine.scene.CreateObject("Glass");
         glass.SetPosition({0, 0.12f});
-        glass.AddComponent<SpriteRenderer>(glassSprite, 2).staticLayer = true;
+        glass.Add<SpriteRenderer>(glassSprite, 2).staticLayer = true;
       }
     }
     tank->SetPosition(trees[12]->Position());
@@ -106,7 +106,7 @@ class StaticLayer : public ::testing::Test {
   static const std::uint8_t* At(const std::vector<std::uint8_t>& shot, int x, int y) {
     return &shot[(static_cast<std::size_t>(y) * kWidth + x) * 4];
   }
-  static SpriteRenderer& Sr(Object* o) { return *o->GetComponent<SpriteRenderer>(); }
+  static SpriteRenderer& Sr(Object* o) { return *o->Get<SpriteRenderer>(); }
 
   Engine engine;
   Camera* camera = nullptr;

@@ -1,11 +1,11 @@
-#include "platform/synth.h"
+#include "platform/audio/synth.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/wav_writer.h"
+#include "platform/audio/wav_writer.h"
 
 namespace bf {
 namespace {

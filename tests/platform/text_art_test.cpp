@@ -1,4 +1,4 @@
-#include "platform/text_art.h"
+#include "platform/render/text_art.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/routine.h"
 #include "platform/engine.h"
-#include "platform/routine.h"
 #include "support/recorder.h"
 
 namespace bf {
@@ -26,12 +26,12 @@ Routine Mark(bool* flag, bool unscaled) {
 TEST(Time, ScaleZeroFreezesGameTimeButNotUnscaledTime) {
   Engine engine;
   Object& o = engine.scene.CreateObject("o");
-  auto& c = o.AddComponent<Counter>();
+  auto& c = o.Add<Counter>();
   bool timer = false, scaledRoutine = false, unscaledRoutine = false;
   bool scaledCall = false, unscaledCall = false;
   engine.Frame(1.0f / 60);
   engine.clock.SetTimeScale(0);
-  c.Invoke("t", 0.5f, [&] { timer = true; });
+  c.Schedule("t", 0.5f, [&] { timer = true; });
   c.StartRoutine(Mark(&scaledRoutine, false));
   c.StartRoutine(Mark(&unscaledRoutine, true));
   engine.tweens.DelayedCall(0.5f, [&] { scaledCall = true; });
@@ -63,7 +63,7 @@ TEST(Time, ScaleZeroFreezesGameTimeButNotUnscaledTime) {
 TEST(Time, PhysicsStepsFollowGameTimeAtAnyFrameRate) {
   for (float fps : {30.0f, 60.0f, 144.0f, 300.0f}) {
     Engine engine;
-    auto& c = engine.scene.CreateObject("o").AddComponent<Counter>();
+    auto& c = engine.scene.CreateObject("o").Add<Counter>();
     const int frames = static_cast<int>(fps);  // one second
     for (int i = 0; i < frames; ++i) engine.Frame(1.0f / fps);
     EXPECT_NEAR(c.physicsSteps, 50, 1) << fps << " fps";

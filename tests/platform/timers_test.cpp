@@ -13,7 +13,7 @@ class Timers : public ::testing::Test {
  protected:
   Engine engine;
   Object& object = engine.scene.CreateObject("o");
-  Plain& owner = object.AddComponent<Plain>();
+  Plain& owner = object.Add<Plain>();
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) engine.Frame(1.0f / 60);
   }
@@ -21,36 +21,36 @@ class Timers : public ::testing::Test {
 
 TEST_F(Timers, FireOnceAfterTheDelayEvenOnAnInactiveObject) {
   int fired = 0;
-  owner.Invoke("Revive", 1.0f, [&] { ++fired; });
+  owner.Schedule("Revive", 1.0f, [&] { ++fired; });
   object.SetActive(false);
   Run(0.9f);
   EXPECT_EQ(fired, 0);
-  EXPECT_TRUE(owner.IsInvoking("Revive"));
+  EXPECT_TRUE(owner.IsScheduled("Revive"));
   Run(0.2f);
   EXPECT_EQ(fired, 1);
   Run(2);
   EXPECT_EQ(fired, 1);
-  EXPECT_FALSE(owner.IsInvoking("Revive"));
+  EXPECT_FALSE(owner.IsScheduled("Revive"));
 }
 
 TEST_F(Timers, RepeatAndCancelByNameOrAll) {
   int a = 0, b = 0, c = 0;
-  owner.InvokeRepeating("a", 0.5f, 0.5f, [&] { ++a; });
-  owner.Invoke("b", 0.5f, [&] { ++b; });
-  owner.Invoke("c", 0.5f, [&] { ++c; });
-  owner.CancelInvoke("b");
+  owner.ScheduleRepeating("a", 0.5f, 0.5f, [&] { ++a; });
+  owner.Schedule("b", 0.5f, [&] { ++b; });
+  owner.Schedule("c", 0.5f, [&] { ++c; });
+  owner.Cancel("b");
   Run(1.05f);
   EXPECT_EQ(a, 2);
   EXPECT_EQ(b, 0);
   EXPECT_EQ(c, 1);
-  owner.CancelInvoke();
+  owner.CancelAllTimers();
   Run(1);
   EXPECT_EQ(a, 2);
 }
 
 TEST_F(Timers, TimersOfADestroyedObjectNeverFire) {
   int fired = 0;
-  owner.Invoke("x", 0.1f, [&] { ++fired; });
+  owner.Schedule("x", 0.1f, [&] { ++fired; });
   engine.scene.Destroy(object);
   Run(1);
   EXPECT_EQ(fired, 0);
@@ -60,9 +60,9 @@ TEST_F(Timers, TimersOfADestroyedObjectNeverFire) {
 TEST_F(Timers, ActionMayRescheduleItself) {
   int fired = 0;
   std::function<void()> again = [&] {
-    if (++fired < 3) owner.Invoke("again", 0.1f, again);
+    if (++fired < 3) owner.Schedule("again", 0.1f, again);
   };
-  owner.Invoke("again", 0.1f, again);
+  owner.Schedule("again", 0.1f, again);
   Run(1);
   EXPECT_EQ(fired, 3);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
-#include "platform/ui_rect.h"
+#include "platform/ui/ui_rect.h"
 
 namespace bf {
 namespace {
@@ -29,7 +29,7 @@ TEST(Ease, CurvesHitTheirEndsAndOvershoot) {
 
 TEST_F(Tweens, MoveWithDelayThenComplete) {
   bool completed = false;
-  engine.tweens.MoveY(target, -10, 1.0f).SetDelay(0.5f).OnComplete([&] { completed = true; });
+  engine.tweens.MoveY(target, -10, 1.0f).SetDelay(0.5f).WhenDone([&] { completed = true; });
   Seconds(0.5f);
   EXPECT_NEAR(target.Position().y, 0, 0.03);
   Seconds(0.5f);
@@ -42,7 +42,7 @@ TEST_F(Tweens, MoveWithDelayThenComplete) {
 
 TEST_F(Tweens, KillEndsWithoutCompletingPauseAndResumeHold) {
   bool completed = false;
-  engine.tweens.Scale(target, 2.0f, 1.0f).OnComplete([&] { completed = true; });
+  engine.tweens.Scale(target, 2.0f, 1.0f).WhenDone([&] { completed = true; });
   Seconds(0.3f);
   engine.tweens.Pause(target);
   const float paused = target.LocalScale().x;
@@ -58,7 +58,7 @@ TEST_F(Tweens, KillEndsWithoutCompletingPauseAndResumeHold) {
 }
 
 TEST_F(Tweens, UnscaledTweenRunsWhilePausedAndInactiveTargetsStillMove) {
-  auto& rect = target.AddComponent<UiRect>();
+  auto& rect = target.Add<UiRect>();
   target.SetActive(false);
   engine.tweens.AnchorPos(target, {100, 0}, 0.5f).SetUnscaled();
   engine.clock.SetTimeScale(0);
@@ -67,7 +67,7 @@ TEST_F(Tweens, UnscaledTweenRunsWhilePausedAndInactiveTargetsStillMove) {
 }
 
 TEST_F(Tweens, OutBackScaleOvershootsThenSettles) {
-  engine.tweens.Scale(target, 1.5f, 0.4f).SetEase(Ease::OutBack);
+  engine.tweens.Scale(target, 1.5f, 0.4f).WithEase(Ease::OutBack);
   float peak = 0;
   for (int i = 0; i < 50; ++i) {
     engine.Frame(0.01f);
@@ -79,7 +79,7 @@ TEST_F(Tweens, OutBackScaleOvershootsThenSettles) {
 
 TEST_F(Tweens, DestroyedTargetEndsItsTweenSilently) {
   bool completed = false;
-  engine.tweens.Move(target, {1, 1, 0}, 0.2f).OnComplete([&] { completed = true; });
+  engine.tweens.Move(target, {1, 1, 0}, 0.2f).WhenDone([&] { completed = true; });
   engine.scene.Destroy(target);
   Seconds(0.5f);
   EXPECT_FALSE(completed);
@@ -94,7 +94,7 @@ struct Stepper : Component {
     moving = true;
     GetTweens()
         .Move(GetObject(), GetObject().Position() + Vec3{0.12f, 0, 0}, 0.1f)
-        .OnComplete([this] {
+        .WhenDone([this] {
           moving = false;
           ++steps;
         });
@@ -102,7 +102,7 @@ struct Stepper : Component {
 };
 
 TEST_F(Tweens, AStepAskedForEveryFrameTakesItsDurationPlusOneFrame) {
-  auto& stepper = target.AddComponent<Stepper>();
+  auto& stepper = target.Add<Stepper>();
   int frames = 0;
   while (stepper.steps < 3 && frames < 100) {
     engine.Frame(1.0f / 60);

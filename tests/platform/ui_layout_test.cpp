@@ -1,10 +1,10 @@
-#include "platform/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace bf {
 namespace {
@@ -13,20 +13,20 @@ class UiLayoutTest : public ::testing::Test {
  protected:
   Object& MakeCanvas(Vec2 reference, float match) {
     Object& o = engine.scene.CreateObject("Canvas");
-    UiCanvas& c = o.AddComponent<UiCanvas>();
-    c.referenceResolution = reference;
-    c.matchWidthOrHeight = match;
+    UiCanvas& c = o.Add<UiCanvas>();
+    c.referenceSize = reference;
+    c.fitHeight = match;
     return o;
   }
   Object& MakeRect(Object& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos,
                    Vec2 size) {
     Object& o = engine.scene.CreateObject("Rect", &parent);
-    UiRect& r = o.AddComponent<UiRect>();
+    UiRect& r = o.Add<UiRect>();
     r.anchorMin = anchorMin;
     r.anchorMax = anchorMax;
     r.pivot = pivot;
     r.anchoredPosition = pos;
-    r.sizeDelta = size;
+    r.size = size;
     return o;
   }
   UiNode Node(const Object& o, Vec2 screen = {1280, 720}) {
@@ -56,8 +56,8 @@ TEST_F(UiLayoutTest, CanvasScaleMatchesWidthHeightOrBlendsOnALogScale) {
   };
   for (const Case& c : cases) {
     UiCanvas canvas;
-    canvas.referenceResolution = {1280, 720};
-    canvas.matchWidthOrHeight = c.match;
+    canvas.referenceSize = {1280, 720};
+    canvas.fitHeight = c.match;
     EXPECT_NEAR(CanvasScale(canvas, c.screen), c.scale, 1e-4f)
         << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }

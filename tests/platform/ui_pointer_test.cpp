@@ -1,4 +1,4 @@
-#include "platform/ui_pointer.h"
+#include "platform/ui/ui_pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace bf {
 namespace {
@@ -16,21 +16,21 @@ namespace {
 class UiPointerTest : public ::testing::Test {
  protected:
   UiPointerTest() : canvas(engine.scene.CreateObject("Canvas")), router(engine.scene) {
-    canvas.AddComponent<UiCanvas>();
+    canvas.Add<UiCanvas>();
   }
   // A rectangle centred at screen point (x, y).
   Object& Rect(Object& parent, float x, float y, float w, float h) {
     Object& o = engine.scene.CreateObject("Rect", &parent);
-    UiRect& r = o.AddComponent<UiRect>();
+    UiRect& r = o.Add<UiRect>();
     r.anchorMin = r.anchorMax = r.pivot = {0, 1};
     r.anchoredPosition = {x - w / 2, -(y - h / 2)};
-    r.sizeDelta = {w, h};
+    r.size = {w, h};
     return o;
   }
   UiButton& Button(Object& parent, float x, float y, std::string name) {
     Object& o = Rect(parent, x, y, 100, 50);
-    o.AddComponent<UiImage>();
-    UiButton& b = o.AddComponent<UiButton>();
+    o.Add<UiImage>();
+    UiButton& b = o.Add<UiButton>();
     b.onClick = [this, name] { clicks.push_back(name); };
     return b;
   }
@@ -62,13 +62,13 @@ TEST_F(UiPointerTest, AButtonClicksOnDownAndUpInsideAndLooksPressedBetween) {
 TEST_F(UiPointerTest, TheTopmostElementTakesThePointer) {
   Button(canvas, 200, 200, "under");
   Object& panel = Rect(canvas, 200, 200, 300, 300);  // drawn later: on top, blocks the button
-  panel.AddComponent<UiImage>();
+  panel.Add<UiImage>();
   router.PointerDown(1, {200, 200});
   router.PointerUp(1, {200, 200});
   EXPECT_TRUE(clicks.empty());
 
   Button(panel, 150, 150, "over");  // a button on the panel (at 200, 200) wins
-  panel.GetComponent<UiImage>()->raycastTarget = false;
+  panel.Get<UiImage>()->raycastTarget = false;
   router.PointerDown(1, {200, 200});
   router.PointerUp(1, {200, 200});
   EXPECT_EQ(clicks, std::vector<std::string>{"over"});
@@ -81,7 +81,7 @@ TEST_F(UiPointerTest, TheTopmostElementTakesThePointer) {
 
 TEST_F(UiPointerTest, DraggingAScrollViewMovesItsContentAndCancelsTheClick) {
   Object& view = Rect(canvas, 640, 360, 600, 200);
-  UiScrollView& scroll = view.AddComponent<UiScrollView>();
+  UiScrollView& scroll = view.Add<UiScrollView>();
   Object& content = Rect(view, 640, 360, 1200, 200);
   scroll.content = &content;
   Button(content, 640, 360, "item");
@@ -89,7 +89,7 @@ TEST_F(UiPointerTest, DraggingAScrollViewMovesItsContentAndCancelsTheClick) {
   scroll.onBeginDrag = [&](Vec2) { events.push_back("begin"); };
   scroll.onDrag = [&](Vec2) { events.push_back("drag"); };
   scroll.onEndDrag = [&](Vec2) { events.push_back("end"); };
-  const Vec2 start = content.GetComponent<UiRect>()->anchoredPosition;
+  const Vec2 start = content.Get<UiRect>()->anchoredPosition;
 
   router.PointerDown(1, {640, 360});
   router.PointerMove(1, {636, 360});  // inside the threshold: still a press
@@ -98,8 +98,8 @@ TEST_F(UiPointerTest, DraggingAScrollViewMovesItsContentAndCancelsTheClick) {
   router.PointerMove(1, {560, 362});
   router.PointerUp(1, {560, 362});
   EXPECT_EQ(events, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
-  EXPECT_FLOAT_EQ(content.GetComponent<UiRect>()->anchoredPosition.x, start.x - 80);
-  EXPECT_FLOAT_EQ(content.GetComponent<UiRect>()->anchoredPosition.y, start.y) << "vertical is off";
+  EXPECT_FLOAT_EQ(content.Get<UiRect>()->anchoredPosition.x, start.x - 80);
+  EXPECT_FLOAT_EQ(content.Get<UiRect>()->anchoredPosition.y, start.y) << "vertical is off";
   EXPECT_TRUE(clicks.empty());
 }
 
@@ -116,10 +116,10 @@ TEST_F(UiPointerTest, HandlersFollowEachFingerSeparately) {
   std::vector<std::string> log;
   Object& left = Rect(canvas, 200, 500, 200, 200);
   left.SetName("left");
-  left.AddComponent<Recorder>().log = &log;
+  left.Add<Recorder>().log = &log;
   Object& right = Rect(canvas, 1000, 500, 200, 200);
   right.SetName("right");
-  right.AddComponent<Recorder>().log = &log;
+  right.Add<Recorder>().log = &log;
 
   EXPECT_TRUE(router.PointerDown(7, {200, 500}));
   EXPECT_TRUE(router.PointerDown(9, {1000, 500}));

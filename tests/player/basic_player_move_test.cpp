@@ -6,9 +6,9 @@
 #include <string>
 
 #include "battle/game_config.h"
-#include "platform/box_shape.h"
 #include "platform/engine.h"
-#include "platform/sprite_animator.h"
+#include "platform/physics/box_shape.h"
+#include "platform/render/sprite_animator.h"
 #include "player/draw_raycast.h"
 #include "player/player.h"
 #include "scene/player_templates.h"
@@ -24,14 +24,14 @@ constexpr float kEdge = 0.24f;
 
 class MoveTest : public ::testing::Test {
  protected:
-  MoveTest() : tank(BuildPlayerTank(engine.scene)), player(*tank.GetComponent<Player>()) {
+  MoveTest() : tank(BuildPlayerTank(engine.scene)), player(*tank.Get<Player>()) {
     Step(1);  // first-frame step: the probes are made
   }
 
   Object& Block(std::string_view tag, Vec2 center, Vec2 size = {kCell, kCell}) {
     Object& o = engine.scene.CreateObject(std::string(tag));
     o.SetTag(tag);
-    o.AddComponent<BoxShape>(size);
+    o.Add<BoxShape>(size);
     o.SetPosition(center);
     return o;
   }

@@ -12,11 +12,11 @@
 #include "battle/game_controller.h"
 #include "battle/game_pool.h"
 #include "enemies/init_tank.h"
-#include "platform/body.h"
-#include "platform/box_shape.h"
+#include "platform/core/pool.h"
 #include "platform/engine.h"
-#include "platform/pool.h"
-#include "platform/ui_widgets.h"
+#include "platform/physics/body.h"
+#include "platform/physics/box_shape.h"
+#include "platform/ui/ui_widgets.h"
 #include "player/bullet.h"
 #include "player/player.h"
 #include "scene/player_templates.h"
@@ -45,8 +45,8 @@ class BattleStandIn : public ::testing::Test {
     Scene& scene = engine.scene;
     scene.BeginLoad();
     Object& root = scene.CreateObject("GameController");
-    gc = &root.AddComponent<GameController>();
-    scene.CreateObject("Pools").AddComponent<GamePool>();
+    gc = &root.Add<GameController>();
+    scene.CreateObject("Pools").Add<GamePool>();
     BuildSoundController(scene);
     gc->GameMap = &scene.CreateObject("GameMap");
     gc->BulletPrefab = &BulletTemplate();
@@ -54,15 +54,15 @@ class BattleStandIn : public ::testing::Test {
     gc->BuzzEffect2 = &BuzzEffect2Template();
     gc->ScorePrefab = &ScoreTemplate();
     gc->InitTankPrefab = &flashTemplate;
-    gc->LifeView = &scene.CreateObject("LifeView").AddComponent<UiText>();
+    gc->LifeView = &scene.CreateObject("LifeView").Add<UiText>();
     Object& ui = scene.CreateObject("UiManager");
-    auto& manager = ui.AddComponent<UiManager>();
-    manager.PopupPage = &ui.AddComponent<PopupPage>();
+    auto& manager = ui.Add<UiManager>();
+    manager.PopupPage = &ui.Add<PopupPage>();
     manager.PopupPage->VideoAdsPopup = &scene.CreateObject("VideoAdsPopup");
     manager.PopupPage->VideoAdsPopup->SetActive(false);
-    ads = &scene.CreateObject("Ads").AddComponent<FakeAds>();
+    ads = &scene.CreateObject("Ads").Add<FakeAds>();
     Object& tank = BuildPlayerTank(scene);
-    player = tank.GetComponent<Player>();
+    player = tank.Get<Player>();
     gc->Player1 = player;
     scene.EndLoad();
     gc->GameState = 0;  // as after the opening animation
@@ -82,22 +82,22 @@ class BattleStandIn : public ::testing::Test {
   Object& Cell(std::string_view tag, Vec2 center, Vec2 size = {kCell, kCell}) {
     Object& o = engine.scene.CreateObject(std::string(tag), gc->GameMap);
     o.SetTag(tag);
-    o.AddComponent<BoxShape>(size);
+    o.Add<BoxShape>(size);
     o.SetPosition(center);
     return o;
   }
   Castle& PlaceCastle(Vec2 center) {
     Object& o = Cell(GameConfig::CastleTag, center, {0.48f, 0.48f});
-    return o.AddComponent<Castle>();
+    return o.Add<Castle>();
   }
   /// A shell of `tag` flying from `from` along `direction`.
   Bullet& Shell(std::string_view tag, Vec2 from, MoveDirection direction, float speed = 8,
                 bool canDestroyStone = false) {
     Object& o = GamePool::Bullet->Spawn(BulletTemplate());
-    auto* bullet = o.GetComponent<Bullet>();
+    auto* bullet = o.Get<Bullet>();
     bullet->CanDestroyStone = canDestroyStone;
     o.SetPosition(from);
-    o.GetComponent<Body>()->velocity = DirectionVector(direction) * speed;
+    o.Get<Body>()->velocity = DirectionVector(direction) * speed;
     bullet->Direct = direction;
     o.SetRotation(direction == MoveDirection::Up      ? 0
                   : direction == MoveDirection::Down  ? 180
@@ -114,7 +114,7 @@ class BattleStandIn : public ::testing::Test {
   // The spawn flash's look is the battle scene's; its behaviour is enough here.
   ObjectTemplate flashTemplate{"Flash", [](Scene& s) -> Object& {
                                  Object& o = s.CreateObject("Flash");
-                                 o.AddComponent<InitTank>();
+                                 o.Add<InitTank>();
                                  return o;
                                }};
   LogCapture log;

@@ -128,7 +128,7 @@ TEST_P(ShellFrameRate, BlastBreaksTheBrickAndTheShellComesBack) {
     RunFor(0.3f);
     EXPECT_FALSE(brick.ActiveSelf()) << "brick " << i;
     EXPECT_EQ(ShellsOut(), 0);
-    engine.scene.DestroyImmediate(brick);
+    engine.scene.DestroyNow(brick);
   }
 }
 
@@ -143,7 +143,7 @@ TEST_F(BulletTest, SteelBreakingShellBurstsHalfACellFurther) {
     Bullet& shell = Shell(GameConfig::PlayerBulletTag, {0, 0.6f}, MoveDirection::Up, 8, breaking);
     while (shell._move) Step();
     stopped[breaking] = shell.GetObject().Position().y;
-    engine.scene.DestroyImmediate(steel);
+    engine.scene.DestroyNow(steel);
   }
   EXPECT_NEAR(stopped[1] - stopped[0], 0.06f, 1e-5f);
 }

@@ -4,10 +4,10 @@
 
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
-#include "platform/touch_button.h"
-#include "platform/touch_controls.h"
-#include "platform/touch_joystick.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui/touch_button.h"
+#include "platform/ui/touch_controls.h"
+#include "platform/ui/touch_joystick.h"
+#include "platform/ui/ui_widgets.h"
 #include "player/dpad_control.h"
 #include "support/log_capture.h"
 
@@ -17,7 +17,7 @@ namespace {
 class ControlManagerTest : public ::testing::Test {
  protected:
   ControlManagerTest() {
-    canvas.AddComponent<UiCanvas>();
+    canvas.Add<UiCanvas>();
     const TouchControls controls = BuildTouchControls(canvas, {});
     manager.moveJoystick = controls.joystick;
     manager.fireButton = controls.fireButton;
@@ -28,7 +28,7 @@ class ControlManagerTest : public ::testing::Test {
   Engine engine;
   HeadlessRunner runner{engine};
   Object& canvas = engine.scene.CreateObject("Canvas");
-  ControlManager& manager = canvas.AddComponent<ControlManager>();
+  ControlManager& manager = canvas.Add<ControlManager>();
 };
 
 TEST_F(ControlManagerTest, IsTheSingleInstanceAndStartsWithTheControlsHidden) {
@@ -93,7 +93,7 @@ class DPadControlTest : public ::testing::Test {
   }
   Engine engine;
   Object& pad = engine.scene.CreateObject("DPad");
-  DPadControl& dpad = pad.AddComponent<DPadControl>();
+  DPadControl& dpad = pad.Add<DPadControl>();
 };
 
 TEST_F(DPadControlTest, ASecondPressMovesTheHighlightAndAReleaseHidesIt) {

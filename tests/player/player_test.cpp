@@ -28,7 +28,7 @@ class PlayerTest : public BattleStandIn {
   /// Shells of the player that left the tank so far (counted once per flight).
   int CountShots() {
     for (Object* child : gc->GameMap->Children()) {
-      auto* bullet = child->GetComponent<Bullet>();
+      auto* bullet = child->Get<Bullet>();
       if (!bullet) continue;
       const bool flying = child->ActiveSelf() && bullet->_move;
       if (flying && flying_.insert(child).second) ++shots_;
@@ -91,15 +91,14 @@ TEST_F(PlayerTest, ShellLeavesInTheFacingDirectionWithItsLevelsPower) {
   Fire(true);
   Step();
   Step();
-  auto* bullet = gc->GameMap->Children().empty()
-                     ? nullptr
-                     : gc->GameMap->Children().back()->GetComponent<Bullet>();
+  auto* bullet =
+      gc->GameMap->Children().empty() ? nullptr : gc->GameMap->Children().back()->Get<Bullet>();
   ASSERT_NE(bullet, nullptr);
   EXPECT_EQ(bullet->Direct, MoveDirection::Right);
   EXPECT_TRUE(bullet->CanDestroyStone);
-  EXPECT_TRUE(bullet->GetObject().CompareTag(GameConfig::PlayerBulletTag));
-  EXPECT_TRUE(bullet->Child->CompareTag(GameConfig::PlayerBulletTag));
-  EXPECT_EQ(bullet->GetObject().GetComponent<Body>()->velocity, Vec2(8, 0));
+  EXPECT_TRUE(bullet->GetObject().HasTag(GameConfig::PlayerBulletTag));
+  EXPECT_TRUE(bullet->Child->HasTag(GameConfig::PlayerBulletTag));
+  EXPECT_EQ(bullet->GetObject().Get<Body>()->velocity, Vec2(8, 0));
   EXPECT_EQ(bullet->GetObject().Rotation(), -90.0f);
 }
 
@@ -233,7 +232,7 @@ TEST_F(PlayerTest, AHitOfAStoppedBattleCostsNothing) {
 }
 
 TEST_F(PlayerTest, DpadPressAndReleaseLightTheHighlight) {
-  auto& dpad = engine.scene.CreateObject("DPad").AddComponent<DPadControl>();
+  auto& dpad = engine.scene.CreateObject("DPad").Add<DPadControl>();
   for (int i = 0; i < 4; ++i) {
     dpad.Directs.push_back(&engine.scene.CreateObject("Arrow", &dpad.GetObject()));
     dpad.Directs.back()->SetActive(false);

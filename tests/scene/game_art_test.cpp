@@ -6,8 +6,8 @@
 #include <fstream>
 #include <set>
 
-#include "platform/png_writer.h"
-#include "platform/resources.h"
+#include "platform/core/resources.h"
+#include "platform/render/png_writer.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/box_shape.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
+#include "platform/physics/box_shape.h"
 
 namespace bf::test {
 

@@ -6,7 +6,7 @@
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/engine.h"
-#include "platform/ui_rect.h"
+#include "platform/ui/ui_rect.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
 #include "support/battle_statics.h"
@@ -57,7 +57,7 @@ TEST_F(Popups, OneAtATimeAndTheSlideInEndsWhileFrozen) {
   EXPECT_EQ(page->Shown(), page->VideoAdsPopup);
   EXPECT_FALSE(page->PausePopup->ActiveSelf());
   Run(0.5f);
-  EXPECT_EQ(page->ContainPopup->GetComponent<UiRect>()->anchoredPosition, Vec2(0, 0));
+  EXPECT_EQ(page->ContainPopup->Get<UiRect>()->anchoredPosition, Vec2(0, 0));
   page->OnButtonCancelClick();
   EXPECT_EQ(page->Shown(), page->GameoverPopup);
 }

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/object_template.h"
+#include "platform/core/pool.h"
 #include "platform/engine.h"
-#include "platform/object_template.h"
-#include "platform/pool.h"
-#include "platform/text_mesh.h"
+#include "platform/render/text_mesh.h"
 #include "scene/player_templates.h"
 #include "ui/score_view.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 class ScoreViewTest : public ::testing::Test {
  protected:
-  ScoreViewTest() : pool(engine.scene.CreateObject("Effect").AddComponent<Pool>()) {}
+  ScoreViewTest() : pool(engine.scene.CreateObject("Effect").Add<Pool>()) {}
 
   ScoreView& Label(Vec2 at, int score) {
     auto* view = pool.Spawn<ScoreView>(ScoreTemplate());
@@ -34,12 +34,12 @@ class ScoreViewTest : public ::testing::Test {
 TEST_F(ScoreViewTest, PopsUpRisesAndHidesAfterOneSecond) {
   ScoreView& view = Label({1, 2}, 500);
   Object& o = view.GetObject();
-  EXPECT_EQ(o.GetComponent<TextMesh>()->text, "500");
+  EXPECT_EQ(o.Get<TextMesh>()->text, "500");
   EXPECT_EQ(o.Position(), Vec3(1, 2.1f, 0));
   EXPECT_EQ(o.LocalScale(), Vec3(0, 0, 0));
   RunFor(0.34f);
   EXPECT_NEAR(o.LocalScale().x, view.DefaultScale.x, 1e-5f);
-  EXPECT_EQ(o.GetComponent<TextMesh>()->sortingOrder, 3);
+  EXPECT_EQ(o.Get<TextMesh>()->sortingOrder, 3);
   RunFor(0.34f);  // 0.68 s: not rising yet
   EXPECT_NEAR(o.Position().y, 2.1f, 1e-5f);
   RunFor(0.16f);  // 0.84 s: halfway up

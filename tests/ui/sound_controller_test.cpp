@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/audio_source.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "scene/player_templates.h"
 #include "ui/sound_controller.h"
@@ -14,7 +14,7 @@ namespace {
 
 class SoundTest : public ::testing::Test {
  protected:
-  SoundTest() : sound(*BuildSoundController(engine.scene).GetComponent<SoundController>()) {}
+  SoundTest() : sound(*BuildSoundController(engine.scene).Get<SoundController>()) {}
 
   void RunFor(float seconds) {
     for (float t = 0; t < seconds; t += 1.0f / 60) engine.Frame(1.0f / 60);
@@ -51,7 +51,7 @@ struct SwitchCase {
 class SoundSwitch : public SoundTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SoundSwitch, GatesEveryRequest) {
-  if (GetParam().stored) engine.prefs.SetInt("OnSound", GetParam().value);
+  if (GetParam().stored) engine.prefs.WriteInt("OnSound", GetParam().value);
   sound.PlayStartSound();
   sound.PlayerSoundEffect(2);
   sound.PlayerSoundEffect(sound.ClickSound);
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(OnSound, SoundSwitch,
 
 TEST_F(SoundTest, SwitchingOffLetsWhatPlaysFinish) {
   sound.PlayerSoundEffect(2);
-  engine.prefs.SetInt("OnSound", 1);
+  engine.prefs.WriteInt("OnSound", 1);
   sound.PlayerSoundEffect(3);
   EXPECT_EQ(Playing(), 1);
   sound.StopStartSound();  // not playing: nothing happens

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/audio_mixer.h"
-#include "platform/audio_output.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/audio_output.h"
 
 namespace bf {
 

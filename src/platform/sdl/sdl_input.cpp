@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/ui_pointer.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui_pointer.h"
 
 namespace bf {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 union SDL_Event;
 

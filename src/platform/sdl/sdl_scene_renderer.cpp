@@ -6,8 +6,8 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/log.h"
-#include "platform/pixel_font.h"
+#include "platform/core/log.h"
+#include "platform/render/pixel_font.h"
 
 namespace bf {
 namespace {

@@ -6,9 +6,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/draw_collector.h"
-#include "platform/image.h"
-#include "platform/render_list.h"
+#include "platform/render/draw_collector.h"
+#include "platform/render/image.h"
+#include "platform/render/render_list.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/sdl/sdl_scene_renderer.h"
 
 namespace bf {

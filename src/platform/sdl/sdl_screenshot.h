@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/image.h"
-#include "platform/sprite_atlas.h"
+#include "platform/render/image.h"
+#include "platform/render/sprite_atlas.h"
 
 namespace bf {
 

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/core/log.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_scene_renderer.h"
 #include "platform/sdl/sdl_screenshot.h"
-#include "platform/ui_pointer.h"
+#include "platform/ui/ui_pointer.h"
 
 namespace bf {
 

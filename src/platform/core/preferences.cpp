@@ -1,0 +1,242 @@
+#include "platform/core/preferences.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+
+namespace bf {
+namespace {
+
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+constexpr int kMaxDepth = 8;
+
+std::string ErrnoText(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+void Preferences::Open(std::string path) {
+  path_ = std::move(path);
+  values_.clear();
+  dirty_ = false;
+  if (path_.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return;  // first run: defaults
+  std::string error;
+  auto text = ReadFileText(path_, kMaxFileBytes, &error);
+  if (text && Parse(*text, &error)) return;
+  values_.clear();
+  // An earlier bad copy is never overwritten.
+  std::string aside = path_ + ".corrupt";
+  for (int n = 2; std::filesystem::exists(aside, ec) && n < 100; ++n) {
+    aside = path_ + ".corrupt-" + std::to_string(n);
+  }
+  std::filesystem::rename(path_, aside, ec);
+  if (ec) {
+    // Saving would overwrite the only copy: keep this run's values in memory instead.
+    LogError("prefs", path_ + ": " + error + "; could not keep it aside (" + ec.message() +
+                          "), so it is left as it is and nothing will be saved this run");
+    path_.clear();
+    return;
+  }
+  LogWarning("prefs", path_ + ": " + error + "; kept it as " + aside + " and using defaults");
+}
+
+bool Preferences::Parse(const std::string& text, std::string* error) {
+  int depth = 0;
+  bool tooDeep = false;
+  // Count depth in the parser callback so a hostile file cannot recurse the parser into a crash.
+  auto callback = [&](int d, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    if (event == nlohmann::json::parse_event_t::object_start ||
+        event == nlohmann::json::parse_event_t::array_start) {
+      depth = d;
+      if (d > kMaxDepth) tooDeep = true;
+    }
+    return !tooDeep;
+  };
+  nlohmann::json doc = nlohmann::json::parse(text, callback, /*allow_exceptions=*/false);
+  (void)depth;
+  if (tooDeep) {
+    *error = "nested too deeply";
+    return false;
+  }
+  if (doc.is_discarded() || !doc.is_object()) {
+    *error = "not a JSON object";
+    return false;
+  }
+  for (auto& [key, value] : doc.items()) {
+    if (value.is_number_unsigned() &&
+        value.get<unsigned long long>() >
+            static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
+      *error = "\"" + key + "\" is out of the integer range";
+      return false;
+    }
+    if (value.is_number_integer()) {
+      const auto v = value.get<long long>();
+      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        *error = "\"" + key + "\" is out of the integer range";
+        return false;
+      }
+      values_[key] = static_cast<int>(v);
+    } else if (value.is_string()) {
+      values_[key] = value.get<std::string>();
+    } else {
+      *error = "\"" + key + "\" is neither an integer nor a string";
+      return false;
+    }
+  }
+  return true;
+}
+
+int Preferences::ReadInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string Preferences::ReadString(std::string_view key, std::string_view defaultValue) const {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+  }
+  return std::string(defaultValue);
+}
+
+void Preferences::WriteInt(std::string_view key, int value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == Value(value)) return;
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), value);
+  } else {
+    it->second = value;
+  }
+  dirty_ = true;
+  tried_ = false;
+}
+
+void Preferences::WriteString(std::string_view key, std::string value) {
+  auto it = values_.find(key);
+  if (it != values_.end()) {
+    if (const auto* v = std::get_if<std::string>(&it->second); v && *v == value) return;
+    it->second = std::move(value);
+  } else {
+    values_.emplace(std::string(key), std::move(value));
+  }
+  dirty_ = true;
+  tried_ = false;
+}
+
+bool Preferences::Contains(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  dirty_ = true;
+  tried_ = false;
+}
+
+void Preferences::Clear() {
+  if (values_.empty()) return;
+  values_.clear();
+  dirty_ = true;
+  tried_ = false;
+}
+
+std::string Preferences::Serialize() const {
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, value] : values_) {
+    if (const int* i = std::get_if<int>(&value)) {
+      doc[key] = *i;
+    } else {
+      doc[key] = std::get<std::string>(value);
+    }
+  }
+  return doc.dump(1) + "\n";
+}
+
+void Preferences::SaveChanges() {
+  if (!dirty_ || tried_) return;
+  Save();
+}
+
+bool Preferences::Save() {
+  if (!dirty_) return true;
+  tried_ = true;
+  if (path_.empty()) {
+    dirty_ = false;
+    return true;
+  }
+  std::string error;
+  if (!WriteFileAtomic(path_, Serialize(), &error)) {
+    LogError("prefs", "could not save " + path_ + ": " + error + "; the old file is unchanged");
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+bool Preferences::WriteFileAtomic(const std::string& path, const std::string& contents,
+                                  std::string* error) {
+  const std::filesystem::path target(path);
+  std::filesystem::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string temp =
+      (dir / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()))).string();
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    *error = ErrnoText("open");
+    return false;
+  }
+  std::size_t written = 0;
+  while (written < contents.size()) {
+    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *error = ErrnoText("write");
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::fdatasync(fd) != 0) {
+    *error = ErrnoText("fdatasync");
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::close(fd) != 0) {
+    *error = ErrnoText("close");
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    *error = ErrnoText("rename");
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename is durable only once the folder itself is synced.
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace bf

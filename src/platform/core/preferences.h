@@ -1,0 +1,53 @@
+#pragma once
+// Preferences: integers and strings under string keys, kept in one JSON file.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace bf {
+
+/// Reads the file once at Open; every change marks it dirty and the engine saves at the end of
+/// the frame. Saving writes a temporary file beside it and renames it over the old one, so a
+/// crash leaves the old or the new file, never a torn one. A corrupt file is kept aside (as
+/// "<file>.corrupt") and the defaults are used; a failed write leaves the old file as it was.
+class Preferences {
+ public:
+  /// Uses the file at `path`; an empty path keeps the values in memory only.
+  void Open(std::string path);
+  const std::string& Path() const { return path_; }
+
+  int ReadInt(std::string_view key, int defaultValue = 0) const;
+  std::string ReadString(std::string_view key, std::string_view defaultValue = {}) const;
+  void WriteInt(std::string_view key, int value);
+  void WriteString(std::string_view key, std::string value);
+  bool Contains(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void Clear();
+
+  /// True while some change is not on disk.
+  bool IsDirty() const { return dirty_; }
+  /// Writes now if anything changed. Returns false (logged) when the write failed.
+  bool Save();
+  /// Saves if something changed since the last try: the engine calls it every frame, and a
+  /// write that failed (a full disk) is tried again at the next change, not on every frame.
+  void SaveChanges();
+  /// The whole contents as the JSON text that Save writes.
+  std::string Serialize() const;
+
+  /// Writes `contents` to `path` durably and atomically. False with `error` set on failure.
+  static bool WriteFileAtomic(const std::string& path, const std::string& contents,
+                              std::string* error);
+
+ private:
+  using Value = std::variant<int, std::string>;
+  bool Parse(const std::string& text, std::string* error);
+
+  std::string path_;
+  std::map<std::string, Value, std::less<>> values_;
+  bool dirty_ = false;
+  bool tried_ = false;  // a save was tried since the last change
+};
+
+}  // namespace bf

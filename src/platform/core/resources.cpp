@@ -1,0 +1,93 @@
+#include "platform/core/resources.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/log.h"
+
+namespace bf {
+namespace {
+
+std::string& AssetsDirStorage() {
+  static std::string dir = [] {
+    const char* env = std::getenv("BRICKFIRE_ASSETS_DIR");
+    return std::string(env && *env ? env : BRICKFIRE_DEFAULT_ASSETS);
+  }();
+  return dir;
+}
+
+bool IsSafeRelative(std::string_view relative) {
+  if (relative.empty() || relative.front() == '/' || relative.front() == '\\') return false;
+  std::filesystem::path p{std::string(relative)};
+  for (const auto& part : p) {
+    if (part == "..") return false;
+  }
+  return relative.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
+
+const std::string& AssetsDir() {
+  return AssetsDirStorage();
+}
+
+void SetAssetsDir(std::string dir) {
+  AssetsDirStorage() = std::move(dir);
+}
+
+std::optional<std::string> AssetPath(std::string_view relative) {
+  if (!IsSafeRelative(relative)) {
+    LogWarning("resources", "refused asset path \"" + std::string(relative) +
+                                "\": it must be relative and stay inside the assets folder");
+    return std::nullopt;
+  }
+  return AssetsDir() + "/" + std::string(relative);
+}
+
+std::optional<std::string> ReadFileText(const std::string& path, std::size_t maxBytes,
+                                        std::string* error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    if (error) *error = "cannot open the file";
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[16384];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    if (text.size() + n > maxBytes) {
+      std::fclose(f);
+      if (error) *error = "the file is larger than " + std::to_string(maxBytes) + " bytes";
+      return std::nullopt;
+    }
+    text.append(buffer, n);
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) {
+    if (error) *error = "read error";
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::optional<std::string> LoadTextResource(std::string_view path, std::size_t maxBytes) {
+  auto base = AssetPath(path);
+  if (!base) return std::nullopt;
+  const bool hasExtension = std::filesystem::path(*base).has_extension();
+  const std::string candidates[] = {*base, *base + ".json", *base + ".txt"};
+  for (const std::string& candidate : candidates) {
+    if (candidate == *base && !hasExtension) continue;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(candidate, ec)) continue;
+    std::string error;
+    auto text = ReadFileText(candidate, maxBytes, &error);
+    if (!text) LogWarning("resources", std::string(path) + ": " + error);
+    return text;
+  }
+  LogWarning("resources", std::string(path) + ": no such resource in the assets folder");
+  return std::nullopt;
+}
+
+}  // namespace bf

@@ -1,0 +1,61 @@
+#pragma once
+// Makes and runs tweens: move, move along one axis, scale, anchored position, delayed calls.
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/core/tween.h"
+
+namespace bf {
+
+class Clock;
+class Object;
+
+/// Tweens start on the frame after they are made and run even on inactive objects; a tween
+/// whose target is destroyed ends without completing.
+class TweenManager {
+ public:
+  explicit TweenManager(const Clock& clock) : clock_(clock) {}
+
+  /// World position to `target` (z included).
+  Tween& Move(Object& object, Vec3 target, float duration);
+  /// World x only.
+  Tween& MoveX(Object& object, float x, float duration);
+  /// World y only.
+  Tween& MoveY(Object& object, float y, float duration);
+  /// Local scale to `target`.
+  Tween& Scale(Object& object, Vec3 target, float duration);
+  /// Uniform local scale.
+  Tween& Scale(Object& object, float target, float duration) {
+    return Scale(object, Vec3{target, target, target}, duration);
+  }
+  /// The anchored position of the object's placement (a UI rectangle).
+  Tween& AnchorPos(Object& object, Vec2 target, float duration);
+  /// Calls `action` after `delay` seconds (real seconds when unscaled).
+  Tween& DelayedCall(float delay, std::function<void()> action, bool unscaled = false);
+
+  /// Ends every tween of `object` without completing it.
+  int Kill(const Object& object);
+  int Pause(const Object& object);
+  int Resume(const Object& object);
+  /// Ends a delayed call or any tween made by this manager, by identity.
+  void Kill(Tween& tween) { tween.alive_ = false; }
+  bool IsAlive(const Tween& tween) const { return tween.alive_; }
+  /// Tweens still running.
+  int ActiveCount() const;
+
+  /// Advances every tween by this frame's time.
+  void Update();
+
+ private:
+  Tween& Make(Tween::Kind kind, Object* object, float duration);
+  void Apply(Tween& t, float eased);
+  Vec3 Read(const Tween& t, Object& o) const;
+
+  const Clock& clock_;
+  std::deque<Tween> tweens_;  // deque: references stay valid as tweens are added
+  std::vector<std::size_t> free_;
+};
+
+}  // namespace bf

@@ -1,0 +1,23 @@
+#include "platform/ui/dpad_picture.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+
+namespace bf {
+
+int DpadPicture::DirectionOf(float h, float v) {
+  if (h == 0 && v == 0) return -1;
+  if (std::fabs(v) >= std::fabs(h)) return v > 0 ? 0 : 1;
+  return h < 0 ? 2 : 3;
+}
+
+void DpadPicture::OnUpdate() {
+  const Input& input = Engine::Get().input;
+  const int d = DirectionOf(input.GetAxis(Input::kHorizontal), input.GetAxis(Input::kVertical));
+  for (int i = 0; i < 4; ++i) {
+    if (highlights[i] && highlights[i]->ActiveSelf() != (i == d)) highlights[i]->SetActive(i == d);
+  }
+}
+
+}  // namespace bf

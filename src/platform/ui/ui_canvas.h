@@ -1,0 +1,18 @@
+#pragma once
+// The root of a UI tree and its scaler.
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace bf {
+
+/// The root of a UI tree; its scaler maps canvas units to screen pixels.
+class UiCanvas : public Component {
+ public:
+  Vec2 referenceSize{1280, 720};
+  /// 0 matches the reference width, 1 the reference height, in between blends.
+  float fitHeight = 0.5f;
+  int sortingOrder = 10;
+};
+
+}  // namespace bf
