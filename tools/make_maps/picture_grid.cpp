@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace bf::tools {
+namespace bf::maps {
 
 PictureGrid::PictureGrid(const std::vector<std::string>& sketch) : PictureGrid() {
   if (sketch.size() != kSize) throw std::invalid_argument("a sketch needs 26 rows");
@@ -95,4 +95,4 @@ StageMap PictureGrid::ToStageMap() const {
   return map;
 }
 
-}  // namespace bf::tools
+}  // namespace bf::maps
