@@ -121,14 +121,14 @@ void CheckCodes(const StageMap& map, Layer layer, FaultLog& log) {
   for (int r = 0; r < kMapSize; ++r)
     for (int c = 0; c < kMapSize; ++c) {
       uint32_t code = map.At(layer, r, c);
-      TileKind kind = KindOf(code);
+      TileKind kind = TileCodes::KindOf(code);
       if (kind == TileKind::Empty) continue;
       bool allowed = layer == Layer::Terrain
                          ? kind != TileKind::Tree && kind != TileKind::Unknown
                          : kind == (layer == Layer::Tree ? TileKind::Tree : TileKind::Steel);
       if (!allowed) {
         log.Add(name + ": code " + std::to_string(code) + " does not belong in this layer", r, c);
-      } else if (code != TileCode(kind, r, c)) {
+      } else if (code != TileCodes::Code(kind, r, c)) {
         log.Add(name + ": " + KindName(kind) +
                     " code out of its place in the 2 x 2 picture (the code must match the "
                     "cell's row and column parity)",
@@ -138,7 +138,7 @@ void CheckCodes(const StageMap& map, Layer layer, FaultLog& log) {
         bool whole = true;
         for (int dr = 0; dr < 2; ++dr)
           for (int dc = 0; dc < 2; ++dc)
-            whole = whole && KindOf(map.At(layer, top + dr, left + dc)) == kind;
+            whole = whole && TileCodes::KindOf(map.At(layer, top + dr, left + dc)) == kind;
         if (!whole)
           log.Add(name + ": " + KindName(kind) + " picture not whole (all four codes needed)", r,
                   c);
@@ -168,8 +168,8 @@ void CheckRing(const StageMap& map, FaultLog& log) {
   for (int r = 0; r < kMapSize; ++r)
     for (int c = 0; c < kMapSize; ++c) {
       bool ring = OnCastleRing(r, c);
-      TileKind rock = KindOf(map.At(Layer::RockProtect, r, c));
-      if (ring && KindOf(map.At(Layer::Terrain, r, c)) != TileKind::Brick)
+      TileKind rock = TileCodes::KindOf(map.At(Layer::RockProtect, r, c));
+      if (ring && TileCodes::KindOf(map.At(Layer::Terrain, r, c)) != TileKind::Brick)
         log.Add("Terrain: castle ring cell without brick", r, c);
       if (ring && rock != TileKind::Steel)
         log.Add("RockProtect: castle ring cell without steel", r, c);
@@ -266,7 +266,8 @@ std::vector<std::string> MapChecker::CheckLayout(const StageMap& map) {
   for (int r = 0; r < kMapSize; ++r)
     for (int c = 0; c < kMapSize; ++c)
       if (map.At(Layer::Tree, r, c) != 0 && map.At(Layer::Terrain, r, c) != 0)
-        log.Add("Tree: tree over " + std::string(KindName(KindOf(map.At(Layer::Terrain, r, c)))) +
+        log.Add("Tree: tree over " +
+                    std::string(KindName(TileCodes::KindOf(map.At(Layer::Terrain, r, c)))) +
                     " (trees stand on open ground)",
                 r, c);
   std::vector<std::string> faults = log.Lines();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/tile_codes.h"
+
 namespace bf::maps {
 
 inline constexpr int kMapSize = 56;
@@ -19,13 +21,7 @@ inline constexpr int kMinDifference = 64;
 enum class Layer { Terrain, Tree, RockProtect };
 inline constexpr std::array<const char*, 3> kLayerNames = {"Terrain", "Tree", "RockProtect"};
 
-/// What a tile code shows; every kind but Empty is a 2 x 2 picture of four codes.
-enum class TileKind { Empty, Brick, Steel, Water, WaterAlt, Tree, Unknown };
-
-/// The code of `kind` on cell (row, col): its base code for the top-left cell of the picture,
-/// +1 one column right, +14 one row down (the tileset is 14 tiles wide).
-uint32_t TileCode(TileKind kind, int row, int col);
-TileKind KindOf(uint32_t code);
+/// The name of a kind in a fault line ("brick", "water", ...).
 const char* KindName(TileKind kind);
 
 /// A rectangle of cells, both ends inclusive.

@@ -39,7 +39,7 @@ void SetCode(json& doc, Layer layer, int row, int col, uint32_t code) {
 // Whole pictures of `kind` over the cells top..bottom x left..right (even-aligned).
 void SetPictures(json& doc, Layer layer, int top, int left, int bottom, int right, TileKind kind) {
   for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) SetCode(doc, layer, r, c, TileCode(kind, r, c));
+    for (int c = left; c <= right; ++c) SetCode(doc, layer, r, c, TileCodes::Code(kind, r, c));
 }
 
 TEST(CheckMaps, CommittedMapsPass) {
