@@ -54,6 +54,11 @@ int RotationIndex(MoveDirection d) {
 
 }  // namespace
 
+Enemy::Enemy() {
+  // Room for a strip of bricks and a few tanks, so a warm game lists obstacles without the heap.
+  _colliders.reserve(16);
+}
+
 void Enemy::OnEnable() {
   ChangeDirect();
   ScheduleRepeating("SetAttack", AttackSpeed, AttackSpeed, [this] { SetAttack(); });

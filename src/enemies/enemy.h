@@ -57,6 +57,7 @@ class Enemy : public Component {
   /// It picks the row of the controller's Scores the tank counts in.
   int Kind = 0;
 
+  Enemy();
   void OnEnable() override;
   void OnDisable() override;
   /// Leaves LevelManager's list when a copy is destroyed instead of despawned.

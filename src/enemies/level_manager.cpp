@@ -57,6 +57,7 @@ std::vector<std::vector<TankInfor>> LevelManager::Parse(std::string_view text) {
 
 void LevelManager::OnCreate() {
   ManualSingleton<LevelManager>::OnCreate();
+  Enemys.reserve(static_cast<std::size_t>(_max));
 }
 
 void LevelManager::OnStart() {

@@ -49,15 +49,16 @@ constexpr Vec2 kHudScoreCaption{-150, -50};
 constexpr Vec2 kHudScore{-150, -85};
 constexpr Vec2 kHudHighScoreCaption{-150, -140};
 constexpr Vec2 kHudHighScore{-150, -175};
-constexpr Vec2 kHudStageIcon{-190, -250};
-constexpr Vec2 kHudStage{-120, -250};
-constexpr Vec2 kHudLifeIcon{-190, -320};
-constexpr Vec2 kHudLife{-120, -320};
-// The enemy icons: twenty in five rows of four under the lives, in the same column.
-constexpr Vec2 kHudEnemyIconsTopLeft{-204, -380};
-constexpr float kHudEnemyIconSpacing = 36;
-constexpr int kHudEnemyIconColumns = 4;
-constexpr Vec2 kHudEnemyIconSize{28, 28};
+// The stage and the lives share one row, so the HUD ends above the field in portrait.
+constexpr Vec2 kHudStageIcon{-235, -235};
+constexpr Vec2 kHudStage{-185, -235};
+constexpr Vec2 kHudLifeIcon{-115, -235};
+constexpr Vec2 kHudLife{-65, -235};
+// The enemy icons: twenty in two rows of ten under them, at twice their pixel size.
+constexpr Vec2 kHudEnemyIconsTopLeft{-240, -282};
+constexpr float kHudEnemyIconSpacing = 20;
+constexpr int kHudEnemyIconColumns = 10;
+constexpr Vec2 kHudEnemyIconSize{16, 16};
 constexpr Vec2 kHudLabelSize{240, 32};
 constexpr Vec2 kHudIconSize{40, 40};
 constexpr float kHudFontSize = 28;
