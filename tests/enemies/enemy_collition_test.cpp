@@ -77,28 +77,5 @@ TEST_F(EnemyStandIn, AContactBegunDuringTheGraceIsNeverAdded) {
   EXPECT_TRUE(Lists(enemy, other)) << "a contact begun anew counts";
 }
 
-TEST_F(EnemyStandIn, ATankDestroyedInsteadOfDespawnedLeavesNoStaleEntry) {
-  Step(1);
-  Load(1);
-  RunFor(5);
-  ASSERT_EQ(levels->Enemys.size(), 4u);
-  // What the bomb may do: destroy a copy from "Tank" outright.
-  Object& gone = levels->Enemys[1]->GetObject();
-  engine.scene.Destroy(gone);
-  Step(1);
-  EXPECT_EQ(levels->Enemys.size(), 3u);
-  RunFor(1.5f);
-  EXPECT_EQ(levels->Enemys.size(), 4u) << "spawning goes on past the lost copy";
-  // The battle stops, and the next one reuses the pool.
-  GamePool::DespawnAll();
-  levels->StopGame();
-  EXPECT_EQ(TanksOnField(), 0);
-  Load(2);
-  RunFor(5);
-  ASSERT_EQ(levels->Enemys.size(), 4u);
-  for (Enemy* enemy : levels->Enemys) EXPECT_TRUE(enemy->GetObject().ActiveSelf());
-  EXPECT_EQ(GamePool::Tank->SpawnedCount(), 4);
-}
-
 }  // namespace
 }  // namespace bf

@@ -77,6 +77,27 @@ TEST_F(EnemyStandIn, EveryLoadMarksFiveDistinctSpecialsAnew) {
   EXPECT_GT(seen.size(), 1u) << "a reload chooses its specials anew";
 }
 
+TEST_F(EnemyStandIn, EveryStageSendsItsRosterInOrder) {
+  Step(1);
+  for (int stage = 1; stage <= 100; ++stage) {
+    Load(stage);
+    levels->StopGame();  // tanks brought in by hand only
+    const std::vector<TankInfor> row = *levels->CurTanksOfLevel;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      levels->SpawnEnemy({0.6f, 0.6f, 0});
+      const Enemy& enemy = *levels->Enemys.back();
+      const int kind = row[i].Tank[0] - '0';
+      const int level = row[i].Level[0] - '0';
+      ASSERT_EQ(enemy.Kind, kind) << "stage " << stage << " tank " << i + 1;
+      ASSERT_EQ(enemy.EnemyName, "Enemy" + std::to_string(kind + 1));
+      ASSERT_EQ(enemy.Level, row[i].IsSpecial && kind == 3 ? 4 : level);
+      ASSERT_EQ(enemy.IsSpecial(), row[i].IsSpecial);
+    }
+    EXPECT_EQ(levels->Count, 20);
+    GamePool::DespawnAll();
+  }
+}
+
 TEST_F(EnemyStandIn, AtMostFourTanksOnTheFieldAndOneFlashPending) {
   Step(1);
   Load(1);
@@ -176,6 +197,29 @@ TEST_F(EnemyStandIn, TheStageClearsWhenTheTwentiethTankIsGoneAndTheWinPopupFollo
   EXPECT_FALSE(ui()->WinPopup->ActiveSelf());
   RunFor(0.2f);
   EXPECT_TRUE(ui()->WinPopup->ActiveSelf());
+}
+
+TEST_F(EnemyStandIn, ATankDestroyedInsteadOfDespawnedLeavesNoStaleEntry) {
+  Step(1);
+  Load(1);
+  RunFor(5);
+  ASSERT_EQ(levels->Enemys.size(), 4u);
+  // What the bomb may do: destroy a copy from "Tank" outright.
+  Object& gone = levels->Enemys[1]->GetObject();
+  engine.scene.Destroy(gone);
+  Step(1);
+  EXPECT_EQ(levels->Enemys.size(), 3u);
+  RunFor(1.5f);
+  EXPECT_EQ(levels->Enemys.size(), 4u) << "spawning goes on past the lost copy";
+  // The battle stops, and the next one reuses the pool.
+  GamePool::DespawnAll();
+  levels->StopGame();
+  EXPECT_EQ(TanksOnField(), 0);
+  Load(2);
+  RunFor(5);
+  ASSERT_EQ(levels->Enemys.size(), 4u);
+  for (Enemy* enemy : levels->Enemys) EXPECT_TRUE(enemy->GetObject().ActiveSelf());
+  EXPECT_EQ(GamePool::Tank->SpawnedCount(), 4);
 }
 
 }  // namespace
