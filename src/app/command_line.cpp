@@ -36,6 +36,9 @@ const char* CommandLine::Usage() {
          "  --stage N           start a battle on stage N at once (1 to 100)\n"
          "  --seed N            seed the game's random generator\n"
          "  --data-dir DIR      the data folder (preferences, log); or BRICKFIRE_DATA_DIR\n"
+         "  --record FILE       write the battle's replay to FILE\n"
+         "  --replay FILE       play a replay back (headless or in a window)\n"
+         "  --autopilot         the computer player drives the tank (seeded by --seed)\n"
          "  --help              these lines\n";
 }
 
@@ -91,6 +94,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
       }
       seed = static_cast<std::uint32_t>(n);
+    } else if (a == "--record" || a == "--replay") {
+      std::string& file = a == "--record" ? record : replay;
+      if (!value(file)) return false;
+      if (file.empty()) {
+        error = a + " needs a file name";
+        return false;
+      }
+    } else if (a == "--autopilot") {
+      autopilot = true;
     } else if (a == "--data-dir") {
       if (!value(dataDir)) return false;
       if (dataDir.empty()) {
@@ -101,6 +113,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       error = "unknown option \"" + a + "\" (see --help)";
       return false;
     }
+  }
+  if (!replay.empty() && (autopilot || stage > 0 || seed)) {
+    error =
+        "--replay brings its own stage, seed and inputs; leave out --stage, --seed and "
+        "--autopilot";
+    return false;
   }
   return true;
 }

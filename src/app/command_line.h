@@ -17,6 +17,9 @@ struct CommandLine {
   int stage = 0;  ///< 0: none asked
   std::optional<std::uint32_t> seed;
   std::string dataDir;
+  std::string record;  ///< write the battle's replay here
+  std::string replay;  ///< play this replay back
+  bool autopilot = false;
   bool help = false;
 
   /// Parses argv[1..]. On a bad option or value returns false with one line in `error`.

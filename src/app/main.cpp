@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/battle_run.h"
 #include "app/command_line.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
@@ -21,15 +23,15 @@ constexpr int kScreenshotWidth = 1280;
 constexpr int kScreenshotHeight = 720;
 
 // The one place that decides what the game shows first. False (logged) when nothing can be.
-bool ChooseScene(bf::Engine& engine, const bf::CommandLine& options) {
+bool ChooseScene(bf::Engine& engine, const bf::BattleRun& run) {
   bf::RegisterGameScenes(engine.scene);
-  const int stage = options.stage > 0 ? options.stage : 1;
+  const int stage = run.stage > 0 ? run.stage : 1;
   if (bf::StartBattleScene(engine, stage)) return true;
   bf::LogError("app", "stage " + std::to_string(stage) + " could not be started; nothing to show");
   return false;
 }
 
-int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
+int RunHeadless(bf::Engine& engine, bf::BattleSession& session, const bf::CommandLine& options) {
   bf::HeadlessRunner runner(engine, options.frameTime);
   if (!options.screenshot.empty()) {
     runner.RunFor(options.at);
@@ -40,19 +42,18 @@ int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
                            " s: " + options.screenshot);
     return 0;
   }
-  if (options.seconds > 0) {
-    runner.RunFor(options.seconds);
-  } else {
-    while (!engine.app.QuitRequested()) runner.Step();
-  }
+  bf::BattleRun::RunHeadless(engine, session, options);
   return 0;
 }
 
-int RunWindowed(bf::Engine& engine, const bf::CommandLine& options) {
+int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::CommandLine& options) {
   bf::SdlWindow window;
   if (!window.Open(engine, {})) return 1;
+  window.frameTimeSource = [&session](float measured) { return session.NextFrameTime(measured); };
+  window.GetInput().onSaveReplay = [&session] { bf::BattleRun::SaveInDataFolder(session); };
   while (window.RunFrames(1)) {
     if (options.seconds > 0 && engine.clock.Time() >= options.seconds) break;
+    if (session.Replaying() && session.Finished()) break;
   }
   return 0;
 }
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool headless = options.headless || !options.screenshot.empty();
+  bf::BattleRun run;
+  if (!run.Prepare(options)) return 1;
 
   bf::Engine engine;
   const std::string dataDir = bf::ResolveDataDir(options.dataDir);
@@ -79,17 +82,21 @@ int main(int argc, char** argv) {
     engine.app.SetDataDir(dataDir);
     engine.prefs.Open(dataDir + "/prefs.json");
   }
-  if (options.seed) engine.random.Seed(*options.seed);
+  bf::BattleSession session(engine);
+  run.Install(engine, session, options);
   BuildGameAtlas(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
   if (!headless) {
     if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
   }
-  if (!ChooseScene(engine, options)) {
+  if (!ChooseScene(engine, run)) {
     bf::SetLogFile("");
     return 1;
   }
-  const int status = headless ? RunHeadless(engine, options) : RunWindowed(engine, options);
+  session.BeginBattle(run.seed);
+  int status =
+      headless ? RunHeadless(engine, session, options) : RunWindowed(engine, session, options);
+  if (status == 0) status = bf::BattleRun::Finish(session, options, headless);
   bf::SetLogFile("");
   return status;
 }

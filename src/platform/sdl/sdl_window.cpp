@@ -106,7 +106,8 @@ bool SdlWindow::Frame() {
   if (!input_->PollEvents()) return false;
   const Uint64 start = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  engine_->Frame(PacedDelta((start - lastCounter_) / freq));
+  const float measured = PacedDelta((start - lastCounter_) / freq);
+  engine_->Frame(frameTimeSource ? frameTimeSource(measured) : measured);
   lastCounter_ = start;
   if (engine_->app.QuitRequested()) return false;
   drawer_->DrawScene(engine_->scene);
