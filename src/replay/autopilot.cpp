@@ -1,5 +1,6 @@
 #include "replay/autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/game_config.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr float kCastleHalf = 0.42f;
 // Nearer than this the tank's body overlaps the castle, and its shells start inside it.
 constexpr float kCastleKeepOut = 0.5f;
+// Higher than this over the castle (and as far beside it) the tank clears its walls.
+constexpr float kOverCastle = 0.9f;
 // Share of shells the tank shoots down; it steps aside from the rest.
 constexpr float kShootShellShare = 0.6f;
 
@@ -75,9 +78,9 @@ bool Autopilot::FiringSafe(const GameController&, Vec2 me, MoveDirection facing)
 }
 
 bool Autopilot::AnswerShell(const GameController& gc, Vec2 me, Plan& plan) {
-  Pool* pool = GamePool::Bullet.Get();
-  if (!pool) return false;
-  for (const Object* shell : pool->GetObject().Children()) {
+  // Shells in flight sit on the map, among its cells.
+  if (!gc.GameMap) return false;
+  for (const Object* shell : gc.GameMap->Children()) {
     if (!shell->ActiveSelf() || !shell->HasTag(GameConfig::EnemyBulletTag)) continue;
     const Body* body = shell->Get<Body>();
     const Bullet* bullet = shell->Get<Bullet>();
@@ -88,6 +91,14 @@ bool Autopilot::AnswerShell(const GameController& gc, Vec2 me, Plan& plan) {
     const Vec2 rel = me - shell->Position().xy();
     const float along = rel.x * heading.x + rel.y * heading.y;
     const float across = std::fabs(rel.x * heading.y - rel.y * heading.x);
+    // Headed for the castle: into its way, between it and the castle.
+    const Vec2 toCastle = layout::kCastlePos.xy() - shell->Position().xy();
+    const float castleAlong = toCastle.x * heading.x + toCastle.y * heading.y;
+    const float castleAcross = std::fabs(toCastle.x * heading.y - toCastle.y * heading.x);
+    if (castleAlong > 0 && castleAcross < kCastleHalf && (along <= 0 || across > kLane + 0.12f)) {
+      const Vec2 cut = layout::kCastlePos.xy() - heading * std::min(castleAlong, 0.8f);
+      if (Chase(gc, me, cut, false, plan)) return true;
+    }
     if (along <= 0 || along > kShellAlarm || across > kLane + 0.12f) continue;
     if (shell != answered_) {
       answered_ = shell;
@@ -112,12 +123,26 @@ bool Autopilot::AnswerShell(const GameController& gc, Vec2 me, Plan& plan) {
 }
 
 bool Autopilot::Chase(const GameController& gc, Vec2 me, Vec2 target, bool shoot, Plan& plan) {
+  // Low on the other side of the castle: up over its walls first, then across.
+  const Vec2 castle = layout::kCastlePos.xy();
+  const bool otherSide = (target.x - castle.x) * (me.x - castle.x) < 0;
+  if (otherSide && std::fabs(target.y - castle.y) < kOverCastle) {
+    const float side = target.x < castle.x ? -1.0f : 1.0f;
+    if (me.y - castle.y < kOverCastle) {
+      target = {me.x, castle.y + kOverCastle + kLane};
+    } else {
+      target = {castle.x + side * kOverCastle, me.y};
+    }
+    shoot = false;
+  }
   const Vec2 d = target - me;
   if (std::fabs(d.x) < kLane && std::fabs(d.y) < kLane) return false;
   if (shoot && std::fabs(d.x) < kLane) {
     plan.move = Toward(d.y, MoveDirection::Up, MoveDirection::Down);
   } else if (shoot && std::fabs(d.y) < kLane) {
     plan.move = Toward(d.x, MoveDirection::Right, MoveDirection::Left);
+  } else if (alignRow_ && std::fabs(d.y) >= kLane / 2) {
+    plan.move = Toward(d.y, MoveDirection::Up, MoveDirection::Down);
   } else if (std::fabs(d.x) < std::fabs(d.y) && std::fabs(d.x) >= kLane / 2) {
     plan.move = Toward(d.x, MoveDirection::Right, MoveDirection::Left);
   } else if (std::fabs(d.y) >= kLane / 2) {
@@ -168,14 +193,25 @@ ReplayInputs Autopilot::Decide(float dt) {
         const Vec2 at = enemy->GetObject().Position().xy();
         const float toMe = Length(at - me), toCastle = Length(at - castle);
         if (toMe < nearestDistance) nearestDistance = toMe, nearest = enemy;
-        if (toCastle < raiderDistance) raiderDistance = toCastle, raider = enemy;
+        // Lined up with the castle and facing it counts as near, wherever it is.
+        const Vec2 gap = castle - at;
+        const bool aiming = DirectionOf(gap) == enemy->Direct &&
+                            std::min(std::fabs(gap.x), std::fabs(gap.y)) < kCastleHalf;
+        const float threat = aiming ? toCastle / 8 : toCastle;
+        if (threat < raiderDistance) raiderDistance = threat, raider = enemy;
       }
     }
     const Object* gift = gc->GiftPrefab;
     const bool giftShown = gift && gift->ActiveSelf();
     const float giftDistance = giftShown ? Length(gift->Position().xy() - me) : 1e9f;
     bool planned = false;
+    alignRow_ = false;
     if (raider) {
+      // Between it and the castle: in its row when it shoots along the castle's row.
+      // (Not through the castle: from the other side the way is over it, down its column.)
+      const Vec2 at = raider->GetObject().Position().xy();
+      alignRow_ =
+          std::fabs(at.y - castle.y) < kCastleHalf && (at.x - castle.x) * (me.x - castle.x) > 0;
       planned = Chase(*gc, me, raider->GetObject().Position().xy(), true, plan);
     } else if (giftShown && giftDistance < nearestDistance * 1.5f) {
       planned = Chase(*gc, me, gift->Position().xy(), false, plan);
@@ -195,6 +231,10 @@ ReplayInputs Autopilot::Decide(float dt) {
     detour_ = kDetourTime;
     still_ = 0;
   }
+  // A shot asked for during a step leaves when the step ends, facing whatever way the tank
+  // faces then: turn toward the castle only between steps, and shoot only where it faces.
+  if (!FiringSafe(*gc, me, plan.move) && !player->moving) plan.move = MoveDirection::Stand;
+  plan.fire = plan.fire && FiringSafe(*gc, me, player->CurrentDirection);
   const Vec2 axis = Unit(plan.move);
   out.horizontal = axis.x;
   out.vertical = axis.y;

@@ -21,7 +21,7 @@ class Object;
 class Autopilot {
  public:
   /// Tanks closer than this to the castle are hunted first.
-  static constexpr float kCastleAlarm = 1.6f;
+  static constexpr float kCastleAlarm = 2.4f;
   /// Enemy shells nearer than this, coming down the tank's lane, are answered.
   static constexpr float kShellAlarm = 1.5f;
   /// A lane is this wide: offsets below it count as lined up.
@@ -56,6 +56,7 @@ class Autopilot {
   bool fireHeld_ = false;
   const Object* answered_ = nullptr;  // the shell last decided on (compared, never read)
   bool dodge_ = false;
+  bool alignRow_ = false;
 };
 
 }  // namespace bf
