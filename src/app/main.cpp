@@ -15,6 +15,7 @@
 #include "scene/demo_scenes.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
+#include "scene/stage_thumbnails.h"
 
 namespace {
 
@@ -29,16 +30,20 @@ void ChooseScene(bf::Engine& engine, const bf::CommandLine& options) {
     engine.scene.Load(bf::DemoSceneName(options.demo));
     return;
   }
-  // Until the level page exists, the game opens on stage 1.
-  const int stage = options.stage > 0 ? options.stage : 1;
-  if (bf::StartBattleScene(engine, stage)) return;
-  bf::LogWarning("app", "stage " + std::to_string(stage) +
-                            " could not be started; showing the demo scene instead");
+  if (options.stage > 0) {
+    if (bf::StartBattleScene(engine, options.stage)) return;
+    bf::LogWarning("app", "stage " + std::to_string(options.stage) +
+                              " could not be started; showing the demo scene instead");
+  } else {
+    if (bf::OpenGameScene(engine)) return;
+    bf::LogWarning("app", "the game scene could not be opened; showing the demo scene instead");
+  }
   engine.scene.Load(bf::DemoSceneName("demo"));
 }
 
 int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
   bf::HeadlessRunner runner(engine, options.frameTime);
+  engine.app.SetScreenSize({kScreenshotWidth, kScreenshotHeight});
   if (!options.screenshot.empty()) {
     runner.RunFor(options.at);
     const bf::Image image =
@@ -89,6 +94,7 @@ int main(int argc, char** argv) {
   }
   if (options.seed) engine.random.Seed(*options.seed);
   BuildGameAtlas(engine.atlas);
+  bf::AddStageThumbnails(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
   if (!headless) {
     if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));

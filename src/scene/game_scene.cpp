@@ -14,6 +14,7 @@
 #include "platform/physics/box_shape.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/touch_button.h"
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/touch_joystick.h"
 #include "platform/ui/ui_rect.h"
@@ -24,8 +25,14 @@
 #include "scene/battle_templates.h"
 #include "scene/game_art.h"
 #include "scene/player_templates.h"
+#include "scene/screen_layout.h"
+#include "scene/screen_pages.h"
 #include "services/ads_manager.h"
+#include "ui/canvas_follow_device.h"
+#include "ui/game_page.h"
+#include "ui/hud_layout.h"
 #include "ui/popup_page.h"
+#include "ui/show_button_effect.h"
 #include "ui/ui_manager.h"
 
 namespace bf {
@@ -115,6 +122,7 @@ Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, c
     Object& button = Icon(scene, b.caption, popup, {0.5f, 0.5f}, {x, layout::kPopupButtonY},
                           layout::kPopupButtonSize, b.sprite);
     button.Add<UiButton>().onClick = [&page, f = b.onClick] { (page.*f)(); };
+    button.Add<ShowButtonEffect>();
     Label(scene, "Caption", popup, {0.5f, 0.5f}, {x, layout::kPopupCaptionY},
           {layout::kPopupButtonSpacing, layout::kPopupCaptionFontSize}, b.caption,
           layout::kPopupCaptionColor, layout::kPopupCaptionFontSize);
@@ -124,7 +132,7 @@ Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, c
   return popup;
 }
 
-void BuildPopups(Scene& scene) {
+PopupPage& BuildPopups(Scene& scene) {
   Object& canvas = scene.CreateObject("Popups");
   canvas.Add<UiCanvas>().sortingOrder = layout::kPopupCanvasOrder;
   // The page dims the whole screen and keeps pointers off the game under it.
@@ -139,54 +147,80 @@ void BuildPopups(Scene& scene) {
   Rect(contain, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
   contain.Add<UiImage>().sprite = Find("Panel-Popup");
   popups.ContainPopup = &contain;
+  const PopupButton stages{"Button-Home", "STAGES", &PopupPage::OnButtonSelectBattleClick};
   popups.PausePopup = &Popup(scene, popups, contain, "PausePopup", "PAUSED",
                              {{"Button-Resume", "RESUME", &PopupPage::OnButtonResumeClick},
-                              {"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick}});
-  popups.GameoverPopup = &Popup(scene, popups, contain, "GameoverPopup", "GAME OVER",
-                                {{"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick}});
+                              {"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick},
+                              stages});
+  popups.GameoverPopup =
+      &Popup(scene, popups, contain, "GameoverPopup", "GAME OVER",
+             {{"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick}, stages});
   popups.WinPopup = &Popup(scene, popups, contain, "WinPopup", "STAGE CLEAR",
                            {{"Button-Next", "NEXT", &PopupPage::OnButtonNextClick},
-                            {"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick}});
+                            {"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick},
+                            stages});
   popups.VideoAdsPopup = &Popup(scene, popups, contain, "VideoAdsPopup", "CONTINUE?",
                                 {{"Button-Revive", "WATCH", &PopupPage::OnButtonVideoClick},
                                  {"Button-Home", "NO", &PopupPage::OnButtonCancelClick}});
   page.SetActive(false);
-  scene.CreateObject("UiManager").Add<UiManager>().PopupPage = &popups;
+  return popups;
 }
 
-void BuildHud(Scene& scene, GameController& gc) {
+// One HUD cell: a caption over a value, or an icon beside a value.
+UiText& CaptionCell(Scene& scene, HudLayout& hud, const char* name, Object& canvas,
+                    const char* caption, int tallStrip) {
+  Object& cell = scene.CreateObject(name, &canvas);
+  Rect(cell, {0, 0}, {0, 0}, layout::kHudCaptionCell);
+  Label(scene, "Caption", cell, {0.5f, 1}, {0, -layout::kHudFontSize / 2}, layout::kHudLabelSize,
+        caption, layout::kHudCaptionColor, layout::kHudFontSize);
+  UiText& value = Label(scene, "Value", cell, {0.5f, 0}, {0, layout::kHudFontSize / 2},
+                        layout::kHudLabelSize, "0", layout::kHudValueColor, layout::kHudFontSize);
+  hud.cells.push_back({&cell, 1, tallStrip, false});
+  return value;
+}
+
+UiText& IconCell(Scene& scene, HudLayout& hud, const char* name, Object& canvas,
+                 std::string_view sprite, const char* value) {
+  Object& cell = scene.CreateObject(name, &canvas);
+  Rect(cell, {0, 0}, {0, 0}, layout::kHudIconCell);
+  Icon(scene, "Icon", cell, {0, 0.5f}, {layout::kHudIconSize.x / 2, 0}, layout::kHudIconSize,
+       sprite);
+  UiText& label = Label(scene, "Value", cell, {1, 0.5f}, {-layout::kHudValueWidth / 2, 0},
+                        {layout::kHudValueWidth, layout::kHudFontSize}, value,
+                        layout::kHudValueColor, layout::kHudFontSize);
+  hud.cells.push_back({&cell, 0, 1, false});
+  return label;
+}
+
+Object& ButtonCell(Scene& scene, HudLayout& hud, const char* name, Object& canvas,
+                   std::string_view sprite) {
+  Object& button = Icon(scene, name, canvas, {0, 0}, {0, 0}, layout::kButtonSize, sprite);
+  hud.cells.push_back({&button, 0, 0, false});
+  return button;
+}
+
+HudLayout& BuildHud(Scene& scene, GameController& gc, Camera& camera) {
   Object& canvas = scene.CreateObject("Hud");
   canvas.Add<UiCanvas>();
-  const Vec2 topRight{1, 1};
-  Label(scene, "ScoreCaption", canvas, topRight, layout::kHudScoreCaption, layout::kHudLabelSize,
-        "SCORE", layout::kHudCaptionColor, layout::kHudFontSize);
-  gc.TxtScore = &Label(scene, "TxtScore", canvas, topRight, layout::kHudScore,
-                       layout::kHudLabelSize, "0", layout::kHudValueColor, layout::kHudFontSize);
-  Label(scene, "HighScoreCaption", canvas, topRight, layout::kHudHighScoreCaption,
-        layout::kHudLabelSize, "HI-SCORE", layout::kHudCaptionColor, layout::kHudFontSize);
-  gc.TxtHighScore =
-      &Label(scene, "TxtHighScore", canvas, topRight, layout::kHudHighScore, layout::kHudLabelSize,
-             "0", layout::kHudValueColor, layout::kHudFontSize);
-  Icon(scene, "StageIcon", canvas, topRight, layout::kHudStageIcon, layout::kHudIconSize,
-       "Icon-StageFlag");
-  gc.StateView =
-      &Label(scene, "StateView", canvas, topRight, layout::kHudStage, layout::kHudIconSize * 2, "1",
-             layout::kHudValueColor, layout::kHudFontSize);
-  Icon(scene, "LifeIcon", canvas, topRight, layout::kHudLifeIcon, layout::kHudIconSize,
-       "Icon-Life");
-  gc.LifeView = &Label(scene, "LifeView", canvas, topRight, layout::kHudLife,
-                       layout::kHudIconSize * 2, "3", layout::kHudValueColor, layout::kHudFontSize);
+  auto& fitting = canvas.Add<CanvasFollowDevice>();
+  fitting.Resolutions.assign(std::begin(screens::kFitRows), std::end(screens::kFitRows));
+  fitting._cam = &camera;
+  canvas.Add<GamePage>().GameOverAni = gc.GameOverAni;
+  auto& hud = canvas.Add<HudLayout>();
+  hud.camera = &camera;
+  hud.fieldHalf = layout::kFieldHalf + layout::kBorderThickness;
 
-  const Vec2 topLeft{0, 1};
-  Object& pause = Icon(scene, "ButtonPause", canvas, topLeft, layout::kPauseButtonPos,
-                       layout::kButtonSize, "Button-Pause");
+  Object& pause = ButtonCell(scene, hud, "ButtonPause", canvas, "Button-Pause");
   pause.Add<UiButton>().onClick = [&gc, &pause] { gc.ButtonPauseClick(&pause); };
-  Object& sound = Icon(scene, "ButtonSound", canvas, topLeft, layout::kSoundButtonPos,
-                       layout::kButtonSize, "Sound-On");
+  Object& sound = ButtonCell(scene, hud, "ButtonSound", canvas, "Sound-On");
   sound.Add<UiButton>().onClick = [&gc, &sound] { gc.ButtonSoundClick(&sound); };
   gc.ButtonSound = &sound;
   gc.SoundOn = Find("Sound-On");
   gc.SoundOff = Find("Sound-Off");
+  gc.TxtScore = &CaptionCell(scene, hud, "Score", canvas, "SCORE", 0);
+  gc.TxtHighScore = &CaptionCell(scene, hud, "HighScore", canvas, "HI-SCORE", 0);
+  gc.StateView = &IconCell(scene, hud, "Stage", canvas, "Icon-StageFlag", "1");
+  gc.LifeView = &IconCell(scene, hud, "Lives", canvas, "Icon-Life", "3");
 
   Object& title = scene.CreateObject("TxtLevelRect", &canvas);
   gc.TxtLevelRect = &Rect(title, {0.5f, 0.5f}, {-24, 0}, layout::kTitleSize);
@@ -197,11 +231,24 @@ void BuildHud(Scene& scene, GameController& gc) {
                        {layout::kTitleSize.y * 2, layout::kTitleSize.y}, "1", layout::kTitleColor,
                        layout::kTitleFontSize);
   title.SetActive(false);
-
-  BuildPopups(scene);
+  return hud;
 }
 
-void BuildControls(Scene& scene, GameController& gc) {
+// The kit's controls animate their own scale, so each sits in a slot the HUD places.
+void SlotControl(Scene& scene, HudLayout& hud, Object& canvas, Object& control, int wideStrip,
+                 bool atEnd) {
+  Object& slot = scene.CreateObject(control.Name() + "Slot", &canvas);
+  const UiRect* own = control.Get<UiRect>();
+  Rect(slot, {0, 0}, {0, 0}, own ? own->size : Vec2{100, 100});
+  control.SetParent(&slot, false);
+  if (auto* rect = control.Get<UiRect>()) {
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, 0};
+  }
+  hud.cells.push_back({&slot, wideStrip, 1, atEnd});
+}
+
+void BuildControls(Scene& scene, GameController& gc, HudLayout& hud) {
   Object& canvas = scene.CreateObject("Controls");
   canvas.Add<UiCanvas>().sortingOrder = layout::kControlsCanvasOrder;
   TouchControlsLook look;
@@ -210,6 +257,9 @@ void BuildControls(Scene& scene, GameController& gc) {
   look.fire = Find("Button-Fire");
   look.firePressed = Find("Button-FirePressed");
   const TouchControls controls = BuildTouchControls(canvas, look);
+  if (controls.joystick) SlotControl(scene, hud, canvas, controls.joystick->GetObject(), 0, true);
+  if (controls.fireButton)
+    SlotControl(scene, hud, canvas, controls.fireButton->GetObject(), 1, true);
   auto& manager = scene.CreateObject("ControlManager").Add<ControlManager>();
   manager.moveJoystick = controls.joystick;
   manager.fireButton = controls.fireButton;
@@ -289,8 +339,14 @@ void BuildGameScene(Scene& scene) {
   for (const std::string& name : GamePowerUpSprites()) gc.ImgsGift.push_back(Find(name));
 
   BuildField(scene, gc);
-  BuildHud(scene, gc);
-  BuildControls(scene, gc);
+  HudLayout& hud = BuildHud(scene, gc, cam);
+  BuildControls(scene, gc, hud);
+  auto& ui = scene.CreateObject("UiManager").Add<UiManager>();
+  ui.GamePage = hud.GetObject().Get<GamePage>();
+  ui.PopupPage = &BuildPopups(scene);
+  BuildBoard(scene, ui);
+  BuildLevelPage(scene, ui);
+  BuildFocus(scene, ui);
 }
 
 }  // namespace
@@ -308,13 +364,20 @@ bool StartBattleScene(Engine& engine, int stage) {
   if (!engine.atlas.Find(TileSpriteName(1))) BuildGameAtlas(engine.atlas);
   RegisterGameScenes(engine.scene);
   if (!engine.scene.Load(kSceneName)) return false;
-  GameData::SetState(stage);
+  GameData::PlayWithoutStoring(stage);
   GameController* controller = GameController::Instance.Get();
   if (!controller) {
     LogError("scene", "the game scene has no GameController; no battle");
     return false;
   }
+  if (UiManager* ui = UiManager::Instance.Get()) ui->OpenOnBattle = true;
   return controller->StartGame(true);
+}
+
+bool OpenGameScene(Engine& engine) {
+  if (!engine.atlas.Find(TileSpriteName(1))) BuildGameAtlas(engine.atlas);
+  RegisterGameScenes(engine.scene);
+  return engine.scene.Load(kSceneName);
 }
 
 }  // namespace bf

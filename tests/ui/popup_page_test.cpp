@@ -32,6 +32,10 @@ class Popups : public ::testing::Test {
   void Run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += kDt) engine.Frame(kDt);
   }
+  // The score board tallies first, then opens the popup of the battle's end.
+  void RunUntilShown() {
+    for (int i = 0; i < 60 * 20 && !page->Shown(); ++i) engine.Frame(kDt);
+  }
   void Press(bool fire) {
     if (fire) {
       engine.input.SetButton(InputSource::Script, Input::kFire, true);
@@ -79,7 +83,7 @@ TEST_F(Popups, RestartPlaysTheSameStageAnewWithScoreZero) {
   gc->Player1->Life = 1;
   GameController::SetScore(700);
   gc->GameOver();
-  Run(3.1f);
+  RunUntilShown();
   ASSERT_EQ(page->Shown(), page->GameoverPopup);
   page->OnButtonRestartClick();
   EXPECT_EQ(page->Shown(), nullptr);

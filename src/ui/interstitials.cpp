@@ -1,0 +1,18 @@
+#include "ui/interstitials.h"
+
+#include <functional>
+
+#include "platform/engine.h"
+#include "services/ads_manager.h"
+
+namespace bf::Interstitials {
+
+void Request() {
+  AdsManager* ads = AdsManager::Instance.Get();
+  if (!ads) return;
+  if (GetClock().Time() - ads->LastTimeShowFull < ads->DelayShowFull) return;
+  static const std::function<void()> kNothing = [] {};
+  ads->ShowFull(kNothing);
+}
+
+}  // namespace bf::Interstitials

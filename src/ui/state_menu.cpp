@@ -1,0 +1,29 @@
+#include "ui/state_menu.h"
+
+#include "platform/engine.h"
+#include "platform/ui/ui_image.h"
+
+namespace bf {
+
+namespace {
+constexpr const char* kSoundKey = "OnSound";
+}
+
+void StateMenu::OnStart() {
+  (void)_state;
+  ChangeSoundImg();
+}
+
+void StateMenu::OnButtonSoundClick() {
+  Preferences& prefs = GetPrefs();
+  prefs.WriteInt(kSoundKey, prefs.ReadInt(kSoundKey, 0) == 0 ? 1 : 0);
+  ChangeSoundImg();
+}
+
+void StateMenu::ChangeSoundImg() {
+  if (ImgSound) ImgSound->sprite = GetPrefs().ReadInt(kSoundKey, 0) != 0 ? ImgSoundOff : ImgSoundOn;
+}
+
+void StateMenu::OnButtonRateClick() {}
+
+}  // namespace bf
