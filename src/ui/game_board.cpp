@@ -32,6 +32,7 @@ void PlayEffect(int id) {
 }  // namespace
 
 void GameBoard::Open(Component& owner, int battle) {
+  done_ = false;
   owner.StartRoutine(Show(battle));
 }
 
