@@ -12,7 +12,6 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
-#include "scene/demo_scenes.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
 #include "scene/stage_thumbnails.h"
@@ -22,23 +21,18 @@ namespace {
 constexpr int kScreenshotWidth = 1280;
 constexpr int kScreenshotHeight = 720;
 
-// The one place that decides what the game shows first.
-void ChooseScene(bf::Engine& engine, const bf::CommandLine& options) {
+// The one place that decides what the game shows first. False (logged) when nothing can be.
+bool ChooseScene(bf::Engine& engine, const bf::CommandLine& options) {
   bf::RegisterGameScenes(engine.scene);
-  bf::RegisterDemoScenes(engine.scene);
-  if (!options.demo.empty()) {
-    engine.scene.Load(bf::DemoSceneName(options.demo));
-    return;
-  }
   if (options.stage > 0) {
-    if (bf::StartBattleScene(engine, options.stage)) return;
-    bf::LogWarning("app", "stage " + std::to_string(options.stage) +
-                              " could not be started; showing the demo scene instead");
-  } else {
-    if (bf::OpenGameScene(engine)) return;
-    bf::LogWarning("app", "the game scene could not be opened; showing the demo scene instead");
+    if (bf::StartBattleScene(engine, options.stage)) return true;
+    bf::LogError(
+        "app", "stage " + std::to_string(options.stage) + " could not be started; nothing to show");
+    return false;
   }
-  engine.scene.Load(bf::DemoSceneName("demo"));
+  if (bf::OpenGameScene(engine)) return true;
+  bf::LogError("app", "the game scene could not be opened; nothing to show");
+  return false;
 }
 
 int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
@@ -99,7 +93,10 @@ int main(int argc, char** argv) {
   if (!headless) {
     if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
   }
-  ChooseScene(engine, options);
+  if (!ChooseScene(engine, options)) {
+    bf::SetLogFile("");
+    return 1;
+  }
   const int status = headless ? RunHeadless(engine, options) : RunWindowed(engine, options);
   bf::SetLogFile("");
   return status;

@@ -17,6 +17,7 @@
 #include "platform/ui/touch_button.h"
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/touch_joystick.h"
+#include "platform/ui/ui_place.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/control_manager.h"
@@ -52,18 +53,10 @@ Object& WorldSprite(Scene& scene, const char* name, Object* parent, std::string_
   return o;
 }
 
-UiRect& Rect(Object& o, Vec2 anchor, Vec2 position, Vec2 size) {
-  auto& rect = o.Add<UiRect>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.anchoredPosition = position;
-  rect.size = size;
-  return rect;
-}
-
 UiText& Label(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
               std::string text, Color color, float fontSize) {
   Object& o = scene.CreateObject(name, &parent);
-  Rect(o, anchor, position, size);
+  PlaceUi(o, anchor, position, size);
   auto& label = o.Add<UiText>();
   label.text = std::move(text);
   label.color = color;
@@ -74,7 +67,7 @@ UiText& Label(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 
 Object& Icon(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
              std::string_view sprite) {
   Object& o = scene.CreateObject(name, &parent);
-  Rect(o, anchor, position, size);
+  PlaceUi(o, anchor, position, size);
   o.Add<UiImage>().sprite = Find(sprite);
   return o;
 }
@@ -112,7 +105,7 @@ struct PopupButton {
 Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, const char* title,
               std::initializer_list<PopupButton> buttons) {
   Object& popup = scene.CreateObject(name, &parent);
-  Rect(popup, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
+  PlaceUi(popup, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
   Label(scene, "Title", popup, {0.5f, 0.5f}, layout::kPopupTitlePos,
         {layout::kPopupSize.x, layout::kPopupTitleFontSize}, title, layout::kPopupTitleColor,
         layout::kPopupTitleFontSize);
@@ -144,7 +137,7 @@ PopupPage& BuildPopups(Scene& scene) {
   page.Add<UiImage>().color = layout::kPopupDim;
   auto& popups = page.Add<PopupPage>();
   Object& contain = scene.CreateObject("ContainPopup", &page);
-  Rect(contain, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
+  PlaceUi(contain, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
   contain.Add<UiImage>().sprite = Find("Panel-Popup");
   popups.ContainPopup = &contain;
   const PopupButton stages{"Button-Home", "STAGES", &PopupPage::OnButtonSelectBattleClick};
@@ -170,7 +163,7 @@ PopupPage& BuildPopups(Scene& scene) {
 UiText& CaptionCell(Scene& scene, HudLayout& hud, const char* name, Object& canvas,
                     const char* caption, int tallStrip) {
   Object& cell = scene.CreateObject(name, &canvas);
-  Rect(cell, {0, 0}, {0, 0}, layout::kHudCaptionCell);
+  PlaceUi(cell, {0, 0}, {0, 0}, layout::kHudCaptionCell);
   Label(scene, "Caption", cell, {0.5f, 1}, {0, -layout::kHudFontSize / 2}, layout::kHudLabelSize,
         caption, layout::kHudCaptionColor, layout::kHudFontSize);
   UiText& value = Label(scene, "Value", cell, {0.5f, 0}, {0, layout::kHudFontSize / 2},
@@ -182,7 +175,7 @@ UiText& CaptionCell(Scene& scene, HudLayout& hud, const char* name, Object& canv
 UiText& IconCell(Scene& scene, HudLayout& hud, const char* name, Object& canvas,
                  std::string_view sprite, const char* value) {
   Object& cell = scene.CreateObject(name, &canvas);
-  Rect(cell, {0, 0}, {0, 0}, layout::kHudIconCell);
+  PlaceUi(cell, {0, 0}, {0, 0}, layout::kHudIconCell);
   Icon(scene, "Icon", cell, {0, 0.5f}, {layout::kHudIconSize.x / 2, 0}, layout::kHudIconSize,
        sprite);
   UiText& label = Label(scene, "Value", cell, {1, 0.5f}, {-layout::kHudValueWidth / 2, 0},
@@ -223,7 +216,7 @@ HudLayout& BuildHud(Scene& scene, GameController& gc, Camera& camera) {
   gc.LifeView = &IconCell(scene, hud, "Lives", canvas, "Icon-Life", "3");
 
   Object& title = scene.CreateObject("TxtLevelRect", &canvas);
-  gc.TxtLevelRect = &Rect(title, {0.5f, 0.5f}, {-24, 0}, layout::kTitleSize);
+  gc.TxtLevelRect = &PlaceUi(title, {0.5f, 0.5f}, {-24, 0}, layout::kTitleSize);
   title.Add<UiImage>().sprite = Find("Panel-Title");
   Label(scene, "Caption", title, {0.5f, 0.5f}, layout::kTitleCaptionPos, layout::kTitleSize,
         "STAGE", layout::kTitleColor, layout::kTitleFontSize);
@@ -239,7 +232,7 @@ void SlotControl(Scene& scene, HudLayout& hud, Object& canvas, Object& control, 
                  bool atEnd) {
   Object& slot = scene.CreateObject(control.Name() + "Slot", &canvas);
   const UiRect* own = control.Get<UiRect>();
-  Rect(slot, {0, 0}, {0, 0}, own ? own->size : Vec2{100, 100});
+  PlaceUi(slot, {0, 0}, {0, 0}, own ? own->size : Vec2{100, 100});
   control.SetParent(&slot, false);
   if (auto* rect = control.Get<UiRect>()) {
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};

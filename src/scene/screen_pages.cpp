@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/ui/ui_place.h"
 #include "platform/ui/ui_widgets.h"
 #include "scene/screen_layout.h"
 #include "scene/stage_thumbnails.h"
@@ -28,12 +29,7 @@ Sprite Find(std::string_view name) {
 }
 
 UiRect& Place(Object& o, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  auto& rect = o.Add<UiRect>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.anchoredPosition = position;
-  rect.size = size;
-  rect.pivot = pivot;
-  return rect;
+  return PlaceUi(o, anchor, position, size, pivot);
 }
 
 UiText& Text(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,

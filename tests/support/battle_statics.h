@@ -19,6 +19,7 @@ inline void ResetBattleStatics() {
   GameController::IsGameover = false;
   GameController::Instance = {};
   GameData::Instance = {};
+  GameData::PlayWithoutStoring(0);
   LevelManager::Instance = {};
   UiManager::Instance = {};
   AdsManager::Instance = {};
