@@ -24,7 +24,7 @@
 #include "scene/battle_templates.h"
 #include "scene/game_art.h"
 #include "scene/player_templates.h"
-#include "services/ads_manager.h"
+#include "scene/services_scene.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
 
@@ -273,7 +273,7 @@ void BuildGameScene(Scene& scene) {
   scene.CreateObject("GameData").Add<GameData>();
   scene.CreateObject("GamePool").Add<GamePool>();
   BuildSoundController(scene);
-  scene.CreateObject("AdsManager").Add<AdsManager>();
+  BuildServices(scene);
   scene.CreateObject("LevelManager").Add<LevelManager>();
 
   auto& gc = scene.CreateObject("GameController").Add<GameController>();

@@ -1,6 +1,7 @@
 #include "services/ads_manager.h"
 
 #include "platform/engine.h"
+#include "services/admob_ads.h"
 #include "services/api.h"
 
 namespace bf {
@@ -11,6 +12,7 @@ void AdsManager::OnCreate() {
 }
 
 void AdsManager::OnStart() {
+  listAds.push_back(std::make_unique<AdmobAds>());
   const ApiInfor infor = API::Instance ? API::Instance->apiInfor : ApiInfor{};
   for (auto& ads : listAds) ads->Init(infor);
 }
