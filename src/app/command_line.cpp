@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "scene/demo_scenes.h"
+#include "services/http_address.h"
 
 namespace bf {
 namespace {
@@ -40,6 +41,10 @@ const char* CommandLine::Usage() {
          "  --data-dir DIR      the data folder (preferences, log); or BRICKFIRE_DATA_DIR\n"
          "  --demo NAME         show a demo scene: demo sprites animation text ui buttons\n"
          "                      scroll touch audio\n"
+         "  --config-url URL    fetch the app configuration from this http(s) address;\n"
+         "                      or BRICKFIRE_CONFIG_URL (none by default)\n"
+         "  --analytics-url URL upload recorded events to this http(s) address;\n"
+         "                      or BRICKFIRE_ANALYTICS_URL (none by default)\n"
          "  --help              these lines\n";
 }
 
@@ -108,6 +113,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = "--demo: no demo \"" + demo + "\" (see --help)";
         return false;
       }
+    } else if (a == "--config-url" || a == "--analytics-url") {
+      if (!value(v)) return false;
+      std::string why;
+      if (!HttpAddress::Parse(v, &why)) {
+        error = a + ": \"" + v + "\": " + why;
+        return false;
+      }
+      (a == "--config-url" ? configUrl : analyticsUrl) = v;
     } else {
       error = "unknown option \"" + a + "\" (see --help)";
       return false;

@@ -1,12 +1,17 @@
 #pragma once
 // Sends analytics lines in batches to an address on a worker thread, backing off on failure.
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+
+#include "services/http_caller.h"
 
 namespace bf {
 
@@ -26,7 +31,7 @@ class AnalyticsUploader {
   static constexpr const char* kOutboxFileName = "events.outbox.jsonl";
 
   AnalyticsUploader(std::string url, std::string folder);
-  AnalyticsUploader(std::string url, std::string folder, Options options);
+  AnalyticsUploader(std::string url, std::string folder, Options options, HttpLimits limits = {});
   /// Stops the worker at once (an upload in flight is cut) and keeps the unsent lines.
   ~AnalyticsUploader();
   AnalyticsUploader(const AnalyticsUploader&) = delete;
@@ -44,15 +49,19 @@ class AnalyticsUploader {
   void LoadOutbox();
   void SaveOutbox();
 
-  std::string url_;
   std::string folder_;
   Options options_;
+  HttpLimits limits_;
+  std::optional<HttpAddress> address_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::string> queue_;
+  std::size_t inFlight_ = 0;  // lines at the queue's front that the current upload carries
   std::size_t sent_ = 0;
   int failed_ = 0;
   bool stop_ = false;
+  std::atomic<bool> workerDone_{false};
+  HttpCaller caller_;
   std::thread worker_;
 };
 
