@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "scene/demo_scenes.h"
 #include "services/http_address.h"
 
 namespace bf {
@@ -39,8 +38,6 @@ const char* CommandLine::Usage() {
          "  --stage N           start a battle on stage N at once (1 to 100)\n"
          "  --seed N            seed the game's random generator\n"
          "  --data-dir DIR      the data folder (preferences, log); or BRICKFIRE_DATA_DIR\n"
-         "  --demo NAME         show a demo scene: demo sprites animation text ui buttons\n"
-         "                      scroll touch audio\n"
          "  --config-url URL    fetch the app configuration from this http(s) address;\n"
          "                      or BRICKFIRE_CONFIG_URL (none by default)\n"
          "  --analytics-url URL upload recorded events to this http(s) address;\n"
@@ -104,13 +101,6 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       if (!value(dataDir)) return false;
       if (dataDir.empty()) {
         error = "--data-dir needs a folder";
-        return false;
-      }
-    } else if (a == "--demo") {
-      if (!value(demo)) return false;
-      const auto& names = DemoNames();
-      if (std::find(names.begin(), names.end(), demo) == names.end()) {
-        error = "--demo: no demo \"" + demo + "\" (see --help)";
         return false;
       }
     } else if (a == "--config-url" || a == "--analytics-url") {

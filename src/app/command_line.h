@@ -17,7 +17,6 @@ struct CommandLine {
   int stage = 0;  ///< 0: none asked
   std::optional<std::uint32_t> seed;
   std::string dataDir;
-  std::string demo;          ///< empty: none asked
   std::string configUrl;     ///< empty: BRICKFIRE_CONFIG_URL, else none
   std::string analyticsUrl;  ///< empty: BRICKFIRE_ANALYTICS_URL, else no upload
   bool help = false;
