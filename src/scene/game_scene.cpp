@@ -28,7 +28,7 @@
 #include "scene/player_templates.h"
 #include "scene/screen_layout.h"
 #include "scene/screen_pages.h"
-#include "services/ads_manager.h"
+#include "scene/services_scene.h"
 #include "ui/canvas_follow_device.h"
 #include "ui/game_page.h"
 #include "ui/hud_layout.h"
@@ -316,7 +316,7 @@ void BuildGameScene(Scene& scene) {
   scene.CreateObject("GameData").Add<GameData>();
   scene.CreateObject("GamePool").Add<GamePool>();
   BuildSoundController(scene);
-  scene.CreateObject("AdsManager").Add<AdsManager>();
+  BuildServices(scene);
   scene.CreateObject("LevelManager").Add<LevelManager>();
 
   auto& gc = scene.CreateObject("GameController").Add<GameController>();

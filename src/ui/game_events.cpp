@@ -2,21 +2,20 @@
 
 #include <string>
 
-#include "platform/core/log.h"
+#include "services/analytics_client.h"
 
 namespace bf::GameEvents {
 
-// Each event is one line of the engine log.
 void LogPlayCount(int count) {
-  LogInfo("analytics", "PlayCount Count=" + std::to_string(count));
+  AnalyticsClient::Current().LogEvent("PlayCount", "Count", std::int64_t{count});
 }
 
 void LogPlayerLevel(int stage) {
-  LogInfo("analytics", "PlayerLevel Level" + std::to_string(stage) + "=1");
+  AnalyticsClient::Current().LogEvent("PlayerLevel", "Level" + std::to_string(stage), "1");
 }
 
 void LogNextStage(int stage) {
-  LogInfo("analytics", "Player Level " + std::to_string(stage));
+  AnalyticsClient::Current().LogEvent("Player Level " + std::to_string(stage));
 }
 
 }  // namespace bf::GameEvents

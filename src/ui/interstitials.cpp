@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "platform/engine.h"
 #include "services/ads_manager.h"
 
 namespace bf::Interstitials {
@@ -10,7 +9,7 @@ namespace bf::Interstitials {
 void Request() {
   AdsManager* ads = AdsManager::Instance.Get();
   if (!ads) return;
-  if (GetClock().Time() - ads->LastTimeShowFull < ads->DelayShowFull) return;
+  if (!ads->IsFullDue()) return;
   static const std::function<void()> kNothing = [] {};
   ads->ShowFull(kNothing);
 }

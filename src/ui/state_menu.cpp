@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/ui/ui_image.h"
+#include "services/api.h"
 
 namespace bf {
 
@@ -24,6 +25,8 @@ void StateMenu::ChangeSoundImg() {
   if (ImgSound) ImgSound->sprite = GetPrefs().ReadInt(kSoundKey, 0) != 0 ? ImgSoundOff : ImgSoundOn;
 }
 
-void StateMenu::OnButtonRateClick() {}
+void StateMenu::OnButtonRateClick() {
+  if (API* api = API::Instance.Get()) api->GoToGame();
+}
 
 }  // namespace bf

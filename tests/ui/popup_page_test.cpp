@@ -11,6 +11,7 @@
 #include "scene/game_scene.h"
 #include "services/ads_manager.h"
 #include "support/battle_statics.h"
+#include "support/event_capture.h"
 #include "support/log_capture.h"
 #include "ui/game_page.h"
 #include "ui/level_page.h"
@@ -51,6 +52,7 @@ class Popups : public ::testing::Test {
 
   static constexpr float kDt = 1.0f / 60;
   test::LogCapture log;
+  test::EventCapture events;
   Engine engine;
   GameController* gc = nullptr;
   PopupPage* page = nullptr;
@@ -108,7 +110,9 @@ TEST_F(Popups, NextGoesOnKeepingTheTankAndWrapsAfterStage99WithAReset) {
     page->OnButtonNextClick();
     EXPECT_EQ(GameData::State(), c.to) << c.from;
     EXPECT_EQ(gc->Player1->Life, c.reset ? 3 : 2) << c.from;
-    EXPECT_TRUE(log.Contains("Player Level " + std::to_string(c.to))) << c.from;
+    EXPECT_TRUE(
+        events.Contains("\"name\":\"Player Level " + std::to_string(c.to) + "\",\"params\":[]"))
+        << c.from;
   }
 }
 
@@ -117,12 +121,12 @@ class FakeAds : public AdsManager {
  public:
   int fulls = 0;
   bool rewardReady = true;
-  void ShowFull(const std::function<void()>& callBack) override {
+  void ShowFull(std::function<void()> callBack) override {
     ++fulls;
     LastTimeShowFull = static_cast<float>(GetClock().Time());
     if (callBack) callBack();
   }
-  void ShowReward(const std::function<void(bool)>& callBack) override {
+  void ShowReward(std::function<void(bool)> callBack) override {
     if (callBack) callBack(true);
   }
   bool IsRewardReady() override { return rewardReady; }

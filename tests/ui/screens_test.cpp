@@ -15,6 +15,7 @@
 #include "player/player.h"
 #include "scene/game_scene.h"
 #include "support/battle_statics.h"
+#include "support/event_capture.h"
 #include "support/log_capture.h"
 #include "ui/canvas_follow_device.h"
 #include "ui/game_board.h"
@@ -48,6 +49,7 @@ class Screens : public ::testing::Test {
 
   static constexpr float kDt = 1.0f / 60;
   test::LogCapture log;
+  test::EventCapture events;
   Engine engine;
   UiManager* ui = nullptr;
 };
@@ -59,10 +61,10 @@ TEST_F(Screens, OpensOnTheLevelPageAndCountsTheStartAfterThreeSeconds) {
   EXPECT_EQ(engine.app.TargetFrameRate(), UiManager::kTargetFrameRate);
   Run(2.8f);
   EXPECT_FALSE(engine.prefs.Contains("PlayCount")) << "leaving now must count nothing";
-  EXPECT_FALSE(log.Contains("PlayCount"));
+  EXPECT_FALSE(events.Contains("PlayCount"));
   Run(0.3f);
   EXPECT_EQ(engine.prefs.ReadInt("PlayCount", 0), 2);
-  EXPECT_TRUE(log.Contains("PlayCount Count=1"));
+  EXPECT_TRUE(events.Contains(R"("name":"PlayCount","params":[{"name":"Count","int":1}])"));
 }
 
 TEST_F(Screens, BackQuitsOnlyFromTheLevelPage) {
@@ -120,7 +122,7 @@ TEST_F(Screens, StageButtonsAreNumberedAndStartTheirStageWithAFullReset) {
   EXPECT_EQ(GameController::Score(), 0);
   EXPECT_FALSE(ui->LevelPage->GetObject().ActiveSelf());
   EXPECT_TRUE(ui->GamePage->GetObject().ActiveSelf());
-  EXPECT_TRUE(log.Contains("PlayerLevel Level5=1"));
+  EXPECT_TRUE(events.Contains(R"("name":"PlayerLevel","params":[{"name":"Level5","text":"1"}])"));
 }
 
 TEST_F(Screens, AStageButtonShowsItsBestScoreAndClearedMark) {
