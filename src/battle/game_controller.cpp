@@ -114,6 +114,7 @@ bool GameController::StartGame(bool isReset) {
     Player1->HasGun = false;
   }
   SetScore(0);
+  Scores.fill(0);
   SetText(TxtScore, Score());
   SetText(TxtHighScore, GetHighScore());
   SetText(TxtLevel, stage);
@@ -456,6 +457,10 @@ Block* GameController::BlockAt(int row, int coll) const {
   if (row < 0 || row >= kGridRows || coll < 0 || coll >= kGridColumns) return nullptr;
   return Blocks[row][coll].Get();
 }
+
+// ---- Power-ups ----
+
+void GameController::CreateGift() {}
 
 // ---- Score ----
 

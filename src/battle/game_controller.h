@@ -77,7 +77,9 @@ class GameController : public ManualSingleton<GameController> {
   BlockGrid Blocks;
   float BlockSize = 0;
   Vec2 PlayerPos;
-  std::array<int, 4> Scores{12, 10, 10, 15};
+  /// Tanks destroyed in this battle by kind (kind 4 counts in the last row); reset at every
+  /// battle start, tallied by the stage score board.
+  std::array<int, 4> Scores{0, 0, 0, 0};
   /// -10 no battle opened yet, 0 running, 1 stage cleared, 2 lost.
   int GameState = 0;
   Vec2 Margin;
@@ -149,6 +151,10 @@ class GameController : public ManualSingleton<GameController> {
   void ShowHighScore();
   /// Logs the score and the high score, and stores the score when it is higher.
   void CheckHighScore();
+
+  // Power-ups.
+  /// Places a power-up on the map (a special enemy's first hit).
+  void CreateGift();
 
   /// Which battle this is: every StopGame moves it on, so late work can tell it is stale.
   int Battle() const { return battle_; }

@@ -48,6 +48,11 @@ constexpr Vec3 kGameOverPos{0, 0, 0};
 constexpr Vec2 kHudCaptionCell{200, 72};
 constexpr Vec2 kHudLabelSize{200, 30};
 constexpr Vec2 kHudIconCell{160, 44};
+// The enemy icons: twenty in two rows of ten, at twice their pixel size, in one HUD cell.
+constexpr float kHudEnemyIconSpacing = 20;
+constexpr int kHudEnemyIconColumns = 10;
+constexpr Vec2 kHudEnemyIconSize{16, 16};
+constexpr Vec2 kHudEnemyCell{200, 40};
 constexpr Vec2 kHudIconSize{40, 40};
 constexpr float kHudValueWidth = 110;
 constexpr float kHudFontSize = 28;

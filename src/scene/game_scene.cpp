@@ -24,6 +24,7 @@
 #include "player/player.h"
 #include "scene/battle_layout.h"
 #include "scene/battle_templates.h"
+#include "scene/enemy_templates.h"
 #include "scene/game_art.h"
 #include "scene/player_templates.h"
 #include "scene/screen_layout.h"
@@ -159,6 +160,20 @@ PopupPage& BuildPopups(Scene& scene) {
   return popups;
 }
 
+void BuildEnemyIcons(Scene& scene, HudLayout& hud, Object& canvas, LevelManager& levels) {
+  Object& cell = scene.CreateObject("EnemyIcons", &canvas);
+  PlaceUi(cell, {0, 0}, {0, 0}, layout::kHudEnemyCell);
+  const Vec2 topLeft{layout::kHudEnemyIconSpacing / 2, -layout::kHudEnemyIconSpacing / 2};
+  for (int i = 0; i < 20; ++i) {
+    const Vec2 at = topLeft + Vec2(static_cast<float>(i % layout::kHudEnemyIconColumns),
+                                   -static_cast<float>(i / layout::kHudEnemyIconColumns)) *
+                                  layout::kHudEnemyIconSpacing;
+    levels.EnemysView.push_back(
+        &Icon(scene, "EnemyIcon", cell, {0, 1}, at, layout::kHudEnemyIconSize, "Icon-Enemy"));
+  }
+  hud.cells.push_back({&cell, 1, 1, false});
+}
+
 // One HUD cell: a caption over a value, or an icon beside a value.
 UiText& CaptionCell(Scene& scene, HudLayout& hud, const char* name, Object& canvas,
                     const char* caption, int tallStrip) {
@@ -192,7 +207,7 @@ Object& ButtonCell(Scene& scene, HudLayout& hud, const char* name, Object& canva
   return button;
 }
 
-HudLayout& BuildHud(Scene& scene, GameController& gc, Camera& camera) {
+HudLayout& BuildHud(Scene& scene, GameController& gc, LevelManager& levels, Camera& camera) {
   Object& canvas = scene.CreateObject("Hud");
   canvas.Add<UiCanvas>();
   auto& fitting = canvas.Add<CanvasFollowDevice>();
@@ -214,6 +229,7 @@ HudLayout& BuildHud(Scene& scene, GameController& gc, Camera& camera) {
   gc.TxtHighScore = &CaptionCell(scene, hud, "HighScore", canvas, "HI-SCORE", 0);
   gc.StateView = &IconCell(scene, hud, "Stage", canvas, "Icon-StageFlag", "1");
   gc.LifeView = &IconCell(scene, hud, "Lives", canvas, "Icon-Life", "3");
+  BuildEnemyIcons(scene, hud, canvas, levels);
 
   Object& title = scene.CreateObject("TxtLevelRect", &canvas);
   gc.TxtLevelRect = &PlaceUi(title, {0.5f, 0.5f}, {-24, 0}, layout::kTitleSize);
@@ -317,7 +333,9 @@ void BuildGameScene(Scene& scene) {
   scene.CreateObject("GamePool").Add<GamePool>();
   BuildSoundController(scene);
   BuildServices(scene);
-  scene.CreateObject("LevelManager").Add<LevelManager>();
+  auto& levels = scene.CreateObject("LevelManager").Add<LevelManager>();
+  for (int kind = 0; kind < kEnemyKinds; ++kind)
+    levels.EnemysPrefab.push_back(&EnemyTemplate(kind));
 
   auto& gc = scene.CreateObject("GameController").Add<GameController>();
   gc.BlockPrefab = &BlockTemplate();
@@ -332,7 +350,7 @@ void BuildGameScene(Scene& scene) {
   for (const std::string& name : GamePowerUpSprites()) gc.ImgsGift.push_back(Find(name));
 
   BuildField(scene, gc);
-  HudLayout& hud = BuildHud(scene, gc, cam);
+  HudLayout& hud = BuildHud(scene, gc, levels, cam);
   BuildControls(scene, gc, hud);
   auto& ui = scene.CreateObject("UiManager").Add<UiManager>();
   ui.GamePage = hud.GetObject().Get<GamePage>();

@@ -21,6 +21,7 @@ inline void ResetBattleStatics() {
   GameData::Instance = {};
   GameData::PlayWithoutStoring(0);
   LevelManager::Instance = {};
+  LevelManager::IsPlaying = false;
   UiManager::Instance = {};
   AdsManager::Instance = {};
   GamePool::Tank = {};
