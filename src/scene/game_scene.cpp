@@ -34,6 +34,7 @@
 #include "ui/game_page.h"
 #include "ui/hud_layout.h"
 #include "ui/popup_page.h"
+#include "ui/publish_capture.h"
 #include "ui/show_button_effect.h"
 #include "ui/ui_manager.h"
 
@@ -171,7 +172,7 @@ void BuildEnemyIcons(Scene& scene, HudLayout& hud, Object& canvas, LevelManager&
     levels.EnemysView.push_back(
         &Icon(scene, "EnemyIcon", cell, {0, 1}, at, layout::kHudEnemyIconSize, "Icon-Enemy"));
   }
-  hud.cells.push_back({&cell, 1, 1, false});
+  hud.cells.push_back({&cell, 1, 1, false, false});
 }
 
 // One HUD cell: a caption over a value, or an icon beside a value.
@@ -183,7 +184,7 @@ UiText& CaptionCell(Scene& scene, HudLayout& hud, const char* name, Object& canv
         caption, layout::kHudCaptionColor, layout::kHudFontSize);
   UiText& value = Label(scene, "Value", cell, {0.5f, 0}, {0, layout::kHudFontSize / 2},
                         layout::kHudLabelSize, "0", layout::kHudValueColor, layout::kHudFontSize);
-  hud.cells.push_back({&cell, 1, tallStrip, false});
+  hud.cells.push_back({&cell, 1, tallStrip, false, false});
   return value;
 }
 
@@ -196,14 +197,14 @@ UiText& IconCell(Scene& scene, HudLayout& hud, const char* name, Object& canvas,
   UiText& label = Label(scene, "Value", cell, {1, 0.5f}, {-layout::kHudValueWidth / 2, 0},
                         {layout::kHudValueWidth, layout::kHudFontSize}, value,
                         layout::kHudValueColor, layout::kHudFontSize);
-  hud.cells.push_back({&cell, 0, 1, false});
+  hud.cells.push_back({&cell, 0, 1, false, false});
   return label;
 }
 
 Object& ButtonCell(Scene& scene, HudLayout& hud, const char* name, Object& canvas,
                    std::string_view sprite) {
   Object& button = Icon(scene, name, canvas, {0, 0}, {0, 0}, layout::kButtonSize, sprite);
-  hud.cells.push_back({&button, 0, 0, false});
+  hud.cells.push_back({&button, 0, 0, false, false});
   return button;
 }
 
@@ -244,8 +245,9 @@ HudLayout& BuildHud(Scene& scene, GameController& gc, LevelManager& levels, Came
 }
 
 // The kit's controls animate their own scale, so each sits in a slot the HUD places.
+// On a tall screen both sit in the bottom strip: the stick at its left, fire at its right.
 void SlotControl(Scene& scene, HudLayout& hud, Object& canvas, Object& control, int wideStrip,
-                 bool atEnd) {
+                 bool tallAtEnd) {
   Object& slot = scene.CreateObject(control.Name() + "Slot", &canvas);
   const UiRect* own = control.Get<UiRect>();
   PlaceUi(slot, {0, 0}, {0, 0}, own ? own->size : Vec2{100, 100});
@@ -254,7 +256,12 @@ void SlotControl(Scene& scene, HudLayout& hud, Object& canvas, Object& control, 
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
     rect->anchoredPosition = {0, 0};
   }
-  hud.cells.push_back({&slot, wideStrip, 1, atEnd});
+  const HudLayout::Cell cell{&slot, wideStrip, 1, true, tallAtEnd};
+  if (tallAtEnd) {
+    hud.cells.push_back(cell);
+  } else {
+    hud.cells.insert(hud.cells.begin(), cell);
+  }
 }
 
 void BuildControls(Scene& scene, GameController& gc, HudLayout& hud) {
@@ -266,7 +273,7 @@ void BuildControls(Scene& scene, GameController& gc, HudLayout& hud) {
   look.fire = Find("Button-Fire");
   look.firePressed = Find("Button-FirePressed");
   const TouchControls controls = BuildTouchControls(canvas, look);
-  if (controls.joystick) SlotControl(scene, hud, canvas, controls.joystick->GetObject(), 0, true);
+  if (controls.joystick) SlotControl(scene, hud, canvas, controls.joystick->GetObject(), 0, false);
   if (controls.fireButton)
     SlotControl(scene, hud, canvas, controls.fireButton->GetObject(), 1, true);
   auto& manager = scene.CreateObject("ControlManager").Add<ControlManager>();
@@ -358,6 +365,7 @@ void BuildGameScene(Scene& scene) {
   BuildBoard(scene, ui);
   BuildLevelPage(scene, ui);
   BuildFocus(scene, ui);
+  scene.CreateObject("PublishCapture").Add<PublishCapture>();
 }
 
 }  // namespace

@@ -106,7 +106,18 @@ void GameBoard::ShowTotal() {
   GetClock().SetTimeScale(0);
   if (AdsManager* ads = AdsManager::Instance.Get()) ads->HideBanner();
   Interstitials::Request();
-  // The popup of the battle's end opens over the board.
+  // The player sees the total a moment before the popup of the battle's end covers it; the
+  // game stands still, so the wait is on real time.
+  GetTweens().DelayedCall(
+      kPopupAfterTotal,
+      [board = Handle<GameBoard>(this)] {
+        if (GameBoard* b = board.Get()) b->OpenPopup();
+      },
+      true);
+}
+
+void GameBoard::OpenPopup() {
+  if (!GetObject().ActiveSelf()) return;  // closed by a button meanwhile
   UiManager* ui = UiManager::Instance.Get();
   PopupPage* popups = ui ? ui->PopupPage : nullptr;
   GameController* controller = GameController::Instance.Get();

@@ -22,6 +22,8 @@ class GameBoard : public Component {
   static constexpr int kTankPoints = 100;
   static constexpr int kGiftPoints = 500;
   static constexpr int kCountEffect = 9;
+  /// Real seconds between the total and the popup that opens over the board.
+  static constexpr float kPopupAfterTotal = 1.5f;
 
   UiText* HiScore = nullptr;
   UiText* PScore = nullptr;
@@ -43,6 +45,8 @@ class GameBoard : public Component {
   Routine Show(int battle);
   void Repeat();
   void ShowTotal();
+  /// The win or game-over popup of the battle that ended, over the board.
+  void OpenPopup();
   /// Closes the board and stops a tally in progress.
   void Close();
   /// Whether the tally has ended (the total is shown).

@@ -80,7 +80,7 @@ void HudLayout::Relayout() {
       const float g = gap * px * k;
       const float len = (wide ? rect->size.y : rect->size.x) * px * k;
       float at;
-      if (cell.atEnd) {
+      if (wide ? cell.atEnd : cell.tallAtEnd) {
         tail -= g + len;
         at = tail + len / 2;
       } else {

@@ -14,7 +14,8 @@ class Camera;
 /// Each cell is a UI object (a label with its caption, a button, a touch control) placed in
 /// one of the two strips the field leaves free: strip 0 is left of the field (wide screens) or
 /// above it (tall ones), strip 1 right of it or below it. Cells pack from the strip's start
-/// (top, or left) in list order; cells marked `atEnd` pack from its far end. A strip too small
+/// (top, or left) in list order; cells marked `atEnd` (`tallAtEnd` on a tall screen) pack from
+/// its far end. A strip too small
 /// for its cells shrinks them all alike. Relaid whenever the screen or the camera changes.
 class HudLayout : public Component {
  public:
@@ -23,6 +24,8 @@ class HudLayout : public Component {
     int wideStrip = 0;
     int tallStrip = 0;
     bool atEnd = false;
+    /// Where it packs on a tall screen (atEnd holds for wide ones).
+    bool tallAtEnd = false;
   };
 
   std::vector<Cell> cells;
