@@ -6,6 +6,7 @@
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/engine.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
@@ -67,6 +68,10 @@ TEST_F(Popups, OneAtATimeAndTheSlideInEndsWhileFrozen) {
   EXPECT_FALSE(page->PausePopup->ActiveSelf());
   Run(0.5f);
   EXPECT_EQ(page->ContainPopup->Get<UiRect>()->anchoredPosition, Vec2(0, 0));
+  // Its buttons popped in on real time too.
+  for (Object* child : page->VideoAdsPopup->Children()) {
+    if (child->Get<UiButton>()) EXPECT_EQ(child->LocalScale(), Vec3(1, 1, 1)) << child->Name();
+  }
   page->OnButtonCancelClick();
   EXPECT_EQ(page->Shown(), page->GameoverPopup);
 }

@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pointer.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
@@ -191,6 +192,28 @@ TEST_F(Screens, ADragSnapsToTheNearestPageWithinTheStrip) {
     EXPECT_EQ(paging.CurrentPage(), c.page) << c.x;
     EXPECT_FLOAT_EQ(content->anchoredPosition.x, -c.page * w) << c.x;
   }
+}
+
+TEST_F(Screens, AFingerOrMouseDragTurnsThePageAndPressesNoStage) {
+  UiPointerRouter router(engine.scene);
+  const Vec2 screen{1280, 720};
+  router.SetScreenSize(screen);
+  HorizontalScroll& paging = Paging();
+  std::vector<ItemLevel*> items;
+  ui->LevelPage->GetObject().FindAllInChildren(items);
+  UiNode node, view;
+  ASSERT_TRUE(FindUiNode(items[7]->GetObject(), screen, node));
+  ASSERT_TRUE(FindUiNode(paging.GetObject(), screen, view));
+  const float page = view.screen.max.x - view.screen.min.x;
+  const Vec2 from{(node.screen.min.x + node.screen.max.x) / 2,
+                  (node.screen.min.y + node.screen.max.y) / 2};
+  router.PointerDown(3, from);
+  for (int i = 1; i <= 10; ++i) router.PointerMove(3, from - Vec2{0.06f * page * i, 0});
+  router.PointerUp(3, from - Vec2{0.6f * page, 0});
+  engine.Frame(kDt);
+  EXPECT_EQ(paging.CurrentPage(), 1);
+  EXPECT_TRUE(ui->LevelPage->GetObject().ActiveSelf()) << "the drag started a stage";
+  EXPECT_TRUE(paging.Previous->ActiveSelf());
 }
 
 TEST_F(Screens, TheBoardTalliesTheKindsWithTheGiftBonusAndKeepsItsHighScore) {
