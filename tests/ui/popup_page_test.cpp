@@ -70,7 +70,9 @@ TEST_F(Popups, OneAtATimeAndTheSlideInEndsWhileFrozen) {
   EXPECT_EQ(page->ContainPopup->Get<UiRect>()->anchoredPosition, Vec2(0, 0));
   // Its buttons popped in on real time too.
   for (Object* child : page->VideoAdsPopup->Children()) {
-    if (child->Get<UiButton>()) EXPECT_EQ(child->LocalScale(), Vec3(1, 1, 1)) << child->Name();
+    if (child->Get<UiButton>()) {
+      EXPECT_EQ(child->LocalScale(), Vec3(1, 1, 1)) << child->Name();
+    }
   }
   page->OnButtonCancelClick();
   EXPECT_EQ(page->Shown(), page->GameoverPopup);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "battle/game_controller.h"
@@ -112,7 +113,7 @@ TEST_F(Screens, StageButtonsAreNumberedAndStartTheirStageWithAFullReset) {
   ASSERT_EQ(items.size(), 100u);
   for (std::size_t i = 0; i < items.size(); ++i) {
     EXPECT_EQ(items[i]->Level, static_cast<int>(i) + 1);
-    EXPECT_EQ(items[i]->TxtLevel->text, "#" + std::to_string(i + 1));
+    EXPECT_EQ(items[i]->TxtLevel->text, std::string("#").append(std::to_string(i + 1)));
   }
   GameController* gc = GameController::Instance.Get();
   gc->Player1->Life = 1;
@@ -320,7 +321,9 @@ TEST_F(Screens, TheHudStaysBesideTheFieldAtEveryShapeBothWaysUp) {
         HudBoxes walk;
         LayoutUi(engine.scene, screen, walk);
         ASSERT_GE(walk.boxes.size(), 8u);
-        const std::string at = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+        char at[32];
+        std::snprintf(at, sizeof at, "%dx%d", static_cast<int>(screen.x),
+                      static_cast<int>(screen.y));
         for (std::size_t i = 0; i < walk.boxes.size(); ++i) {
           const auto& [name, box] = walk.boxes[i];
           EXPECT_FALSE(Overlap(box, field)) << name << " over the field at " << at;
