@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 #include <vector>
 
 #include "battle/game_data.h"
 #include "battle/map_file.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "scene/game_art.h"
 
 namespace bf {
@@ -33,6 +36,44 @@ Rgba MeanColour(const SpriteAtlas& atlas, Sprite sprite) {
           static_cast<std::uint8_t>(sum[2] / n), 255};
 }
 
+// Reading is cheap and stays here; parsing a hundred maps is most of the cost, so it is shared
+// out over a few threads, each on its own maps, all joined before this returns.
+std::vector<char> ReadMaps(std::vector<MapFile>& maps) {
+  const std::size_t n = maps.size();
+  std::vector<std::string> texts(n), faults(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string path = MapFile::PathOf(static_cast<int>(i) + 1);
+    if (auto file = AssetPath(path + ".json")) {
+      std::string error;
+      if (auto text = ReadFileText(*file, MapFile::kMaxBytes, &error)) {
+        texts[i] = std::move(*text);
+      } else {
+        faults[i] = error;
+      }
+    } else {
+      faults[i] = "not a path inside the assets folder";
+    }
+  }
+  std::vector<char> ok(n, 0);
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 6u);
+  auto work = [&](unsigned w) {
+    for (std::size_t i = w; i < n; i += workers) {
+      if (faults[i].empty()) ok[i] = MapFile::Parse(texts[i], kTileCodes, maps[i], faults[i]);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned w = 1; w < workers; ++w) threads.emplace_back(work, w);
+  work(0);
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!ok[i]) {
+      LogError("map", MapFile::PathOf(static_cast<int>(i) + 1) + ": " + faults[i] +
+                          "; its stage button shows no picture");
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 std::string ThumbnailSpriteName(int stage) {
@@ -54,9 +95,11 @@ int AddStageThumbnails(SpriteAtlas& atlas) {
   Image grown(width, top + rows * kCell);
   std::copy(atlas.image.rgba.begin(), atlas.image.rgba.end(), grown.rgba.begin());
   int added = 0;
-  MapFile map;
+  std::vector<MapFile> maps(static_cast<std::size_t>(stages));
+  const std::vector<char> read = ReadMaps(maps);
   for (int stage = 1; stage <= stages; ++stage) {
-    if (!MapFile::Load(MapFile::PathOf(stage), kTileCodes, map)) continue;
+    if (!read[static_cast<std::size_t>(stage - 1)]) continue;
+    const MapFile& map = maps[static_cast<std::size_t>(stage - 1)];
     const int ox = (stage - 1) % perRow * kCell;
     const int oy = top + (stage - 1) / perRow * kCell;
     for (int r = 0; r < kThumbnailSize; ++r) {
