@@ -202,6 +202,9 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
   for (int i = 0; i < 60 * 5 && popups.Shown() != popups.WinPopup; ++i) Frames(1);
   ASSERT_EQ(popups.Shown(), popups.WinPopup);
   Frames(30);  // the slide-in
+  if (HouseAdPresenter* ads = HouseAdPresenter::Find()) {
+    EXPECT_FALSE(ads->IsFullScreenVisible()) << "a second interstitial for one battle end";
+  }
   {
     const Image shot = Shot("win");
     Object& next = *popups.WinPopup->FindChild("NEXT");
