@@ -153,8 +153,14 @@ class GameController : public ManualSingleton<GameController> {
   void CheckHighScore();
 
   // Power-ups.
-  /// Places a power-up on the map (a special enemy's first hit).
+  /// Shows the power-up at a random cell with a random type (a special tank's first hit).
   void CreateGift();
+  /// The centre of a random 2 x 2 square whose top-left cell lies in rows and columns 4..49.
+  Vec2 GetGiftPos();
+  /// A freeze and a castle steel belong to one battle: both end, without their closing
+  /// steps, and the power-up is hidden. The freeze's and the steel's timers run here, on the
+  /// controller, so the tank's death does not cut them short.
+  void EndPowerUps();
 
   /// Which battle this is: every StopGame moves it on, so late work can tell it is stale.
   int Battle() const { return battle_; }

@@ -34,7 +34,8 @@ constexpr Vec2 kCastleBox{0.48f, 0.48f};
 constexpr Vec3 kDoorBottomPos{0, -1.68f, 0};
 constexpr Vec3 kDoorTopPos{0, 1.68f, 0};
 
-// Drawing order: map cells 0 and 2 (trees, castle stones), tanks 2, shells 3, effects 5.
+// Drawing order: map cells 0 and 2 (trees, castle stones), tanks 2, shells 3, effects 5; the
+// power-up over all of them, so no tree hides it. Its shape is a tank's.
 constexpr int kCastleOrder = 1;
 constexpr int kGiftOrder = 6;
 constexpr int kSpawnFlashOrder = 2;

@@ -20,6 +20,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/control_manager.h"
+#include "player/gift.h"
 #include "player/player.h"
 #include "scene/battle_layout.h"
 #include "scene/battle_templates.h"
@@ -256,6 +257,7 @@ void BuildField(Scene& scene, GameController& gc) {
   gift.SetTag(GameConfig::GiftTag);
   gift.Add<SpriteRenderer>(nullptr, layout::kGiftOrder);
   gift.Add<BoxShape>(layout::kGiftBox);
+  gift.Add<Gift>();
   gift.SetActive(false);
   gc.GiftPrefab = &gift;
 
