@@ -154,7 +154,7 @@ class GameController : public ManualSingleton<GameController> {
   int Battle() const { return battle_; }
 
  private:
-  bool CanBuildMaps() const;
+  void CheckMapParts() const;
   Block& Place(int row, int coll, int code, std::string_view tag, int sortingOrder);
   void OpeningEnded();
   Routine DelayShowGameover(int battle);
