@@ -2,6 +2,7 @@
 
 #include "platform/audio/silent_audio_output.h"
 #include "platform/core/assert.h"
+#include "platform/core/static_resets.h"
 
 namespace bf {
 namespace {
@@ -12,6 +13,7 @@ Engine::Registration::Registration(Engine* engine) {
   BF_ASSERT(!gEngine,
             "only one bf::Engine may exist at a time; destroy the first before "
             "making another");
+  StaticResets::ResetAll();
   gEngine = engine;
 }
 

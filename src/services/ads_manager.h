@@ -3,6 +3,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/static_resets.h"
 
 namespace bf {
 
@@ -10,6 +11,7 @@ namespace bf {
 class AdsManager : public Component {
  public:
   static inline Handle<AdsManager> Instance;
+  static inline const bool staticsReset_ = StaticResets::Add([] { Instance = {}; });
 
   void OnCreate() override;
 
