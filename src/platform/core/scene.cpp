@@ -220,13 +220,6 @@ bool Scene::Load(const std::string& name) {
   return true;
 }
 
-Object* Scene::FindRoot(std::string_view name) const {
-  for (Object* root : roots_) {
-    if (root->Name() == name) return root;
-  }
-  return nullptr;
-}
-
 Object* Scene::Find(std::string_view name) const {
   std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
   while (!stack.empty()) {
