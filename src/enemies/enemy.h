@@ -1,5 +1,5 @@
 #pragma once
-// An enemy tank. Only what shells and the player's death path call for now.
+// An enemy tank: what shells and the player's death path call on it.
 
 #include <vector>
 

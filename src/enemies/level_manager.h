@@ -1,5 +1,5 @@
 #pragma once
-// The stage roster and enemy spawning. For now only what the battle controller calls.
+// The stage roster and enemy spawning, as the battle controller drives them.
 
 #include "battle/manual_singleton.h"
 #include "platform/core/math.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The ads facade: banner, interstitial and rewarded video. For now no ad network is behind it.
+// The ads facade: banner, interstitial and rewarded video. With no ad network behind it, no
+// ad is ever ready.
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
