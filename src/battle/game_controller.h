@@ -85,7 +85,9 @@ class GameController : public ManualSingleton<GameController> {
   BlockGrid Blocks;
   float BlockSize = 0;
   Vec2 PlayerPos;
-  std::array<int, 4> Scores{12, 10, 10, 15};
+  /// Tanks destroyed in this battle by kind (kind 4 counts in the last row); reset at every
+  /// battle start, tallied by the stage score board.
+  std::array<int, 4> Scores{0, 0, 0, 0};
   /// -10 no battle opened yet, 0 running, 1 stage cleared, 2 lost.
   int GameState = 0;
   Vec2 Margin;
@@ -157,6 +159,16 @@ class GameController : public ManualSingleton<GameController> {
   void ShowHighScore();
   /// Logs the score and the high score, and stores the score when it is higher.
   void CheckHighScore();
+
+  // Power-ups.
+  /// Shows the power-up at a random cell with a random type (a special tank's first hit).
+  void CreateGift();
+  /// The centre of a random 2 x 2 square whose top-left cell lies in rows and columns 4..49.
+  Vec2 GetGiftPos();
+  /// A freeze and a castle steel belong to one battle: both end, without their closing
+  /// steps, and the power-up is hidden. The freeze's and the steel's timers run here, on the
+  /// controller, so the tank's death does not cut them short.
+  void EndPowerUps();
 
   /// Which battle this is: every StopGame moves it on, so late work can tell it is stale.
   int Battle() const { return battle_; }
