@@ -9,6 +9,7 @@
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
 #include "enemies/level_manager.h"
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
@@ -320,10 +321,7 @@ bool StartBattleScene(Engine& engine, int stage) {
   if (!engine.scene.Load(kSceneName)) return false;
   GameData::SetState(stage);
   GameController* controller = GameController::Instance.Get();
-  if (!controller) {
-    LogError("scene", "the game scene has no GameController; no battle");
-    return false;
-  }
+  BF_ASSERT(controller, "the game scene has no GameController; add one in BuildGameScene");
   return controller->StartGame(true);
 }
 

@@ -12,6 +12,7 @@
 #include "enemies/enemy.h"
 #include "enemies/level_manager.h"
 #include "platform/core/pool.h"
+#include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/physics/body.h"
 #include "platform/render/camera.h"
@@ -26,7 +27,6 @@
 #include "player/player.h"
 #include "scene/battle_layout.h"
 #include "scene/game_scene.h"
-#include "support/battle_statics.h"
 #include "support/log_capture.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
@@ -39,8 +39,8 @@ class EnemyBattle : public ::testing::Test {
   static constexpr float kDt = 1.0f / 60;
   static constexpr int kShotWidth = 1280, kShotHeight = 720;
 
-  void SetUp() override { test::ResetBattleStatics(); }
-  void TearDown() override { test::ResetBattleStatics(); }
+  void SetUp() override { StaticResets::ResetAll(); }
+  void TearDown() override { StaticResets::ResetAll(); }
 
   // A player shell from just below the tank, flying up into it.
   void FireAt(const Enemy& enemy) {
