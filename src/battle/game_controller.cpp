@@ -9,6 +9,7 @@
 #include "battle/game_pool.h"
 #include "enemies/enemy.h"
 #include "enemies/level_manager.h"
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "platform/core/object_template.h"
 #include "platform/core/pool.h"
@@ -104,7 +105,8 @@ void GameController::OnCreate() {
 bool GameController::StartGame(bool isReset) {
   const int stage = GameData::State();
   // A bad map is found before anything changes, so the scene stays as it was.
-  if (!CanBuildMaps() || !LoadMapFile(stage)) return false;
+  CheckMapParts();
+  if (!LoadMapFile(stage)) return false;
   EndPowerUps();
   IsGameover = false;
   if (LevelManager* levels = links::Levels()) levels->ViewTankInfor();
@@ -314,16 +316,14 @@ const MapFile* GameController::LoadMapFile(int map) {
   return &mapCache_;
 }
 
-bool GameController::CanBuildMaps() const {
-  if (BlockPrefab && GameMap && GamePool::Item) return true;
-  LogError("map",
-           "the scene lacks BlockPrefab, GameMap or the pool \"Item\"; add them before "
-           "a battle starts");
-  return false;
+void GameController::CheckMapParts() const {
+  BF_ASSERT(BlockPrefab && GameMap && GamePool::Item,
+            "the scene lacks BlockPrefab, GameMap or the pool \"Item\"; add them before a "
+            "battle starts");
 }
 
 bool GameController::CreateMap(int map) {
-  if (!CanBuildMaps()) return false;
+  CheckMapParts();
   const MapFile* file = LoadMapFile(map);
   if (!file) return false;
   BuildMap(*file);

@@ -2,6 +2,7 @@
 // The current stage number, kept in the preferences.
 
 #include "battle/manual_singleton.h"
+#include "platform/core/static_resets.h"
 
 namespace bf {
 
@@ -29,6 +30,7 @@ class GameData : public ManualSingleton<GameData> {
 
  private:
   static inline int unstoredState_ = 0;
+  static inline const bool unstoredReset_ = StaticResets::Add([] { unstoredState_ = 0; });
 };
 
 }  // namespace bf

@@ -9,6 +9,7 @@
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
 #include "enemies/level_manager.h"
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
@@ -173,7 +174,7 @@ void BuildEnemyIcons(Scene& scene, HudLayout& hud, Object& canvas, LevelManager&
     levels.EnemysView.push_back(
         &Icon(scene, "EnemyIcon", cell, {0, 1}, at, layout::kHudEnemyIconSize, "Icon-Enemy"));
   }
-  hud.cells.push_back({&cell, 1, 1, false, false});
+  hud.cells.push_back({&cell, 1, 0, false, false});
 }
 
 // One HUD cell: a caption over a value, or an icon beside a value.
@@ -387,10 +388,7 @@ bool StartBattleScene(Engine& engine, int stage) {
   if (!engine.scene.Load(kSceneName)) return false;
   GameData::PlayWithoutStoring(stage);
   GameController* controller = GameController::Instance.Get();
-  if (!controller) {
-    LogError("scene", "the game scene has no GameController; no battle");
-    return false;
-  }
+  BF_ASSERT(controller, "the game scene has no GameController; add one in BuildGameScene");
   if (UiManager* ui = UiManager::Instance.Get()) ui->OpenOnBattle = true;
   return controller->StartGame(true);
 }

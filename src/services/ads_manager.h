@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/static_resets.h"
 #include "services/i_ads.h"
 
 namespace bf {
@@ -22,6 +23,7 @@ class AdsManager : public Component {
   float LastTimeShowFull = 0;
   static inline Handle<AdsManager> Instance;
   std::vector<std::unique_ptr<IAds>> listAds;
+  static inline const bool staticsReset_ = StaticResets::Add([] { Instance = {}; });
 
   void OnCreate() override;
   void OnStart() override;

@@ -68,7 +68,7 @@ void HudLayout::Relayout() {
       ++count;
     }
     if (count == 0) continue;
-    const float k = std::min({1.0f, alongPx / along, acrossPx / std::max(across, 1.0f)});
+    const float k = std::min({maxGrow, alongPx / along, acrossPx / std::max(across, 1.0f)});
     float head = wide ? strip.min.y : strip.min.x;
     float tail = wide ? strip.max.y : strip.max.x;
     for (const Cell& cell : cells) {

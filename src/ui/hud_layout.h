@@ -34,6 +34,7 @@ class HudLayout : public Component {
   float fieldHalf = 3.6f;
   /// Canvas units between cells and from the strip's edges (before shrinking).
   float gap = 16;
+  float maxGrow = 1.5f;
 
   void OnStart() override { Relayout(); }
   void OnUpdate() override;

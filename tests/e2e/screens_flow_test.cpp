@@ -14,6 +14,7 @@
 #include "enemies/enemy.h"
 #include "enemies/level_manager.h"
 #include "platform/core/pool.h"
+#include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/physics/body.h"
 #include "platform/render/png_writer.h"
@@ -28,7 +29,6 @@
 #include "scene/screen_layout.h"
 #include "scene/stage_thumbnails.h"
 #include "services/house_ad_presenter.h"
-#include "support/battle_statics.h"
 #include "support/log_capture.h"
 #include "ui/game_board.h"
 #include "ui/game_page.h"
@@ -47,13 +47,13 @@ constexpr int kWidth = 1280, kHeight = 720;
 class ScreensFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::ResetBattleStatics();
+    StaticResets::ResetAll();
     BuildGameAtlas(engine.atlas);
     ASSERT_EQ(AddStageThumbnails(engine.atlas), 100);
     engine.app.SetScreenSize({kWidth, kHeight});
     router.SetScreenSize({kWidth, kHeight});
   }
-  void TearDown() override { test::ResetBattleStatics(); }
+  void TearDown() override { StaticResets::ResetAll(); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kDt);

@@ -8,6 +8,7 @@
 
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
+#include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_canvas.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/ui_widgets.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
-#include "support/battle_statics.h"
 #include "support/event_capture.h"
 #include "support/log_capture.h"
 #include "ui/canvas_follow_device.h"
@@ -37,13 +37,13 @@ namespace {
 class Screens : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::ResetBattleStatics();
+    StaticResets::ResetAll();
     ASSERT_TRUE(OpenGameScene(engine));
     ui = UiManager::Instance.Get();
     ASSERT_NE(ui, nullptr);
     engine.Frame(kDt);
   }
-  void TearDown() override { test::ResetBattleStatics(); }
+  void TearDown() override { StaticResets::ResetAll(); }
   void Run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += kDt) engine.Frame(kDt);
   }
@@ -97,14 +97,14 @@ TEST_F(Screens, MenuSoundSwitchAndItsIconFromTheStoredState) {
 }
 
 TEST(ScreensStart, ASoundSwitchedOffBeforeStartShowsOffAtOnce) {
-  test::ResetBattleStatics();
+  StaticResets::ResetAll();
   Engine engine;
   engine.prefs.WriteInt("OnSound", 1);
   ASSERT_TRUE(OpenGameScene(engine));
   engine.Frame(1.0f / 60);
   StateMenu* menu = engine.scene.FindComponent<StateMenu>();
   EXPECT_EQ(menu->ImgSound->sprite, menu->ImgSoundOff);
-  test::ResetBattleStatics();
+  StaticResets::ResetAll();
 }
 
 TEST_F(Screens, StageButtonsAreNumberedAndStartTheirStageWithAFullReset) {
