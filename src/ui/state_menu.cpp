@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kSoundKey = "OnSound";
 }
 
-void StateMenu::OnStart() {
+void StateMenu::OnEnable() {
   (void)_state;
   ChangeSoundImg();
 }

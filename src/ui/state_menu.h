@@ -8,7 +8,8 @@ namespace bf {
 
 class UiImage;
 
-/// The sound icon shows the stored switch from the first frame on.
+/// The sound icon shows the stored switch whenever the menu is shown (the battle's own sound
+/// button may have changed it meanwhile).
 class StateMenu : public Component {
  public:
   Sprite ImgSoundOn = nullptr;
@@ -19,7 +20,7 @@ class StateMenu : public Component {
   int _state = 1;
 
  public:
-  void OnStart() override;
+  void OnEnable() override;
   /// Turns "OnSound" 0 into 1 and anything else into 0, then refreshes the icon.
   void OnButtonSoundClick();
   void ChangeSoundImg();

@@ -49,6 +49,8 @@ Routine UiManager::IeDelayLogPlayCount() {
 void UiManager::OpenGamePage() {
   if (LevelPage) LevelPage->Hide();
   if (GamePage) GamePage->Show();
+  // The menu may have switched sound since the battle's button last looked.
+  if (GameController* controller = GameController::Instance.Get()) controller->ChangeSoundImg();
 }
 
 void UiManager::OpenLevelPage() {

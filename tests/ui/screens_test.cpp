@@ -96,6 +96,17 @@ TEST_F(Screens, MenuSoundSwitchAndItsIconFromTheStoredState) {
   }
 }
 
+TEST_F(Screens, TheBattlesSoundButtonFollowsTheMenusSwitch) {
+  StateMenu* menu = engine.scene.FindComponent<StateMenu>();
+  GameController* gc = GameController::Instance.Get();
+  menu->OnButtonSoundClick();  // off
+  engine.scene.FindComponent<ItemLevel>()->LevelClick();
+  EXPECT_EQ(gc->ButtonSound->Get<UiImage>()->sprite, gc->SoundOff);
+  gc->ButtonSoundClick(nullptr);  // on again, from the battle
+  ui->PopupPage->OnButtonSelectBattleClick();
+  EXPECT_EQ(menu->ImgSound->sprite, menu->ImgSoundOn);
+}
+
 TEST(ScreensStart, ASoundSwitchedOffBeforeStartShowsOffAtOnce) {
   StaticResets::ResetAll();
   Engine engine;
