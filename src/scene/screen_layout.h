@@ -37,6 +37,10 @@ constexpr Vec2 kClearedPos{70, -40};
 constexpr Vec2 kClearedSize{28, 28};
 constexpr Vec2 kPageButtonSize{80, 80};
 constexpr float kPageButtonX = 580;
+// On a tall screen the page fills the width and the page buttons go under it.
+constexpr Vec2 kTallReference{1040, 1400};
+constexpr Vec2 kTallPreviousPos{-120, -360};
+constexpr Vec2 kTallNextPos{120, -360};
 
 // The menu, top-right: sound switch and rate button.
 constexpr Vec2 kMenuSoundPos{-60, -52};

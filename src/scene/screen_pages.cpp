@@ -12,6 +12,7 @@
 #include "ui/horizontal_scroll.h"
 #include "ui/item_level.h"
 #include "ui/level_page.h"
+#include "ui/orientation_placement.h"
 #include "ui/popup_page.h"
 #include "ui/setting_level.h"
 #include "ui/state_menu.h"
@@ -119,6 +120,12 @@ void BuildStages(Scene& scene, Object& canvas) {
               L::kPageButtonSize, "Button-PagePrevious");
   paging.Next = &Button(scene, "Next", canvas, {0.5f, 0.5f}, {L::kPageButtonX, L::kScrollPos.y},
                         L::kPageButtonSize, "Button-PageNext");
+  auto& previousAt = paging.Previous->Add<OrientationPlacement>();
+  previousAt.wide = {-L::kPageButtonX, L::kScrollPos.y};
+  previousAt.tall = L::kTallPreviousPos;
+  auto& nextAt = paging.Next->Add<OrientationPlacement>();
+  nextAt.wide = {L::kPageButtonX, L::kScrollPos.y};
+  nextAt.tall = L::kTallNextPos;
 }
 
 void BuildMenu(Scene& scene, Object& canvas) {
@@ -145,7 +152,7 @@ void BuildMenu(Scene& scene, Object& canvas) {
 void BuildLevelPage(Scene& scene, UiManager& ui) {
   Object& canvas = scene.CreateObject("LevelPage");
   canvas.Add<UiCanvas>().sortingOrder = L::kLevelCanvasOrder;
-  canvas.Add<CanvasFitInside>();
+  canvas.Add<CanvasFitInside>().tallReference = L::kTallReference;
   ui.LevelPage = &canvas.Add<LevelPage>();
   Object& background = Stretched(scene, "Background", canvas);
   background.Add<UiImage>().color = L::kLevelBackground;
