@@ -107,6 +107,19 @@ TEST_F(Screens, TheBattlesSoundButtonFollowsTheMenusSwitch) {
   EXPECT_EQ(menu->ImgSound->sprite, menu->ImgSoundOn);
 }
 
+TEST(ScreensStart, ABattleStartedAtOnceStoresNoStageAndShowsTheGamePage) {
+  Engine engine;
+  engine.prefs.WriteInt("state", 12);
+  ASSERT_TRUE(StartBattleScene(engine, 7));
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(GameData::State(), 7);
+  EXPECT_EQ(engine.prefs.ReadInt("state", 0), 12);
+  UiManager* ui = UiManager::Instance.Get();
+  EXPECT_TRUE(ui->GamePage->GetObject().ActiveSelf());
+  EXPECT_FALSE(ui->LevelPage->GetObject().ActiveSelf());
+  StaticResets::ResetAll();
+}
+
 TEST(ScreensStart, ASoundSwitchedOffBeforeStartShowsOffAtOnce) {
   StaticResets::ResetAll();
   Engine engine;
