@@ -2,7 +2,9 @@
 // Reports the cost of the game's side of a frame (everything but drawing) and heap
 // allocations per frame once the pools are warm (target: zero).
 //
-// BM_BattleFrame: stage 1 at 60 frames a second, as a player meets it.
+// BM_BattleFrame: stage 1 at 60 frames a second, as a player meets it. Its battle is the
+// scene's first, so each tank destroyed grows the pools by a tank and a score label: they wait,
+// deactivated, for the battle stop, and only later battles find the pools warm.
 // BM_DenseFrame/0 and /1: the densest stage (92) at 300 frames a second, without enemies and
 // with four enemy tanks driving and firing and ten shells in flight; compare the two.
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "services/http_address.h"
+
 namespace bf {
 namespace {
 
@@ -39,6 +41,10 @@ const char* CommandLine::Usage() {
          "  --record FILE       write the battle's replay to FILE\n"
          "  --replay FILE       play a replay back (headless or in a window)\n"
          "  --autopilot         the computer player drives the tank (seeded by --seed)\n"
+         "  --config-url URL    fetch the app configuration from this http(s) address;\n"
+         "                      or BRICKFIRE_CONFIG_URL (none by default)\n"
+         "  --analytics-url URL upload recorded events to this http(s) address;\n"
+         "                      or BRICKFIRE_ANALYTICS_URL (none by default)\n"
          "  --help              these lines\n";
 }
 
@@ -109,6 +115,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = "--data-dir needs a folder";
         return false;
       }
+    } else if (a == "--config-url" || a == "--analytics-url") {
+      if (!value(v)) return false;
+      std::string why;
+      if (!HttpAddress::Parse(v, &why)) {
+        error = a + ": \"" + v + "\": " + why;
+        return false;
+      }
+      (a == "--config-url" ? configUrl : analyticsUrl) = v;
     } else {
       error = "unknown option \"" + a + "\" (see --help)";
       return false;

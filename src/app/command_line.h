@@ -17,8 +17,10 @@ struct CommandLine {
   int stage = 0;  ///< 0: none asked
   std::optional<std::uint32_t> seed;
   std::string dataDir;
-  std::string record;  ///< write the battle's replay here
-  std::string replay;  ///< play this replay back
+  std::string configUrl;     ///< empty: BRICKFIRE_CONFIG_URL, else none
+  std::string analyticsUrl;  ///< empty: BRICKFIRE_ANALYTICS_URL, else no upload
+  std::string record;        ///< write the battle's replay here
+  std::string replay;        ///< play this replay back
   bool autopilot = false;
   bool help = false;
 

@@ -1,6 +1,8 @@
 // The game binary: command line, back end, scene choice and the frame loop.
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@
 #include "platform/sdl/sdl_window.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
+#include "scene/stage_thumbnails.h"
+#include "services/analytics_client.h"
+#include "services/http_remote_config.h"
 
 namespace {
 
@@ -25,14 +30,20 @@ constexpr int kScreenshotHeight = 720;
 // The one place that decides what the game shows first. False (logged) when nothing can be.
 bool ChooseScene(bf::Engine& engine, const bf::BattleRun& run) {
   bf::RegisterGameScenes(engine.scene);
-  const int stage = run.stage > 0 ? run.stage : 1;
-  if (bf::StartBattleScene(engine, stage)) return true;
-  bf::LogError("app", "stage " + std::to_string(stage) + " could not be started; nothing to show");
+  if (run.stage > 0) {
+    if (bf::StartBattleScene(engine, run.stage)) return true;
+    bf::LogError("app",
+                 "stage " + std::to_string(run.stage) + " could not be started; nothing to show");
+    return false;
+  }
+  if (bf::OpenGameScene(engine)) return true;
+  bf::LogError("app", "the game scene could not be opened; nothing to show");
   return false;
 }
 
 int RunHeadless(bf::Engine& engine, bf::BattleSession& session, const bf::CommandLine& options) {
   bf::HeadlessRunner runner(engine, options.frameTime);
+  engine.app.SetScreenSize({kScreenshotWidth, kScreenshotHeight});
   if (!options.screenshot.empty()) {
     runner.RunFor(options.at);
     const bf::Image image =
@@ -56,6 +67,27 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Comman
     if (session.Replaying() && session.Finished()) break;
   }
   return 0;
+}
+
+std::string OptionOrEnvironment(const std::string& option, const char* variable) {
+  if (!option.empty()) return option;
+  const char* value = std::getenv(variable);
+  return value ? value : "";
+}
+
+// The remote configuration and the analytics client; both stop their threads when replaced.
+void InstallServices(const bf::CommandLine& options, const std::string& dataDir) {
+  const std::string configUrl = OptionOrEnvironment(options.configUrl, "BRICKFIRE_CONFIG_URL");
+  if (!configUrl.empty())
+    bf::RemoteConfig::Install(std::make_unique<bf::HttpRemoteConfig>(configUrl));
+  bf::AnalyticsClient::Options analytics;
+  analytics.uploadUrl = OptionOrEnvironment(options.analyticsUrl, "BRICKFIRE_ANALYTICS_URL");
+  bf::AnalyticsClient::Install(std::make_unique<bf::AnalyticsClient>(dataDir, analytics));
+}
+
+void StopServices() {
+  bf::RemoteConfig::Install(nullptr);
+  bf::AnalyticsClient::Install(nullptr);
 }
 
 }  // namespace
@@ -85,18 +117,23 @@ int main(int argc, char** argv) {
   bf::BattleSession session(engine);
   run.Install(engine, session, options);
   BuildGameAtlas(engine.atlas);
+  bf::AddStageThumbnails(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
   if (!headless) {
     if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
   }
+  // A replay or the computer player is nobody's play: no analytics either.
+  InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
   if (!ChooseScene(engine, run)) {
+    StopServices();
     bf::SetLogFile("");
     return 1;
   }
-  session.BeginBattle(run.seed);
+  if (run.stage > 0) session.BeginBattle(run.seed);
   int status =
       headless ? RunHeadless(engine, session, options) : RunWindowed(engine, session, options);
   if (status == 0) status = bf::BattleRun::Finish(session, options, headless);
+  StopServices();
   bf::SetLogFile("");
   return status;
 }

@@ -9,6 +9,7 @@
 #include "battle/game_pool.h"
 #include "enemies/enemy.h"
 #include "enemies/level_manager.h"
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "platform/core/object_template.h"
 #include "platform/core/pool.h"
@@ -22,6 +23,7 @@
 #include "player/gift.h"
 #include "player/player.h"
 #include "services/ads_manager.h"
+#include "ui/game_board.h"
 #include "ui/popup_page.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
@@ -44,6 +46,12 @@ LevelManager* Levels() {
 PopupPage* Popups() {
   UiManager* ui = UiManager::Instance.Get();
   return ui ? ui->PopupPage : nullptr;
+}
+
+// The score board, with the owner of its opening routine (alive through a battle stop).
+GameBoard* Board() {
+  UiManager* ui = UiManager::Instance.Get();
+  return ui ? ui->Board : nullptr;
 }
 
 SoundController* Sound() {
@@ -97,7 +105,8 @@ void GameController::OnCreate() {
 bool GameController::StartGame(bool isReset) {
   const int stage = GameData::State();
   // A bad map is found before anything changes, so the scene stays as it was.
-  if (!CanBuildMaps() || !LoadMapFile(stage)) return false;
+  CheckMapParts();
+  if (!LoadMapFile(stage)) return false;
   EndPowerUps();
   IsGameover = false;
   if (LevelManager* levels = links::Levels()) levels->ViewTankInfor();
@@ -215,6 +224,11 @@ void GameController::LevelComplete() {
 Routine GameController::DelayShowGameover(int battle) {
   links::ShowControls(false);
   links::ShowBanner(true);
+  // The board waits the same delay, tallies, and then opens the popup itself.
+  if (GameBoard* board = links::Board()) {
+    board->Open(*UiManager::Instance.Get(), battle);
+    co_return;
+  }
   co_await WaitSeconds(kPopupDelay);
   if (battle != battle_) co_return;
   if (PopupPage* popups = links::Popups()) popups->ShowGameover();
@@ -223,6 +237,11 @@ Routine GameController::DelayShowGameover(int battle) {
 Routine GameController::DelayShowWin(int battle) {
   links::ShowControls(false);
   links::ShowBanner(true);
+  // The board waits the same delay, tallies, and then opens the popup itself.
+  if (GameBoard* board = links::Board()) {
+    board->Open(*UiManager::Instance.Get(), battle);
+    co_return;
+  }
   co_await WaitSeconds(kPopupDelay);
   if (battle != battle_) co_return;
   if (PopupPage* popups = links::Popups()) popups->ShowWin();
@@ -297,16 +316,14 @@ const MapFile* GameController::LoadMapFile(int map) {
   return &mapCache_;
 }
 
-bool GameController::CanBuildMaps() const {
-  if (BlockPrefab && GameMap && GamePool::Item) return true;
-  LogError("map",
-           "the scene lacks BlockPrefab, GameMap or the pool \"Item\"; add them before "
-           "a battle starts");
-  return false;
+void GameController::CheckMapParts() const {
+  BF_ASSERT(BlockPrefab && GameMap && GamePool::Item,
+            "the scene lacks BlockPrefab, GameMap or the pool \"Item\"; add them before a "
+            "battle starts");
 }
 
 bool GameController::CreateMap(int map) {
-  if (!CanBuildMaps()) return false;
+  CheckMapParts();
   const MapFile* file = LoadMapFile(map);
   if (!file) return false;
   BuildMap(*file);

@@ -12,6 +12,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
+#include "platform/core/static_resets.h"
 #include "platform/render/sprite_atlas.h"
 
 namespace bf {
@@ -39,6 +40,13 @@ class GameController : public ManualSingleton<GameController> {
   static inline int NumCol = 56;
   /// The battle was lost by the player's final death.
   static inline bool IsGameover = false;
+  static inline const bool staticsReset_ = StaticResets::Add([] {
+    CanRerive = true;
+    _score = 0;
+    NumRow = 56;
+    NumCol = 56;
+    IsGameover = false;
+  });
 
   // Set by the scene.
   Object* IngameObjects = nullptr;
@@ -166,7 +174,7 @@ class GameController : public ManualSingleton<GameController> {
   int Battle() const { return battle_; }
 
  private:
-  bool CanBuildMaps() const;
+  void CheckMapParts() const;
   Block& Place(int row, int coll, int code, std::string_view tag, int sortingOrder);
   void OpeningEnded();
   Routine DelayShowGameover(int battle);

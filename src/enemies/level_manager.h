@@ -8,6 +8,7 @@
 #include "battle/manual_singleton.h"
 #include "enemies/tank_infor.h"
 #include "platform/core/math.h"
+#include "platform/core/static_resets.h"
 
 namespace bf {
 
@@ -56,6 +57,7 @@ class LevelManager : public ManualSingleton<LevelManager> {
   Vec2 pos;
   /// Spawning is running.
   static inline bool IsPlaying = false;
+  static inline const bool staticsReset_ = StaticResets::Add([] { IsPlaying = false; });
   /// The current stage's row, the very list held in LevelsState (null before a load).
   std::vector<TankInfor>* CurTanksOfLevel = nullptr;
 

@@ -15,6 +15,9 @@
 #include "player/bullet.h"
 #include "player/player.h"
 #include "scene/battle_layout.h"
+#include "ui/popup_page.h"
+#include "ui/ui_focus.h"
+#include "ui/ui_manager.h"
 
 namespace bf {
 namespace {
@@ -161,9 +164,27 @@ bool Autopilot::Chase(const GameController& gc, Vec2 me, Vec2 target, bool shoot
   return true;
 }
 
+bool Autopilot::DeclineRevive(ReplayInputs& out) {
+  const UiManager* ui = UiManager::Instance.Get();
+  const PopupPage* popups = ui ? ui->PopupPage : nullptr;
+  if (!popups || !popups->VideoAdsPopup || !popups->VideoAdsPopup->ActiveInHierarchy())
+    return false;
+  // Like a person with a keyboard: over to "NO", then press it.
+  const UiFocus* focus = ui->GetObject().Get<UiFocus>();
+  const Object* focused = focus ? focus->Focused() : nullptr;
+  fireHeld_ = !fireHeld_;
+  if (focused && focused->Name() == "NO") {
+    out.fire = fireHeld_ ? ReplayInputs::kHeld : ReplayInputs::kReleased;
+  } else {
+    out.horizontal = fireHeld_ ? 1.0f : 0.0f;
+  }
+  return true;
+}
+
 ReplayInputs Autopilot::Decide(float dt) {
   ReplayInputs out;
   out.frameTime = dt;
+  if (DeclineRevive(out)) return out;
   const GameController* gc = GameController::Instance.Get();
   const Player* player = gc ? gc->Player1 : nullptr;
   if (!gc || !player || !player->GetObject().ActiveInHierarchy() || gc->GameState != 0) {

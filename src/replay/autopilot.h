@@ -43,6 +43,8 @@ class Autopilot {
     bool fire = false;
     bool turnOnly = false;  ///< facing a shell: turning is the point, not getting anywhere
   };
+  /// The revive offer is not for a computer player: it moves to "NO" and presses it.
+  bool DeclineRevive(ReplayInputs& out);
   bool AnswerShell(const GameController& gc, Vec2 me, Plan& plan);
   bool Chase(const GameController& gc, Vec2 me, Vec2 target, bool shootAlong, Plan& plan);
   bool FiringSafe(const GameController& gc, Vec2 me, MoveDirection facing) const;

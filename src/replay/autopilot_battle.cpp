@@ -41,7 +41,11 @@ AutopilotBattle AutopilotBattle::Run(int stage, std::uint32_t seed, float frameT
   session.BeginBattle(seed);
   const GameController* gc = GameController::Instance.Get();
   int lastLife = gc && gc->Player1 ? gc->Player1->Life : 0;
-  while (!session.Finished() && engine.clock.Time() < maxSeconds && !engine.app.QuitRequested()) {
+  // A clock stopped under a popup must not hold the run forever.
+  const double most = maxSeconds / frameTime * 2 + 600;
+  for (double frame = 0; frame < most && !session.Finished() && engine.clock.Time() < maxSeconds &&
+                         !engine.app.QuitRequested();
+       ++frame) {
     engine.Frame(session.NextFrameTime(frameTime));
     const int life = gc && gc->Player1 ? gc->Player1->Life : 0;
     if (life < lastLife) out.livesLost += lastLife - life;

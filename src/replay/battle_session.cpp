@@ -136,8 +136,7 @@ bool BattleSession::Finished() const {
 }
 
 bool BattleSession::BattleDecided() const {
-  const GameController* gc = GameController::Instance.Get();
-  return sawRunning_ && gc && (gc->GameState == 1 || gc->GameState == 2);
+  return sawRunning_ && BattleSummary::OutcomeNow() != "running";
 }
 
 BattleSummary BattleSession::Summary() const {

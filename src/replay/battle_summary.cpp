@@ -10,6 +10,8 @@
 #include "platform/core/object.h"
 #include "platform/engine.h"
 #include "player/player.h"
+#include "ui/popup_page.h"
+#include "ui/ui_manager.h"
 
 namespace bf {
 namespace {
@@ -34,14 +36,26 @@ BattleSummary BattleSummary::Of(double startTime) {
   s.field = FieldHash();
   const GameController* gc = GameController::Instance.Get();
   if (!gc) return s;
-  if (gc->GameState == 1) s.outcome = "won";
-  if (gc->GameState == 2) s.outcome = "lost";
+  s.outcome = OutcomeNow();
   s.kills = std::accumulate(gc->Scores.begin(), gc->Scores.end(), 0);
   if (const Player* player = gc->Player1) {
     s.lives = player->Life;
     s.gifts = player->_numGiftCollect;
   }
   return s;
+}
+
+std::string BattleSummary::OutcomeNow() {
+  const GameController* gc = GameController::Instance.Get();
+  if (!gc) return "running";
+  if (gc->GameState == 1) return "won";
+  if (gc->GameState == 2) return "lost";
+  // Declining the revive offer goes straight to the game-over popup.
+  const UiManager* ui = UiManager::Instance.Get();
+  const PopupPage* popups = ui ? ui->PopupPage : nullptr;
+  const bool gameOver =
+      popups && popups->GameoverPopup && popups->GameoverPopup->ActiveInHierarchy();
+  return gameOver && gc->Player1 && gc->Player1->Life <= 0 ? "lost" : "running";
 }
 
 std::string BattleSummary::Line() const {

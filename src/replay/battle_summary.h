@@ -19,6 +19,8 @@ struct BattleSummary {
 
   /// The battle of the scene's controller; `startTime` is the game time it began at.
   static BattleSummary Of(double startTime);
+  /// "won", "lost" or "running" for the scene's battle as it stands.
+  static std::string OutcomeNow();
   /// "result: stage=N outcome=... time=S score=N lives=N kills=N gifts=N field=HASH".
   std::string Line() const;
   /// A hash of the map cells as they stand: which are there, and of what tile.

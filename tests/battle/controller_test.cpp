@@ -268,9 +268,9 @@ TEST_F(Battle, BannerHidesWhenTheDoorsOpenAndShowsWhenTheBattleEnds) {
   ASSERT_EQ(AdsManager::Instance.Get(), &ads);
   StartAndOpen();
   EXPECT_EQ(ads.hidden, 1);
-  EXPECT_EQ(ads.shown, 0);
+  const int shownBefore = ads.shown;  // the level page's banner at the first frame
   controller->LevelComplete();
-  EXPECT_EQ(ads.shown, 1);
+  EXPECT_EQ(ads.shown, shownBefore + 1);
 }
 
 TEST_F(Battle, PauseAfterTheCastleFellHoldsTheGameOverPopupUntilResumed) {
@@ -352,10 +352,10 @@ TEST_F(Battle, SoundButtonFlipsTheStoredSwitch) {
 }
 
 TEST(Score, WritingWithoutAControllerOnlyStores) {
-  ResetBattleStatics();
+  StaticResets::ResetAll();
   GameController::SetScore(1234);
   EXPECT_EQ(GameController::Score(), 1234);
-  ResetBattleStatics();
+  StaticResets::ResetAll();
 }
 
 TEST(Stage, StoredStateOutsideTheStagesReadsAsOne) {

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/static_resets.h"
 #include "replay/autopilot_battle.h"
 #include "replay/replay_file.h"
-#include "support/battle_statics.h"
 
 namespace bf {
 namespace {
@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 class AutopilotBattles : public ::testing::Test {
  protected:
-  void SetUp() override { test::ResetBattleStatics(); }
-  void TearDown() override { test::ResetBattleStatics(); }
+  void SetUp() override { StaticResets::ResetAll(); }
+  void TearDown() override { StaticResets::ResetAll(); }
 };
 
 TEST_F(AutopilotBattles, ARecordedBattleReplaysToTheSameEnd) {
@@ -38,7 +38,7 @@ TEST_F(AutopilotBattles, ARecordedBattleReplaysToTheSameEnd) {
     ReplayFile file;
     std::string fault;
     ASSERT_TRUE(ReplayFile::Parse(played.recording.Write(), file, fault)) << fault;
-    test::ResetBattleStatics();
+    StaticResets::ResetAll();
     const AutopilotBattle replayed = AutopilotBattle::Replay(file);
     EXPECT_EQ(replayed.summary.Line(), played.summary.Line()) << "stage " << c.stage;
     EXPECT_EQ(replayed.recording.frames, played.recording.frames) << "the same last frame";
@@ -58,7 +58,7 @@ TEST_F(AutopilotBattles, AReplayWithOneInputChangedEndsDifferently) {
       break;
     }
   }
-  test::ResetBattleStatics();
+  StaticResets::ResetAll();
   const AutopilotBattle replayed = AutopilotBattle::Replay(changed);
   EXPECT_NE(replayed.summary.Line(), played.summary.Line());
 }
@@ -67,7 +67,7 @@ TEST_F(AutopilotBattles, TheComputerPlayerWinsStageOneInMostSeeds) {
   int won = 0;
   std::string lines;
   for (std::uint32_t seed = 1; seed <= 10; ++seed) {
-    test::ResetBattleStatics();
+    StaticResets::ResetAll();
     const AutopilotBattle b = AutopilotBattle::Play(1, seed);
     won += b.summary.outcome == "won";
     lines += b.summary.Line() + "\n";

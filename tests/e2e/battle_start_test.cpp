@@ -9,6 +9,7 @@
 #include "battle/game_pool.h"
 #include "battle/map_file.h"
 #include "battle/tile_codes.h"
+#include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/world_view.h"
@@ -20,7 +21,6 @@
 #include "player/player.h"
 #include "scene/battle_layout.h"
 #include "scene/game_scene.h"
-#include "support/battle_statics.h"
 #include "support/log_capture.h"
 
 namespace bf {
@@ -30,7 +30,7 @@ class BattleStart : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() { test::ResetBattleStatics(); }
+  static void Reset() { StaticResets::ResetAll(); }
   void Run(float seconds) {
     const float dt = 1.0f / 60;
     for (float t = 0; t < seconds - 1e-4f; t += dt) engine.Frame(dt);

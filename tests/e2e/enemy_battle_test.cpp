@@ -12,19 +12,24 @@
 #include "enemies/enemy.h"
 #include "enemies/level_manager.h"
 #include "platform/core/pool.h"
+#include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/physics/body.h"
 #include "platform/render/camera.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/world_view.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "platform/ui/touch_button.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_text.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/bullet.h"
+#include "player/control_manager.h"
 #include "player/player.h"
 #include "scene/battle_layout.h"
 #include "scene/game_scene.h"
-#include "support/battle_statics.h"
 #include "support/log_capture.h"
+#include "ui/game_board.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
 
@@ -36,8 +41,8 @@ class EnemyBattle : public ::testing::Test {
   static constexpr float kDt = 1.0f / 60;
   static constexpr int kShotWidth = 1280, kShotHeight = 720;
 
-  void SetUp() override { test::ResetBattleStatics(); }
-  void TearDown() override { test::ResetBattleStatics(); }
+  void SetUp() override { StaticResets::ResetAll(); }
+  void TearDown() override { StaticResets::ResetAll(); }
 
   // A player shell from just below the tank, flying up into it.
   void FireAt(const Enemy& enemy) {
@@ -107,14 +112,58 @@ TEST_F(EnemyBattle, StageOneIsClearedAgainstItsTwentyTanks) {
 
   PopupPage& popups = *UiManager::Instance->PopupPage;
   float waited = 0;
-  while (!popups.WinPopup->ActiveInHierarchy() && waited < 4) {
+  // The score board opens 3 s after the clear, tallies, and then opens the win popup.
+  GameBoard& board = *UiManager::Instance->Board;
+  float boardAt = -1;
+  while (!popups.WinPopup->ActiveInHierarchy() && waited < 8) {
     engine.Frame(kDt);
     waited += kDt;
+    if (boardAt < 0 && board.GetObject().ActiveSelf()) boardAt = waited;
   }
   EXPECT_TRUE(popups.WinPopup->ActiveInHierarchy());
-  EXPECT_NEAR(waited, 3, 0.1f);
+  EXPECT_NEAR(boardAt, 3, 0.1f);
+  EXPECT_GT(waited, boardAt);
+  EXPECT_EQ(board.Total->text, "20");
   for (Object* icon : levels.EnemysView) EXPECT_FALSE(icon->ActiveSelf());
   EXPECT_EQ(log.WarningCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front());
+}
+
+bool Overlap(const Aabb& a, const Aabb& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The enemy icons stay readable whatever the window: on screen, off the field, clear of the
+// fire button and of each other.
+TEST_F(EnemyBattle, TheEnemyIconsKeepClearOfTheFieldInLandscapeAndPortrait) {
+  ASSERT_TRUE(StartBattleScene(engine, 1));
+  for (int i = 0; i < 90; ++i) engine.Frame(kDt);
+  const Camera* camera = engine.scene.FindComponent<Camera>();
+  const Object& fire = ControlManager::Instance->fireButton->GetObject();
+  for (const Vec2 screen : {Vec2(1280, 720), Vec2(2400, 1080), Vec2(720, 1280), Vec2(1080, 2400)}) {
+    // The HUD follows the screen's shape on the next frame.
+    engine.app.SetScreenSize(screen);
+    engine.Frame(kDt);
+    const WorldView view = WorldView::Compute(camera, camera->GetObject().Position().xy(), screen);
+    const Vec2 a = view.ToScreen({-layout::kFieldHalf, layout::kFieldHalf});
+    const Vec2 b = view.ToScreen({layout::kFieldHalf, -layout::kFieldHalf});
+    const Aabb field{a, b};
+    UiNode button;
+    ASSERT_TRUE(FindUiNode(fire, screen, button));
+    std::vector<Aabb> icons;
+    for (const Object* icon : LevelManager::Instance->EnemysView) {
+      UiNode node;
+      ASSERT_TRUE(FindUiNode(*icon, screen, node));
+      const Aabb& box = node.screen;
+      EXPECT_TRUE(box.min.x >= 0 && box.min.y >= 0 && box.max.x <= screen.x &&
+                  box.max.y <= screen.y)
+          << screen.x << "x" << screen.y << ": off screen";
+      EXPECT_FALSE(Overlap(box, field)) << screen.x << "x" << screen.y << ": on the field";
+      EXPECT_FALSE(Overlap(box, button.screen)) << screen.x << "x" << screen.y << ": on fire";
+      EXPECT_GE(box.Size().x, 12) << "too small to read";
+      for (const Aabb& other : icons) EXPECT_FALSE(Overlap(box, other));
+      icons.push_back(box);
+    }
+  }
 }
 
 }  // namespace

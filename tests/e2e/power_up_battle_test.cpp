@@ -12,6 +12,7 @@
 #include "enemies/enemy.h"
 #include "enemies/level_manager.h"
 #include "platform/core/pool.h"
+#include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/world_view.h"
@@ -19,7 +20,6 @@
 #include "player/gift.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
-#include "support/battle_statics.h"
 #include "support/log_capture.h"
 
 namespace bf {
@@ -28,7 +28,7 @@ namespace {
 class PowerUpBattle : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::ResetBattleStatics();
+    StaticResets::ResetAll();
     ASSERT_TRUE(StartBattleScene(engine, 1));
     gc = GameController::Instance.Get();
     levels = LevelManager::Instance.Get();
@@ -39,7 +39,7 @@ class PowerUpBattle : public ::testing::Test {
   }
   void TearDown() override {
     LevelManager::IsPlaying = false;
-    test::ResetBattleStatics();
+    StaticResets::ResetAll();
   }
 
   void Frame() {

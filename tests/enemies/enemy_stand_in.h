@@ -12,10 +12,10 @@
 #include "enemies/enemy.h"
 #include "enemies/enemy_collition.h"
 #include "enemies/level_manager.h"
+#include "platform/core/static_resets.h"
 #include "platform/render/sprite_animator.h"
 #include "player/battle_stand_in.h"
 #include "scene/enemy_templates.h"
-#include "support/battle_statics.h"
 
 namespace bf::test {
 
@@ -36,7 +36,7 @@ class EnemyStandIn : public BattleStandIn {
     Tank().SetPosition(kParked);
     Step(1);
   }
-  ~EnemyStandIn() override { ResetBattleStatics(); }
+  ~EnemyStandIn() override { StaticResets::ResetAll(); }
 
   /// A tank of `kind` at `at`, set up as the spawner does and listed as on the field.
   Enemy& Place(int kind, Vec2 at, int level = 1, bool special = false) {

@@ -11,11 +11,11 @@
 #include "battle_stand_in.h"
 #include "enemies/enemy.h"
 #include "enemies/level_manager.h"
+#include "platform/core/static_resets.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "player/gift.h"
 #include "scene/enemy_templates.h"
-#include "support/battle_statics.h"
 
 namespace bf {
 namespace {
@@ -42,7 +42,7 @@ class PowerUps : public BattleStandIn {
   }
   ~PowerUps() override {
     LevelManager::IsPlaying = false;
-    test::ResetBattleStatics();
+    StaticResets::ResetAll();
   }
 
   double Now() const { return engine.clock.Time(); }
