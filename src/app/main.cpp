@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +17,13 @@
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
+#include "replay/level_page_demo.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
 #include "scene/stage_thumbnails.h"
 #include "services/analytics_client.h"
 #include "services/http_remote_config.h"
+#include "ui/focus_pause.h"
 
 namespace {
 
@@ -62,7 +65,15 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Comman
   if (!window.Open(engine, {})) return 1;
   window.frameTimeSource = [&session](float measured) { return session.NextFrameTime(measured); };
   window.GetInput().onSaveReplay = [&session] { bf::BattleRun::SaveInDataFolder(session); };
+  // Its own seed: the game's generator must not move for it.
+  bf::LevelPageDemo demo(engine, session, static_cast<std::uint32_t>(std::time(nullptr)));
+  window.GetInput().onUserInput = [&demo] { return demo.OnUserInput(); };
+  window.GetInput().onFocusLost = [&demo] {
+    demo.Stop();
+    bf::FocusPause::OnFocusLost();
+  };
   while (window.RunFrames(1)) {
+    demo.AfterFrame();
     if (options.seconds > 0 && engine.clock.Time() >= options.seconds) break;
     if (session.Replaying() && session.Finished()) break;
   }

@@ -100,6 +100,13 @@ void BattleSession::UseAutopilot(std::uint32_t seed) {
   engine_.input.LockTo(InputSource::Script);
 }
 
+void BattleSession::StopAutopilot() {
+  autopilot_.reset();
+  engine_.input.ReleaseAll(InputSource::Script);
+  engine_.input.LockTo(std::nullopt);
+  fed_ = {};
+}
+
 void BattleSession::Replay(ReplayFile file) {
   replay_ = std::move(file);
   replayCursor_ = 0;

@@ -35,6 +35,9 @@ class BattleSession {
 
   /// The computer player drives the player's tank; only it feeds the inputs.
   void UseAutopilot(std::uint32_t seed);
+  /// The computer player lets go: the inputs it held are released and every source feeds again.
+  void StopAutopilot();
+  bool AutopilotOn() const { return autopilot_.has_value(); }
   /// Plays `file` back (checked with Fits); only it feeds the inputs. Seed the game's
   /// generator with file.seed and start its stage, then call BeginBattle.
   void Replay(ReplayFile file);

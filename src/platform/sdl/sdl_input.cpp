@@ -51,7 +51,7 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
   const bool pressed = (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_FINGERDOWN ||
                        e.type == SDL_CONTROLLERBUTTONDOWN ||
                        (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID);
-  if (pressed && onUserInput) onUserInput();
+  if (pressed && onUserInput && onUserInput()) return true;
   switch (e.type) {
     case SDL_QUIT:
       return false;

@@ -46,8 +46,9 @@ class SdlInput {
   std::function<void()> onSaveReplay;
   /// The window lost focus or was minimised, or the app went to the background.
   std::function<void()> onFocusLost;
-  /// A key, a mouse button, a finger or a controller button went down.
-  std::function<void()> onUserInput;
+  /// A key, a mouse button, a finger or a controller button went down. Returning true spends
+  /// the event: it goes no further.
+  std::function<bool()> onUserInput;
   /// Window size changes (in window coordinates).
   std::function<void()> onResized;
   /// Render target textures lost their pixels (some drivers, e.g. on a device reset).
