@@ -185,6 +185,12 @@ ReplayInputs Autopilot::Decide(float dt) {
   ReplayInputs out;
   out.frameTime = dt;
   if (DeclineRevive(out)) return out;
+  // A paused battle waits for a person; any other popup ends the battle.
+  const UiManager* ui = UiManager::Instance.Get();
+  if (ui && ui->PopupPage && ui->PopupPage->Shown()) {
+    fireHeld_ = false;
+    return out;
+  }
   const GameController* gc = GameController::Instance.Get();
   const Player* player = gc ? gc->Player1 : nullptr;
   if (!gc || !player || !player->GetObject().ActiveInHierarchy() || gc->GameState != 0) {

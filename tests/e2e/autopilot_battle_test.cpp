@@ -10,9 +10,15 @@
 #include <fstream>
 #include <string>
 
+#include "battle/game_controller.h"
 #include "platform/core/static_resets.h"
+#include "platform/engine.h"
 #include "replay/autopilot_battle.h"
+#include "replay/battle_session.h"
 #include "replay/replay_file.h"
+#include "scene/game_scene.h"
+#include "ui/popup_page.h"
+#include "ui/ui_manager.h"
 
 namespace bf {
 namespace {
@@ -61,6 +67,38 @@ TEST_F(AutopilotBattles, AReplayWithOneInputChangedEndsDifferently) {
   StaticResets::ResetAll();
   const AutopilotBattle replayed = AutopilotBattle::Replay(changed);
   EXPECT_NE(replayed.summary.Line(), played.summary.Line());
+}
+
+TEST_F(AutopilotBattles, APauseBetweenFramesIsRecordedAndReplayed) {
+  ReplayFile recording;
+  std::string line;
+  {
+    Engine engine;
+    engine.prefs.SuspendWrites();
+    BattleSession session(engine);
+    engine.random.Seed(5);
+    session.UseAutopilot(6);
+    ASSERT_TRUE(StartBattleScene(engine, 4));
+    session.BeginBattle(5);
+    auto frames = [&](int n) {
+      for (int i = 0; i < n && !session.Finished(); ++i) engine.Frame(1.0f / 60);
+    };
+    frames(400);
+    // As a click or the window losing focus would, between two frames.
+    GameController::Instance->ButtonPauseClick(nullptr);
+    frames(90);
+    UiManager::Instance->PopupPage->OnButtonResumeClick();
+    frames(600);
+    recording = session.Recording();
+    line = session.Summary().Line();
+  }
+  const std::string text = recording.Write();
+  EXPECT_NE(text.find(" Pause=1"), std::string::npos) << text;
+  EXPECT_NE(text.find(" Pause=2"), std::string::npos);
+  StaticResets::ResetAll();
+  const AutopilotBattle replayed = AutopilotBattle::Replay(recording);
+  EXPECT_EQ(replayed.summary.Line(), line);
+  EXPECT_EQ(replayed.recording.Write(), text);
 }
 
 TEST_F(AutopilotBattles, TheComputerPlayerWinsStageOneInMostSeeds) {
