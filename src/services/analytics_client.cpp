@@ -117,7 +117,9 @@ void AnalyticsClient::Append(std::string line) {
     LogWarning("analytics", "could not append to " + file.string());
     return;
   }
-  if (uploader_) uploader_->Add(std::move(line));
+  if (!uploader_) return;
+  uploader_->Add(std::move(line));
+  if (std::string note = uploader_->TakeFailureNote(); !note.empty()) LogInfo("analytics", note);
 }
 
 bool AnalyticsClient::IsRecordingOn() {

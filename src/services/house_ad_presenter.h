@@ -82,6 +82,7 @@ class HouseAdPresenter : public Component {
   UiButton* close_ = nullptr;
   Object* progress_ = nullptr;
   UiRect* progressRect_ = nullptr;
+  Object* rider_ = nullptr;
 };
 
 }  // namespace bf
