@@ -40,6 +40,13 @@ class HouseAdPresenter : public Component {
   /// Puts a loaded interstitial or rewarded clip on screen; false when one is already there.
   bool ShowFullScreen(HouseAdSlot& slot);
 
+  /// True while a full-screen creative is up: it takes the pointer already, and code that
+  /// reads keys for the game should leave them alone meanwhile.
+  static bool TakesInput() {
+    const HouseAdPresenter* p = current_.Get();
+    return p && p->IsFullScreenVisible();
+  }
+
   bool IsBannerVisible() const;
   bool IsFullScreenVisible() const;
   /// Presses the close (card) or skip (clip) button as a pointer would.

@@ -315,8 +315,10 @@ TEST_F(HouseAds, ANewUserGetsTheBannerTheCardAndTheClipAfterAMoment) {
   ads->HideBanner();
   EXPECT_FALSE(presenter->IsBannerVisible());
   int closed = 0;
+  EXPECT_FALSE(HouseAdPresenter::TakesInput());
   ads->ShowFull([&] { ++closed; });
   EXPECT_TRUE(presenter->IsFullScreenVisible());
+  EXPECT_TRUE(HouseAdPresenter::TakesInput());
   EXPECT_EQ(log.WarningCount(), 0);
 }
 

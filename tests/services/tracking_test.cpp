@@ -13,6 +13,7 @@
 #include "service_stub/service_stub.h"
 #include "services/analytics_client.h"
 #include "services/analytics_uploader.h"
+#include "services/firebase_demo.h"
 #include "services/firebase_tracking.h"
 #include "services/tracking_manager.h"
 #include "services_fixture.h"
@@ -146,6 +147,25 @@ TEST_F(Tracking, ThePastFileIsKeptOnceWhenTheCapIsReached) {
   EXPECT_EQ(ReadLines(folder.File("events.1.jsonl")).back()["seq"].get<int>() + 1,
             current.front()["seq"].get<int>())
       << "no line lost between the two files";
+}
+
+TEST_F(Tracking, TheTestScreenSendsItsTwoEventsAndShowsTheStoredRecord) {
+  FirebaseManager::IsInited = true;
+  FirebaseDemo& demo = engine.scene.CreateObject("Demo").Add<FirebaseDemo>();
+  runner.RunFor(1.5);
+  demo.LogEvent1();
+  demo.LogEvent2();
+  const auto events = Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1]["name"], "Event1");
+  EXPECT_EQ(events[1]["params"][0], Json::parse(R"({"name":"pram1","int":1})"));
+  EXPECT_EQ(events[1]["params"][1]["name"], "pram2");
+  EXPECT_NEAR(std::stod(events[1]["params"][1]["text"].get<std::string>()), engine.clock.Time(),
+              1e-5);
+  engine.prefs.WriteString("apiInfo", "{}");
+  demo.ShowApiData();
+  EXPECT_EQ(log.Lines().back(), "firebase-demo: data:{}");
+  demo.FetchData();  // no RemoteConfigManager in this scene: nothing happens
 }
 
 class Upload : public ServicesTest {
