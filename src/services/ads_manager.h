@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/static_resets.h"
 #include "services/i_ads.h"
 
 namespace bf {
@@ -21,6 +22,7 @@ class AdsManager : public Component {
   /// Game time at which the last interstitial started (creation time - 60 at first).
   float LastTimeShowFull = 0;
   static inline Handle<AdsManager> Instance;
+  static inline const bool staticsReset_ = StaticResets::Add([] { Instance = {}; });
   std::vector<std::unique_ptr<IAds>> listAds;
 
   void OnCreate() override;

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/static_resets.h"
 #include "services/house_ad_slot.h"
 
 namespace bf {
@@ -28,6 +29,7 @@ class HouseAdPresenter : public Component {
 
   /// What tests and the scene may change; a test puts it back with `settings = {}`.
   static inline HouseAdSettings settings;
+  static inline const bool staticsReset_ = StaticResets::Add([] { settings = {}; });
 
   /// The presenter of the running scene, made on first use.
   static HouseAdPresenter& Ensure();

@@ -49,6 +49,7 @@ class ScriptedConfig : public RemoteConfig {
 class RemoteUpdate : public ServicesTest {
  protected:
   RemoteUpdate() {
+    engine.scene.RegisterScene("empty", [](Scene&) {});
     auto owned = std::make_unique<ScriptedConfig>();
     config = owned.get();
     RemoteConfig::Install(std::move(owned));
@@ -56,7 +57,6 @@ class RemoteUpdate : public ServicesTest {
     config->info.fetchTime = std::chrono::system_clock::from_time_t(1798000000);
   }
   void Start() {
-    engine.scene.RegisterScene("empty", [](Scene&) {});
     engine.scene.BeginLoad();
     BuildServices(engine.scene);
     engine.scene.EndLoad();

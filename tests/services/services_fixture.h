@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "services/ads_manager.h"
@@ -22,18 +23,9 @@
 
 namespace bf::test {
 
+/// Program-wide state back to a fresh start: a new app start within one test.
 inline void ResetServiceStatics() {
-  AdsManager::Instance = {};
-  API::Instance = {};
-  TrackingManager::Instance = {};
-  FirebaseManager::OnInitComplete.clear();
-  FirebaseManager::IsInited = false;
-  RemoteConfigManager::OnFetchCompleted.clear();
-  RemoteConfigManager::OnSetDefault = {};
-  RemoteConfigManager::IsFetchCompleted = false;
-  HouseAdPresenter::settings = {};
-  RemoteConfig::Install(nullptr);
-  AnalyticsClient::Install(nullptr);
+  StaticResets::ResetAll();
 }
 
 /// A fresh folder under the system's temporary folder, removed with the object.
