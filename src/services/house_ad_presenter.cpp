@@ -11,14 +11,18 @@ namespace bf {
 
 namespace {
 
-// The house look: colours of the game's palette.
-constexpr Color kNavy{0.0f, 0.157f, 0.549f, 1};
-constexpr Color kGold{0.973f, 0.722f, 0.0f, 1};
-constexpr Color kWhite{0.988f, 0.988f, 0.988f, 1};
-constexpr Color kOrange{0.894f, 0.361f, 0.063f, 1};
-constexpr Color kSky{0.235f, 0.737f, 0.988f, 1};
-constexpr Color kCharcoal{0.235f, 0.235f, 0.235f, 1};
-constexpr Color kShade{0, 0, 0, 0.85f};
+// The house look: colours of the game's palette (cobalt, marigold, chalk, brick, sky, slate,
+// ink).
+constexpr Color Hex(unsigned rgb, float alpha = 1) {
+  return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, alpha};
+}
+constexpr Color kCobalt = Hex(0x3252b4);
+constexpr Color kMarigold = Hex(0xfbcc31);
+constexpr Color kChalk = Hex(0xf2f2e6);
+constexpr Color kBrick = Hex(0xc46101);
+constexpr Color kSky = Hex(0x55cdfc);
+constexpr Color kSlate = Hex(0x4c4a52);
+constexpr Color kShade = Hex(0x171318, 0.85f);
 constexpr float kBarWidth = 600;
 
 UiImage& Box(Object& o, Color color, bool takesPointer) {
@@ -74,11 +78,11 @@ void HouseAdPresenter::Build() {
 
   banner_ = &scene.CreateObject("Banner", &root);
   PlaceUi(*banner_, {0.5f, 0}, {0, 0}, {640, 72}, {0.5f, 0});
-  Box(*banner_, kNavy, true);
+  Box(*banner_, kCobalt, true);
   Object& stripe = scene.CreateObject("Stripe", banner_);
   PlaceUi(stripe, {0.5f, 1}, {0, 0}, {640, 4}, {0.5f, 1});
-  Box(stripe, kGold, false);
-  Label(scene, *banner_, "Text", {0, -2}, {620, 48}, 24, kGold).text =
+  Box(stripe, kMarigold, false);
+  Label(scene, *banner_, "Text", {0, -2}, {620, 48}, 24, kMarigold).text =
       "BRICKFIRE * 100 STAGES * PLAY ON";
   banner_->SetActive(false);
 
@@ -90,12 +94,12 @@ void HouseAdPresenter::Build() {
   Box(*full_, kShade, true);
   Object& card = scene.CreateObject("Card", full_);
   PlaceUi(card, {0.5f, 0.5f}, {0, 0}, {760, 440}, {0.5f, 0.5f});
-  Box(card, kNavy, true);
-  title_ = &Label(scene, card, "Title", {0, 130}, {700, 56}, 40, kGold);
-  body_ = &Label(scene, card, "Body", {0, 20}, {700, 40}, 24, kWhite);
+  Box(card, kCobalt, true);
+  title_ = &Label(scene, card, "Title", {0, 130}, {700, 56}, 40, kMarigold);
+  body_ = &Label(scene, card, "Body", {0, 20}, {700, 40}, 24, kChalk);
   Object& bar = scene.CreateObject("Bar", &card);
   PlaceUi(bar, {0.5f, 0.5f}, {0, -70}, {kBarWidth, 24}, {0.5f, 0.5f});
-  Box(bar, kCharcoal, false);
+  Box(bar, kSlate, false);
   progress_ = &scene.CreateObject("Progress", &bar);
   progressRect_ = &PlaceUi(*progress_, {0, 0.5f}, {0, 0}, {0, 24}, {0, 0.5f});
   Box(*progress_, kSky, false);
@@ -109,10 +113,10 @@ void HouseAdPresenter::Build() {
   }
   Object& close = scene.CreateObject("Close", &card);
   PlaceUi(close, {0.5f, 0}, {0, 24}, {280, 56}, {0.5f, 0});
-  Box(close, kOrange, true);
+  Box(close, kBrick, true);
   close_ = &close.Add<UiButton>();
   close_->onClick = [this] { PressClose(); };
-  closeLabel_ = &Label(scene, close, "Label", {0, 0}, {260, 40}, 24, kWhite);
+  closeLabel_ = &Label(scene, close, "Label", {0, 0}, {260, 40}, 24, kChalk);
   full_->SetActive(false);
 }
 

@@ -417,8 +417,8 @@ TEST_F(HouseAds, TheCardIsDrawnOverTheGameAndTakesThePointerFirst) {
   EXPECT_EQ(gameClicks, 0) << "the card covers the screen";
   const Image shot = RenderOffscreen(engine.scene, engine.atlas, 1280, 720);
   const std::uint8_t* centre = shot.At(640, 300);
-  EXPECT_LT(centre[0], 40) << "the card, not the red game button";
-  EXPECT_GT(centre[2], 100);
+  EXPECT_LT(centre[0], 90) << "the card's cobalt, not the red game button";
+  EXPECT_GT(centre[2], 150);
   runner.RunFor(HouseAdPresenter::settings.cardClosableAfter + 0.1);
   router.PointerDown(1, {640, 360 + 220 - 52});  // the close button near the card's bottom
   router.PointerUp(1, {640, 360 + 220 - 52});
