@@ -13,14 +13,15 @@
 namespace bf {
 
 ApiInfor DefaultApiInfor() {
-  ApiInfor infor;
-  infor.version = "1";
-  infor.bundleId = "games.brickfire";
-  infor.admob.appId = "house-app";
-  infor.admob.bannerId = HouseAdPresenter::kBannerUnit;
-  infor.admob.interstitialId = HouseAdPresenter::kInterstitialUnit;
-  infor.admob.rewardId = HouseAdPresenter::kRewardedUnit;
-  return infor;
+  return {.version = "1",
+          .bundleId = "games.brickfire",
+          .storeLink = "",
+          .admob = {.appId = "house-app",
+                    .bannerId = HouseAdPresenter::kBannerUnit,
+                    .interstitialId = HouseAdPresenter::kInterstitialUnit,
+                    .rewardId = HouseAdPresenter::kRewardedUnit},
+          .maxAdContentRating = MaxAdContentRating::None,
+          .device = {}};
 }
 
 void BuildServices(Scene& scene) {

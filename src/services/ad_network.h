@@ -1,6 +1,7 @@
 #pragma once
 // The ad-network seam: what the ad provider asks of a network, whatever serves the ads.
-// Every event handler is called on the main thread, never inside the call that caused it.
+// Every event handler is called on the main thread, never inside the call that caused it, and
+// through a copy, so a handler may replace the ad object that raised it.
 
 #include <functional>
 #include <memory>

@@ -80,8 +80,10 @@ void AdmobAds::RequestInterstitial() {
   AdmobDebug("Admob init with interstitial id: " + id);
   interstitial = network_->CreateInterstitial(id);
   interstitial->OnAdClosed = [this] {
-    RequestInterstitial();
-    if (onInterstitialCloseCallback) onInterstitialCloseCallback();
+    // The request replaces the object that owns this handler: nothing of it is used after.
+    AdmobAds* self = this;
+    self->RequestInterstitial();
+    if (self->onInterstitialCloseCallback) self->onInterstitialCloseCallback();
   };
   interstitial->OnAdFailedToLoad = [this](const std::string& message) {
     AdmobDebug("interstitial failed: " + message);

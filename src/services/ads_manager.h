@@ -22,8 +22,8 @@ class AdsManager : public Component {
   /// Game time at which the last interstitial started (creation time - 60 at first).
   float LastTimeShowFull = 0;
   static inline Handle<AdsManager> Instance;
-  std::vector<std::unique_ptr<IAds>> listAds;
   static inline const bool staticsReset_ = StaticResets::Add([] { Instance = {}; });
+  std::vector<std::unique_ptr<IAds>> listAds;
 
   void OnCreate() override;
   void OnStart() override;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
+#include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "services/analytics_uploader.h"
 
@@ -59,6 +60,9 @@ std::unique_ptr<AnalyticsClient>& Slot() {
   static std::unique_ptr<AnalyticsClient> client;
   return client;
 }
+
+// A new engine starts with the default back end, as a fresh program would.
+const bool kStaticsReset = StaticResets::Add([] { Slot().reset(); });
 
 }  // namespace
 
@@ -117,7 +121,9 @@ void AnalyticsClient::Append(std::string line) {
     LogWarning("analytics", "could not append to " + file.string());
     return;
   }
-  if (uploader_) uploader_->Add(std::move(line));
+  if (!uploader_) return;
+  uploader_->Add(std::move(line));
+  if (std::string note = uploader_->TakeFailureNote(); !note.empty()) LogInfo("analytics", note);
 }
 
 bool AnalyticsClient::IsRecordingOn() {

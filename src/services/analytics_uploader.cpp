@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
@@ -94,14 +95,16 @@ void AnalyticsUploader::Run() {
     }
     inFlight_ = 0;
     ++failed_;
-    backOff = backOff == 0 ? options_.firstBackOffSeconds
-                           : std::min(options_.maxBackOffSeconds, backOff * 2);
-    const std::string why = answer.kind == HttpAnswer::Kind::Answered
-                                ? "HTTP " + std::to_string(answer.status)
-                                : answer.detail;
-    LogInfo(kTag, "upload to " + address_->ToString() + " failed (" + why + "); " +
-                      std::to_string(queue_.size()) + " events wait, next try in " +
-                      std::to_string(static_cast<int>(backOff)) + " s");
+    const bool firstOfStreak = backOff == 0;
+    backOff = firstOfStreak ? options_.firstBackOffSeconds
+                            : std::min(options_.maxBackOffSeconds, backOff * 2);
+    if (firstOfStreak) {
+      // Logged by the main thread (TakeFailureNote): log sinks are not made for workers.
+      note_ = "upload to " + address_->ToString() + " failed (" +
+              (answer.kind == HttpAnswer::Kind::Answered ? "HTTP " + std::to_string(answer.status)
+                                                         : answer.detail) +
+              "); the events wait and are tried again later";
+    }
     nextTry = Clock::now() +
               std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(backOff));
   }
@@ -137,6 +140,11 @@ void AnalyticsUploader::SaveOutbox() {
     LogWarning(kTag, "could not keep " + std::to_string(queue_.size()) + " unsent events in " +
                          file.string() + ": " + error);
   }
+}
+
+std::string AnalyticsUploader::TakeFailureNote() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(note_, {});
 }
 
 std::size_t AnalyticsUploader::SentCount() const {

@@ -39,6 +39,8 @@ class AnalyticsUploader {
 
   /// Main thread: queues one line.
   void Add(std::string line);
+  /// Main thread: one line about the first failure since the last success, once; else empty.
+  std::string TakeFailureNote();
   /// Lines accepted by the server so far.
   std::size_t SentCount() const;
   std::size_t QueuedCount() const;
@@ -59,6 +61,7 @@ class AnalyticsUploader {
   std::size_t inFlight_ = 0;  // lines at the queue's front that the current upload carries
   std::size_t sent_ = 0;
   int failed_ = 0;
+  std::string note_;
   bool stop_ = false;
   std::atomic<bool> workerDone_{false};
   HttpCaller caller_;

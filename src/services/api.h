@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/static_resets.h"
 #include "services/api_infor.h"
 
 namespace bf {
@@ -16,6 +17,7 @@ class API : public Component {
   /// The prefix of the store's app-details page; the bundle id goes in its query key "id".
   static constexpr const char* kStoreDetailsUrl = "https://play.google.com/store/apps/details?id=";
   static inline Handle<API> Instance;
+  static inline const bool staticsReset_ = StaticResets::Add([] { Instance = {}; });
   /// The default record (set by the scene).
   ApiInfor androidInfor;
   /// The record of an iOS build; not used here.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/static_resets.h"
 
 namespace bf {
 
@@ -17,6 +18,10 @@ class FirebaseManager : public Component {
   static inline std::vector<std::function<void()>> OnInitComplete;
   /// Becomes true when the service is ready; never goes back.
   static inline std::atomic<bool> IsInited{false};
+  static inline const bool staticsReset_ = StaticResets::Add([] {
+    OnInitComplete.clear();
+    IsInited = false;
+  });
 
   void OnStart() override;
   void OnUpdate() override;

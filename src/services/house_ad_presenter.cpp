@@ -4,30 +4,26 @@
 #include <cstdio>
 
 #include "platform/engine.h"
+#include "platform/ui/ui_place.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace bf {
 
 namespace {
 
-// The house look: colours of the game's palette.
-constexpr Color kNavy{0.0f, 0.157f, 0.549f, 1};
-constexpr Color kGold{0.973f, 0.722f, 0.0f, 1};
-constexpr Color kWhite{0.988f, 0.988f, 0.988f, 1};
-constexpr Color kOrange{0.894f, 0.361f, 0.063f, 1};
-constexpr Color kSky{0.235f, 0.737f, 0.988f, 1};
-constexpr Color kCharcoal{0.235f, 0.235f, 0.235f, 1};
-constexpr Color kShade{0, 0, 0, 0.85f};
-constexpr float kBarWidth = 600;
-
-UiRect& Place(Object& o, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) {
-  UiRect& r = o.Add<UiRect>();
-  r.anchorMin = r.anchorMax = anchor;
-  r.anchoredPosition = position;
-  r.size = size;
-  r.pivot = pivot;
-  return r;
+// The house look: colours of the game's palette (cobalt, marigold, chalk, brick, sky, slate,
+// ink).
+constexpr Color Hex(unsigned rgb, float alpha = 1) {
+  return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, alpha};
 }
+constexpr Color kCobalt = Hex(0x3252b4);
+constexpr Color kMarigold = Hex(0xfbcc31);
+constexpr Color kChalk = Hex(0xf2f2e6);
+constexpr Color kBrick = Hex(0xc46101);
+constexpr Color kSky = Hex(0x55cdfc);
+constexpr Color kSlate = Hex(0x4c4a52);
+constexpr Color kShade = Hex(0x171318, 0.85f);
+constexpr float kBarWidth = 600;
 
 UiImage& Box(Object& o, Color color, bool takesPointer) {
   UiImage& image = o.Add<UiImage>();
@@ -39,7 +35,7 @@ UiImage& Box(Object& o, Color color, bool takesPointer) {
 UiText& Label(Scene& scene, Object& parent, const char* name, Vec2 position, Vec2 size,
               float fontSize, Color color) {
   Object& o = scene.CreateObject(name, &parent);
-  Place(o, {0.5f, 0.5f}, position, size, {0.5f, 0.5f});
+  PlaceUi(o, {0.5f, 0.5f}, position, size, {0.5f, 0.5f});
   UiText& text = o.Add<UiText>();
   text.fontSize = fontSize;
   text.color = color;
@@ -81,12 +77,12 @@ void HouseAdPresenter::Build() {
   dispatching_.reserve(8);
 
   banner_ = &scene.CreateObject("Banner", &root);
-  Place(*banner_, {0.5f, 0}, {0, 0}, {640, 72}, {0.5f, 0});
-  Box(*banner_, kNavy, true);
+  PlaceUi(*banner_, {0.5f, 0}, {0, 0}, {640, 72}, {0.5f, 0});
+  Box(*banner_, kCobalt, true);
   Object& stripe = scene.CreateObject("Stripe", banner_);
-  Place(stripe, {0.5f, 1}, {0, 0}, {640, 4}, {0.5f, 1});
-  Box(stripe, kGold, false);
-  Label(scene, *banner_, "Text", {0, -2}, {620, 48}, 24, kGold).text =
+  PlaceUi(stripe, {0.5f, 1}, {0, 0}, {640, 4}, {0.5f, 1});
+  Box(stripe, kMarigold, false);
+  Label(scene, *banner_, "Text", {0, -2}, {620, 48}, 24, kMarigold).text =
       "BRICKFIRE * 100 STAGES * PLAY ON";
   banner_->SetActive(false);
 
@@ -97,22 +93,30 @@ void HouseAdPresenter::Build() {
   shade.size = {0, 0};
   Box(*full_, kShade, true);
   Object& card = scene.CreateObject("Card", full_);
-  Place(card, {0.5f, 0.5f}, {0, 0}, {760, 440}, {0.5f, 0.5f});
-  Box(card, kNavy, true);
-  title_ = &Label(scene, card, "Title", {0, 130}, {700, 56}, 40, kGold);
-  body_ = &Label(scene, card, "Body", {0, 20}, {700, 40}, 24, kWhite);
+  PlaceUi(card, {0.5f, 0.5f}, {0, 0}, {760, 440}, {0.5f, 0.5f});
+  Box(card, kCobalt, true);
+  title_ = &Label(scene, card, "Title", {0, 130}, {700, 56}, 40, kMarigold);
+  body_ = &Label(scene, card, "Body", {0, 20}, {700, 40}, 24, kChalk);
   Object& bar = scene.CreateObject("Bar", &card);
-  Place(bar, {0.5f, 0.5f}, {0, -70}, {kBarWidth, 24}, {0.5f, 0.5f});
-  Box(bar, kCharcoal, false);
+  PlaceUi(bar, {0.5f, 0.5f}, {0, -70}, {kBarWidth, 24}, {0.5f, 0.5f});
+  Box(bar, kSlate, false);
   progress_ = &scene.CreateObject("Progress", &bar);
-  progressRect_ = &Place(*progress_, {0, 0.5f}, {0, 0}, {0, 24}, {0, 0.5f});
+  progressRect_ = &PlaceUi(*progress_, {0, 0.5f}, {0, 0}, {0, 24}, {0, 0.5f});
   Box(*progress_, kSky, false);
+  // The clip's one actor: the player's tank rides the tip of the bar.
+  if (Sprite tank = Engine::Get().atlas.Find("Tank1-1-a")) {
+    rider_ = &scene.CreateObject("Rider", progress_);
+    PlaceUi(*rider_, {1, 0.5f}, {0, 0}, {56, 56}, {0.5f, 0.5f});
+    UiImage& image = rider_->Add<UiImage>();
+    image.sprite = tank;
+    image.raycastTarget = false;
+  }
   Object& close = scene.CreateObject("Close", &card);
-  Place(close, {0.5f, 0}, {0, 24}, {280, 56}, {0.5f, 0});
-  Box(close, kOrange, true);
+  PlaceUi(close, {0.5f, 0}, {0, 24}, {280, 56}, {0.5f, 0});
+  Box(close, kBrick, true);
   close_ = &close.Add<UiButton>();
   close_->onClick = [this] { PressClose(); };
-  closeLabel_ = &Label(scene, close, "Label", {0, 0}, {260, 40}, 24, kWhite);
+  closeLabel_ = &Label(scene, close, "Label", {0, 0}, {260, 40}, 24, kChalk);
   full_->SetActive(false);
 }
 
@@ -163,6 +167,7 @@ bool HouseAdPresenter::ShowFullScreen(HouseAdSlot& slot) {
   body_->text = clip ? "STAY FOR THE WHOLE CLIP" : "100 STAGES. ONE BASE. HOLD IT.";
   closeLabel_->text = clip ? "SKIP" : "";
   progressRect_->size.x = 0;
+  if (rider_) rider_->SetActive(clip);
   full_->SetActive(true);
   UpdateFullScreen(fullShownAt_);
   return true;

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/static_resets.h"
 #include "services/house_ad_slot.h"
 
 namespace bf {
@@ -28,6 +29,7 @@ class HouseAdPresenter : public Component {
 
   /// What tests and the scene may change; a test puts it back with `settings = {}`.
   static inline HouseAdSettings settings;
+  static inline const bool staticsReset_ = StaticResets::Add([] { settings = {}; });
 
   /// The presenter of the running scene, made on first use.
   static HouseAdPresenter& Ensure();
@@ -39,6 +41,13 @@ class HouseAdPresenter : public Component {
   void SetBannerWanted(HouseAdSlot& slot, bool wanted);
   /// Puts a loaded interstitial or rewarded clip on screen; false when one is already there.
   bool ShowFullScreen(HouseAdSlot& slot);
+
+  /// True while a full-screen creative is up: it takes the pointer already, and code that
+  /// reads keys for the game should leave them alone meanwhile.
+  static bool TakesInput() {
+    const HouseAdPresenter* p = current_.Get();
+    return p && p->IsFullScreenVisible();
+  }
 
   bool IsBannerVisible() const;
   bool IsFullScreenVisible() const;
@@ -82,6 +91,7 @@ class HouseAdPresenter : public Component {
   UiButton* close_ = nullptr;
   Object* progress_ = nullptr;
   UiRect* progressRect_ = nullptr;
+  Object* rider_ = nullptr;
 };
 
 }  // namespace bf

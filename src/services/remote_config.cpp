@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "platform/core/static_resets.h"
 #include "services/main_thread_queue.h"
 
 namespace bf {
@@ -35,6 +36,9 @@ std::unique_ptr<RemoteConfig>& Slot() {
   static std::unique_ptr<RemoteConfig> backend;
   return backend;
 }
+
+// A new engine starts with the default back end, as a fresh program would.
+const bool kStaticsReset = StaticResets::Add([] { Slot().reset(); });
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/static_resets.h"
 #include "services/remote_config.h"
 
 namespace bf {
@@ -19,6 +20,11 @@ class RemoteConfigManager : public Component {
   static inline std::function<void(RemoteConfig::Defaults&)> OnSetDefault;
   /// Becomes true once a fetch succeeded and was activated; never goes back.
   static inline std::atomic<bool> IsFetchCompleted{false};
+  static inline const bool staticsReset_ = StaticResets::Add([] {
+    OnFetchCompleted.clear();
+    OnSetDefault = {};
+    IsFetchCompleted = false;
+  });
 
   /// Adds its start-up action to FirebaseManager::OnInitComplete.
   void OnCreate() override;

@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/static_resets.h"
 #include "services/i_tracking.h"
 
 namespace bf {
@@ -15,6 +16,7 @@ namespace bf {
 class TrackingManager : public Component {
  public:
   static inline Handle<TrackingManager> Instance;
+  static inline const bool staticsReset_ = StaticResets::Add([] { Instance = {}; });
   std::vector<std::unique_ptr<ITracking>> _trackings;
 
   void OnCreate() override;

@@ -1,5 +1,6 @@
 #include "ui/item_level.h"
 
+#include <cstdio>
 #include <string>
 
 #include "battle/game_controller.h"
@@ -18,7 +19,11 @@ void ItemLevel::OnEnable() {
 
 void ItemLevel::SetLevel(int _Level) {
   Level = _Level;
-  if (TxtLevel) TxtLevel->text = "#" + std::to_string(Level);
+  if (TxtLevel) {
+    char label[16];
+    std::snprintf(label, sizeof label, "#%d", Level);
+    TxtLevel->text = label;
+  }
   if (UiButton* button = GetObject().Get<UiButton>()) {
     // A handler set before (by the scene) is kept and runs first.
     button->onClick = [previous = std::move(button->onClick), this] {

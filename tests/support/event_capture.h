@@ -11,7 +11,8 @@
 
 namespace bf::test {
 
-/// Installs an analytics client over a fresh folder for the life of the object.
+/// Installs an analytics client over a fresh folder for the life of the object. A new engine
+/// (or StaticResets::ResetAll) drops it: make this after the engine, or call Install again.
 class EventCapture {
  public:
   EventCapture() {
@@ -19,6 +20,9 @@ class EventCapture {
               ("bf-events-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+    Install();
+  }
+  void Install() {
     AnalyticsClient::Install(
         std::make_unique<AnalyticsClient>(folder_.string(), AnalyticsClient::Options{}));
   }

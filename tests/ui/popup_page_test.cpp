@@ -26,6 +26,7 @@ class Popups : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
+    events.Install();
     ASSERT_TRUE(StartBattleScene(engine, 7));
     gc = GameController::Instance.Get();
     page = UiManager::Instance->PopupPage;
@@ -53,8 +54,9 @@ class Popups : public ::testing::Test {
 
   static constexpr float kDt = 1.0f / 60;
   test::LogCapture log;
-  test::EventCapture events;
   Engine engine;
+  // After the engine, whose start resets the analytics client.
+  test::EventCapture events;
   GameController* gc = nullptr;
   PopupPage* page = nullptr;
 };

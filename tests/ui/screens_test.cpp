@@ -38,6 +38,7 @@ class Screens : public ::testing::Test {
  protected:
   void SetUp() override {
     StaticResets::ResetAll();
+    events.Install();
     ASSERT_TRUE(OpenGameScene(engine));
     ui = UiManager::Instance.Get();
     ASSERT_NE(ui, nullptr);
@@ -51,8 +52,9 @@ class Screens : public ::testing::Test {
 
   static constexpr float kDt = 1.0f / 60;
   test::LogCapture log;
-  test::EventCapture events;
   Engine engine;
+  // After the engine, whose start resets the analytics client.
+  test::EventCapture events;
   UiManager* ui = nullptr;
 };
 

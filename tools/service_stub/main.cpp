@@ -24,7 +24,8 @@ void OnSignal(int) {
 // change anyone can see at the next start.
 std::string ChangedRecord() {
   bf::ApiInfor record = bf::DefaultApiInfor();
-  record.version = "2";
+  // Raised by one, not assigned from a literal: GCC 12 warns falsely (-Wrestrict) on that.
+  record.version = std::to_string(std::stoi("0" + record.version) + 1);
   record.admob.bannerId.clear();
   return record.ToJson();
 }

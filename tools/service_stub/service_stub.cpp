@@ -149,6 +149,10 @@ int ServiceStub::Start(int port) {
     return 0;
   }
   thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // A stop that comes before the server runs would be lost: wait until it runs (bounded).
+  for (int i = 0; i < 5000 && !server_->is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return port_;
 }
 
