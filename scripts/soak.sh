@@ -35,6 +35,8 @@ echo "soak: $battles battles in ${seconds}s: $(grep -c 'outcome=won' "$log.out" 
      "$(grep -c 'outcome=lost' "$log.out" || true) lost," \
      "$(grep -c 'outcome=running' "$log.out" || true) still running at their time limit"
 tail -n 1 "$log.out" | grep "^soak:" || true
+echo "soak: (the address sanitizer keeps up to 256 MiB of freed memory in quarantine, so the" \
+     "resident memory climbs to about that much above the start without a leak)"
 echo "soak: $reports sanitizer reports (logs in $log.out and $log.err)"
 if [ "$reports" -gt 0 ] || [ "$status" -ne 0 ]; then
   grep -m 5 -E "runtime error:|ERROR: (Address|Leak)Sanitizer" "$log.err" || true
