@@ -23,6 +23,14 @@ std::string Number(float value) {
   return text;
 }
 
+// Pieces appended in turn (GCC 12 warns falsely about "a" + std::string(b) + "c").
+template <class... Parts>
+std::string Join(const Parts&... parts) {
+  std::string out;
+  (out.append(std::string_view(parts)), ...);
+  return out;
+}
+
 bool ReadFloat(std::string_view text, float& out) {
   const std::string s(text);
   if (s.empty()) return false;
@@ -59,7 +67,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 bool ApplyEntry(std::string_view entry, ReplayInputs& in, std::string& fault) {
   const std::size_t eq = entry.find('=');
   if (eq == std::string_view::npos) {
-    fault = "\"" + std::string(entry) + "\" is not Name=value";
+    fault = Join("\"", entry, "\" is not Name=value");
     return false;
   }
   const std::string_view name = entry.substr(0, eq);
@@ -68,36 +76,36 @@ bool ApplyEntry(std::string_view entry, ReplayInputs& in, std::string& fault) {
   long long n = 0;
   if (name == "Horizontal" || name == "Vertical") {
     if (!ReadFloat(value, f) || f < -1 || f > 1) {
-      fault = std::string(name) + " is \"" + std::string(value) + "\", not a number from -1 to 1";
+      fault = Join(name, " is \"", value, "\", not a number from -1 to 1");
       return false;
     }
     (name == "Horizontal" ? in.horizontal : in.vertical) = f;
   } else if (name == "Fire1") {
     if (!ReadInteger(value, 0, 3, n)) {
-      fault = "Fire1 is \"" + std::string(value) + "\", not 0 to 3";
+      fault = Join("Fire1 is \"", value, "\", not 0 to 3");
       return false;
     }
     in.fire = static_cast<std::uint8_t>(n);
   } else if (name == "Back") {
     if (!ReadInteger(value, 0, 1, n)) {
-      fault = "Back is \"" + std::string(value) + "\", not 0 or 1";
+      fault = Join("Back is \"", value, "\", not 0 or 1");
       return false;
     }
     in.back = n != 0;
   } else if (name == "Pause") {
     if (!ReadInteger(value, 0, 2, n)) {
-      fault = "Pause is \"" + std::string(value) + "\", not 0 to 2";
+      fault = Join("Pause is \"", value, "\", not 0 to 2");
       return false;
     }
     in.pause = static_cast<std::uint8_t>(n);
   } else if (name == "FrameTime") {
     if (!ReadFloat(value, f) || f <= 0 || f > 1) {
-      fault = "FrameTime is \"" + std::string(value) + "\", not seconds above 0 and up to 1";
+      fault = Join("FrameTime is \"", value, "\", not seconds above 0 and up to 1");
       return false;
     }
     in.frameTime = f;
   } else {
-    fault = "unknown input \"" + std::string(name) + "\"";
+    fault = Join("unknown input \"", name, "\"");
     return false;
   }
   return true;
@@ -190,9 +198,9 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& faul
     for (int h = 0; h < kHeaders; ++h) {
       if (key != kNames[h]) continue;
       header = true;
-      if (seen[h]) return fail(std::string("a second \"") + kNames[h] + "\" line");
-      if (words.size() != 2) return fail(std::string("\"") + kNames[h] + "\" needs one value");
-      if (lastFrame >= 0) return fail(std::string("\"") + kNames[h] + "\" after the inputs");
+      if (seen[h]) return fail(Join("a second \"", kNames[h], "\" line"));
+      if (words.size() != 2) return fail(Join("\"", kNames[h], "\" needs one value"));
+      if (lastFrame >= 0) return fail(Join("\"", kNames[h], "\" after the inputs"));
       const std::string_view v = words[1];
       float f = 0;
       switch (h) {
@@ -223,7 +231,7 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& faul
     }
     if (header) continue;
     for (int h = 0; h < kHeaders; ++h) {
-      if (!seen[h]) return fail(std::string("the header lacks \"") + kNames[h] + "\"");
+      if (!seen[h]) return fail(Join("the header lacks \"", kNames[h], "\""));
     }
     if (lastFrame < 0) state.frameTime = file.frameTime;
     if (key == "end") {
@@ -235,7 +243,7 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& faul
       continue;
     }
     if (!ReadInteger(key, 0, kMaxFrames - 1, n))
-      return fail("\"" + std::string(key) + "\" is neither a header nor a frame number");
+      return fail(Join("\"", key, "\" is neither a header nor a frame number"));
     if (n <= lastFrame) return fail("frame " + std::to_string(n) + " is not after the last one");
     if (words.size() < 2) return fail("frame " + std::to_string(n) + " lists no input");
     std::string what;
