@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/engine.h"
+#include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_scene_renderer.h"
 #include "platform/sdl/sdl_screenshot.h"
@@ -24,8 +25,13 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   engine_ = &engine;
-  if (!SDL_WasInit(SDL_INIT_VIDEO) &&
-      SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+  settings_ = settings;
+  bool started = SDL_WasInit(SDL_INIT_VIDEO);
+  if (!started) {
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
+  }
+  if (!started) {
     LogError("window", std::string("no display: ") + SDL_GetError() + "; try --headless");
     return false;
   }
@@ -44,9 +50,9 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A phone keeps the game in landscape.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             settings.width, settings.height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow(
+      settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+      settings.height, SDL_WINDOW_RESIZABLE | (settings.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (!window_) {
     LogError("window", std::string("cannot open the window: ") + SDL_GetError());
     return false;
@@ -104,6 +110,7 @@ float SdlWindow::PacedDelta(double measured) const {
 
 bool SdlWindow::Frame() {
   if (!input_->PollEvents()) return false;
+  router_->HandHeldPointers();
   const Uint64 start = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   engine_->Frame(PacedDelta((start - lastCounter_) / freq));
@@ -118,7 +125,7 @@ bool SdlWindow::Frame() {
   const double spent = (SDL_GetPerformanceCounter() - start) / freq;
   lastFrame_ = spent;
   const int target = engine_->app.TargetFrameRate();
-  if (!vsync_ && target > 0) {
+  if (!vsync_ && target > 0 && settings_.paced) {
     // Sleep most of the way, then spin the last millisecond: SDL_Delay is coarse.
     const double period = 1.0 / target;
     const Uint64 end = start + static_cast<Uint64>(period * freq);
