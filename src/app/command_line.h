@@ -17,6 +17,7 @@ struct CommandLine {
   int stage = 0;  ///< 0: none asked
   std::optional<std::uint32_t> seed;
   std::string dataDir;
+  std::string assetsDir;  ///< empty: found beside the binary
   bool help = false;
 
   /// Parses argv[1..]. On a bad option or value returns false with one line in `error`.
