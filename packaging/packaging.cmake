@@ -1,5 +1,7 @@
 # Installing into freedesktop places and the Debian package.
 include(GNUInstallDirs)
+# Installing and packaging take the game as built; they need not build the tests first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(BRICKFIRE_APP_ID org.brickfire.Brickfire)
 
 install(TARGETS brickfire RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -25,3 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)
+
+if(BRICKFIRE_BUILD_TESTS)
+  add_test(NAME Icons.TheCommittedIconsMatchTheArt
+    COMMAND make_icons --check "${CMAKE_SOURCE_DIR}/packaging/icons")
+  add_test(NAME Install.TheInstalledGameRunsHeadless
+    COMMAND "${CMAKE_SOURCE_DIR}/packaging/install_test.sh" "${CMAKE_BINARY_DIR}")
+endif()
