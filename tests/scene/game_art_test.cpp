@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 class GameArtTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // A repeated run sets the suite up again: start from empty tables, not the last run's.
+    atlas_ = {};
+    art_ = {};
     bf::test::LogCapture log;
     atlasBuilt_ = BuildGameAtlas(atlas_);
     warnings_ = log.WarningCount();
