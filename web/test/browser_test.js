@@ -26,6 +26,7 @@ const areas = {
   brickAboveTank: {x: 372, y: 320, width: 22, height: 4},
   tankStart: {x: 370, y: 338, width: 26, height: 27},
   leftOfTank: {x: 310, y: 338, width: 60, height: 27},
+  fieldLeftOfTank: {x: 253, y: 338, width: 117, height: 27},
   soundButton: {x: 22, y: 81, width: 40, height: 40},
   popup: {x: 300, y: 150, width: 40, height: 50},
 };
@@ -110,6 +111,16 @@ const steps = [
     check('the first screen shows', distinct > 8, distinct + ' colours');
     await sleep(2500);  // the stage banner
   },
+  async function soundAfterFirstTap(page) {
+    const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                            Module.SDL2.audioContext.state);
+    const before = await audio();
+    await page.touchscreen.tap(422, 380);  // below the field: nothing there to press
+    await sleep(300);
+    const after = await audio();
+    // Headless Chromium lets a page's sound run before any touch, so only "after" is telling.
+    check('the sound runs after the first tap', after === 'running', before + ' -> ' + after);
+  },
   async function fire(page) {
     const before = await share(page, areas.brickAboveTank, colours.brick);
     await page.touchscreen.tap(at.fire.x, at.fire.y);
@@ -158,7 +169,7 @@ function differ(a, b) {
   const server = await serve(site);
   const url = 'http://127.0.0.1:' + server.address().port + '/';
   const browser = await puppeteer.launch({executablePath: chromium, headless: true,
-                                          args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required']});
+                                          args: ['--no-sandbox', '--autoplay-policy=user-gesture-required']});
   const figures = {};
   try {
     const page = await open(browser, url, phone);
@@ -180,6 +191,16 @@ function differ(a, b) {
                         .then(() => true, () => false);
     check('the game starts again offline', offline);
     await page.setOfflineMode(false);
+
+    // A finger already on the d-pad while the stage banner shows, held still, drives the tank
+    // once the controls take touches.
+    await page.touchscreen.touchStart(at.dpadLeft.x, at.dpadLeft.y);
+    await sleep(3500);
+    const held = await share(page, areas.fieldLeftOfTank, colours.tank);
+    const left = await share(page, areas.tankStart, colours.tank);
+    await page.touchscreen.touchEnd();
+    check('a finger held still from the banner on moves the tank', held > 0.01 && left < 0.02,
+          'tank share left of the start ' + held.toFixed(2) + ', at the start ' + left.toFixed(2));
     figures.fps3x = +(await framesPerSecond(page, 3)).toFixed(1);
     await page.close();
 
