@@ -1,3 +1,5 @@
+enable_language(C)
+
 # The libraries of the browser build. SDL2 and SDL2_image compile from a list of their sources
 # (Debian's source packages, unpacked by scripts/web.sh): SDL's own configure runs hundreds of
 # checks whose answers its emscripten config header already holds.

@@ -1,8 +1,10 @@
 // The game binary: command line, back end, scene choice and the frame loop.
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifdef __EMSCRIPTEN__
@@ -119,7 +121,14 @@ int main(int argc, char** argv) {
 #else
   bf::Engine engine;
 #endif
-  if (!options.assetsDir.empty()) bf::SetAssetsDir(options.assetsDir);
+  if (!options.assetsDir.empty()) {
+    std::error_code fault;
+    if (!std::filesystem::is_directory(options.assetsDir, fault)) {
+      std::fprintf(stderr, "brickfire: --assets: %s is not a folder\n", options.assetsDir.c_str());
+      return 2;
+    }
+    bf::SetAssetsDir(options.assetsDir);
+  }
   const std::string dataDir = bf::ResolveDataDir(options.dataDir);
   if (!dataDir.empty()) {
     bf::SetLogFile(dataDir + "/brickfire.log");
