@@ -102,14 +102,19 @@ function check(what, ok, detail) {
   if (!ok) failures.push(what);
 }
 
-// Each step gets the page and says what it checked. A build that opens on a level page adds a
-// step before "fire" that taps a stage and checks the battle shows.
+// Each step gets the page and says what it checked; later steps expect stage 1's battle with
+// the player's tank at its start.
 const steps = [
   async function firstScreen(page) {
     const field = await pixels(page, {x: 250, y: 20, width: 340, height: 350});
     const distinct = new Set(field.map((p) => p.join(','))).size;
     check('the first screen shows', distinct > 8, distinct + ' colours');
+  },
+  // A build that opens on the level page taps stage 1 here before the check.
+  async function battle(page) {
     await sleep(2500);  // the stage banner
+    const tank = await share(page, areas.tankStart, colours.tank);
+    check('stage 1 is being played', tank > 0.02, 'tank share at its start ' + tank.toFixed(2));
   },
   async function soundAfterFirstTap(page) {
     const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
