@@ -26,7 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Debian's SDL sources, unpacked once. apt-get source needs a deb-src line: add the twin of the
+# Debian's sources of SDL2, SDL2_image and cpp-httplib, unpacked once. apt-get source needs a deb-src line: add the twin of the
 # machine's own Debian source when there is none.
 src="$root/build/web-src"
 fetch_source() {  # package, folder glob
@@ -47,13 +47,16 @@ fetch_source() {  # package, folder glob
 }
 fetch_source libsdl2 "libsdl2-2*/"
 fetch_source libsdl2-image "libsdl2-image-2*/"
+fetch_source cpp-httplib "cpp-httplib-*/"
 sdl_dir=$(compgen -G "$src/libsdl2-2*/" | head -1)
 image_dir=$(compgen -G "$src/libsdl2-image-2*/" | head -1)
+httplib_dir=$(compgen -G "$src/cpp-httplib-*/" | head -1)
 
 # Node from outside Debian does not see Debian's node modules (emcc's JS tools need acorn).
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release \
-  -DBRICKFIRE_SDL2_SOURCE="${sdl_dir%/}" -DBRICKFIRE_SDL2_IMAGE_SOURCE="${image_dir%/}" >/dev/null
+  -DBRICKFIRE_SDL2_SOURCE="${sdl_dir%/}" -DBRICKFIRE_SDL2_IMAGE_SOURCE="${image_dir%/}" \
+  -DBRICKFIRE_HTTPLIB_SOURCE="${httplib_dir%/}" >/dev/null
 cmake --build build/web -j "${BRICKFIRE_JOBS:-$(nproc)}"
 
 if [ "${1:-}" = "test" ]; then

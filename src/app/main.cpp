@@ -1,6 +1,7 @@
 // The game binary: command line, back end, scene choice and the frame loop.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@
 #include "platform/sdl/sdl_window.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
+#include "services/analytics_client.h"
+#include "services/http_remote_config.h"
 
 namespace {
 
@@ -101,6 +104,27 @@ int RunWindowed(bf::Engine& engine, const bf::CommandLine& options) {
   return 0;
 }
 
+std::string OptionOrEnvironment(const std::string& option, const char* variable) {
+  if (!option.empty()) return option;
+  const char* value = std::getenv(variable);
+  return value ? value : "";
+}
+
+// The remote configuration and the analytics client; both stop their threads when replaced.
+void InstallServices(const bf::CommandLine& options, const std::string& dataDir) {
+  const std::string configUrl = OptionOrEnvironment(options.configUrl, "BRICKFIRE_CONFIG_URL");
+  if (!configUrl.empty())
+    bf::RemoteConfig::Install(std::make_unique<bf::HttpRemoteConfig>(configUrl));
+  bf::AnalyticsClient::Options analytics;
+  analytics.uploadUrl = OptionOrEnvironment(options.analyticsUrl, "BRICKFIRE_ANALYTICS_URL");
+  bf::AnalyticsClient::Install(std::make_unique<bf::AnalyticsClient>(dataDir, analytics));
+}
+
+void StopServices() {
+  bf::RemoteConfig::Install(nullptr);
+  bf::AnalyticsClient::Install(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,12 +162,14 @@ int main(int argc, char** argv) {
   if (options.seed) engine.random.Seed(*options.seed);
   BuildGameAtlas(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
+  InstallServices(options, dataDir);
   int status = 1;
   if (!headless) {
     status = RunWindowed(engine, options);
   } else if (ChooseScene(engine, options)) {
     status = RunHeadless(engine, options);
   }
+  StopServices();
   bf::SetLogFile("");
   return status;
 }
