@@ -1,8 +1,10 @@
 // Offline play after the first visit: every file of the site is answered from the network when
 // it can be (so a new build shows at once) and from the cache when it cannot.
 const CACHE = 'brickfire';
+// What a start needs; the icons (large, and read only when the game is added to a home
+// screen) are kept as they are fetched.
 const FILES = ['./', 'index.html', 'brickfire.js', 'brickfire.wasm', 'brickfire.data',
-               'manifest.webmanifest', 'icon-180.png', 'icon-192.png', 'icon-512.png'];
+               'manifest.webmanifest'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
