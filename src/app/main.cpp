@@ -24,6 +24,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
+#include "scene/stage_thumbnails.h"
 #include "services/analytics_client.h"
 #include "services/http_remote_config.h"
 
@@ -35,14 +36,20 @@ constexpr int kScreenshotHeight = 720;
 // The one place that decides what the game shows first. False (logged) when nothing can be.
 bool ChooseScene(bf::Engine& engine, const bf::CommandLine& options) {
   bf::RegisterGameScenes(engine.scene);
-  const int stage = options.stage > 0 ? options.stage : 1;
-  if (bf::StartBattleScene(engine, stage)) return true;
-  bf::LogError("app", "stage " + std::to_string(stage) + " could not be started; nothing to show");
+  if (options.stage > 0) {
+    if (bf::StartBattleScene(engine, options.stage)) return true;
+    bf::LogError(
+        "app", "stage " + std::to_string(options.stage) + " could not be started; nothing to show");
+    return false;
+  }
+  if (bf::OpenGameScene(engine)) return true;
+  bf::LogError("app", "the game scene could not be opened; nothing to show");
   return false;
 }
 
 int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
   bf::HeadlessRunner runner(engine, options.frameTime);
+  engine.app.SetScreenSize({kScreenshotWidth, kScreenshotHeight});
   if (!options.screenshot.empty()) {
     runner.RunFor(options.at);
     const bf::Image image =
@@ -161,6 +168,7 @@ int main(int argc, char** argv) {
   }
   if (options.seed) engine.random.Seed(*options.seed);
   BuildGameAtlas(engine.atlas);
+  bf::AddStageThumbnails(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
   InstallServices(options, dataDir);
   int status = 1;
