@@ -17,20 +17,26 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const phone = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
                isLandscape: true};
 const at = {
-  fire: {x: 777, y: 323},
-  dpadLeft: {x: 63, y: 276},
-  pause: {x: 42, y: 42},
-  sound: {x: 42, y: 101},
+  stage1: {x: 210, y: 101},
+  fire: {x: 721, y: 311},
+  dpadLeft: {x: 72, y: 290},
+  pause: {x: 122, y: 32},
+  sound: {x: 122, y: 89},
 };
 const areas = {
-  brickAboveTank: {x: 372, y: 320, width: 22, height: 4},
-  tankStart: {x: 370, y: 338, width: 26, height: 27},
-  leftOfTank: {x: 310, y: 338, width: 60, height: 27},
-  fieldLeftOfTank: {x: 253, y: 338, width: 117, height: 27},
-  soundButton: {x: 22, y: 81, width: 40, height: 40},
-  popup: {x: 300, y: 150, width: 40, height: 50},
+  stageGrid: {x: 160, y: 70, width: 520, height: 270},
+  field: {x: 258, y: 31, width: 327, height: 327},
+  brickAboveTank: {x: 374, y: 316, width: 20, height: 4},
+  tankStart: {x: 372, y: 334, width: 26, height: 26},
+  leftOfTank: {x: 312, y: 334, width: 60, height: 26},
+  fieldLeftOfTank: {x: 258, y: 334, width: 114, height: 26},
+  soundButton: {x: 102, y: 69, width: 40, height: 40},
+  levelSoundButton: {x: 793, y: 10, width: 36, height: 36},
+  popup: {x: 290, y: 108, width: 40, height: 40},
 };
 const colours = {
+  stageButton: ([r, g, b]) => r < 90 && g > 60 && g < 120 && b > 150,
+  fieldFloor: ([r, g, b]) => r < 12 && g < 12 && b < 12,
   brick: ([r, g, b]) => r > 150 && g > 60 && g < 160 && b < 120,
   tank: ([r, g, b]) => r > 200 && g > 170 && b < 100,
   popup: ([r, g, b]) => r < 40 && g < 50 && b > 45 && b < 100,
@@ -75,6 +81,10 @@ async function share(page, area, colour) {
   const p = await pixels(page, area);
   return p.filter(colour).length / p.length;
 }
+function audioState(page) {
+  return page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+                             Module.SDL2.audioContext.state);
+}
 async function framesPerSecond(page, seconds) {
   return page.evaluate((ms) => new Promise((resolve) => {
     let frames = 0;
@@ -102,29 +112,33 @@ function check(what, ok, detail) {
   if (!ok) failures.push(what);
 }
 
-// Each step gets the page and says what it checked; later steps expect stage 1's battle with
-// the player's tank at its start.
+// Each step gets the page and says what it checked; the steps after tapStage expect stage 1's
+// battle with the player's tank at its start.
 const steps = [
   async function firstScreen(page) {
     const field = await pixels(page, {x: 250, y: 20, width: 340, height: 350});
     const distinct = new Set(field.map((p) => p.join(','))).size;
     check('the first screen shows', distinct > 8, distinct + ' colours');
   },
-  // A build that opens on the level page taps stage 1 here before the check.
-  async function battle(page) {
-    await sleep(2500);  // the stage banner
-    const tank = await share(page, areas.tankStart, colours.tank);
-    check('stage 1 is being played', tank > 0.02, 'tank share at its start ' + tank.toFixed(2));
+  async function levelPage(page, state) {
+    state.audioBefore = await audioState(page);
+    state.levelSoundOn = await pixels(page, areas.levelSoundButton);
+    const buttons = await share(page, areas.stageGrid, colours.stageButton);
+    check('the level page shows', buttons > 0.2, 'stage button share ' + buttons.toFixed(2));
   },
-  async function soundAfterFirstTap(page) {
-    const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
-                                            Module.SDL2.audioContext.state);
-    const before = await audio();
-    await page.touchscreen.tap(422, 380);  // below the field: nothing there to press
-    await sleep(300);
-    const after = await audio();
+  async function tapStage(page) {
+    await page.touchscreen.tap(at.stage1.x, at.stage1.y);
+    await sleep(4000);  // the page goes, the stage banner comes and goes
+    const floor = await share(page, areas.field, colours.fieldFloor);
+    const tank = await share(page, areas.tankStart, colours.tank);
+    check('a tap on stage 1 starts it', floor > 0.3 && tank > 0.02,
+          'field floor share ' + floor.toFixed(2) + ', tank share at its start ' + tank.toFixed(2));
+  },
+  async function soundAfterFirstTap(page, state) {
+    const after = await audioState(page);
     // Headless Chromium lets a page's sound run before any touch, so only "after" is telling.
-    check('the sound runs after the first tap', after === 'running', before + ' -> ' + after);
+    check('the sound runs after the first tap', after === 'running',
+          state.audioBefore + ' -> ' + after);
   },
   async function fire(page) {
     const before = await share(page, areas.brickAboveTank, colours.brick);
@@ -185,9 +199,9 @@ function differ(a, b) {
     await page.reload({waitUntil: 'load'});
     await page.waitForFunction('window.brickfireFirstFrame', {timeout: 30000});
     await sleep(500);
-    const sound = await pixels(page, areas.soundButton);
-    check('a reload keeps the changed setting',
-          differ(sound, state.soundOff) < 0.02 && differ(sound, state.soundOn) > 0.02);
+    // The game opens on the level page again: its own sound button shows the switch.
+    const sound = await pixels(page, areas.levelSoundButton);
+    check('a reload keeps the changed setting', differ(sound, state.levelSoundOn) > 0.02);
 
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.setOfflineMode(true);
@@ -199,6 +213,8 @@ function differ(a, b) {
 
     // A finger already on the d-pad while the stage banner shows, held still, drives the tank
     // once the controls take touches.
+    await page.touchscreen.tap(at.stage1.x, at.stage1.y);
+    await sleep(300);
     await page.touchscreen.touchStart(at.dpadLeft.x, at.dpadLeft.y);
     await sleep(3500);
     const held = await share(page, areas.fieldLeftOfTank, colours.tank);
