@@ -26,6 +26,7 @@ const at = {
 const areas = {
   stageGrid: {x: 160, y: 70, width: 520, height: 270},
   field: {x: 258, y: 31, width: 327, height: 327},
+  banner: {x: 300, y: 170, width: 60, height: 40},
   brickAboveTank: {x: 374, y: 316, width: 20, height: 4},
   tankStart: {x: 372, y: 334, width: 26, height: 26},
   leftOfTank: {x: 312, y: 334, width: 60, height: 26},
@@ -36,6 +37,7 @@ const areas = {
 };
 const colours = {
   stageButton: ([r, g, b]) => r < 90 && g > 60 && g < 120 && b > 150,
+  banner: ([r, g, b]) => r > 140 && g < 70 && b < 60,
   fieldFloor: ([r, g, b]) => r < 12 && g < 12 && b < 12,
   brick: ([r, g, b]) => r > 150 && g > 60 && g < 160 && b < 120,
   tank: ([r, g, b]) => r > 200 && g > 170 && b < 100,
@@ -85,6 +87,14 @@ function audioState(page) {
   return page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
                              Module.SDL2.audioContext.state);
 }
+// Waits for the stage banner to come and go (a loaded machine draws fewer frames, and the
+// controls take touches only once it has gone).
+async function bannerShownAndGone(page) {
+  const shown = () => share(page, areas.banner, colours.banner).then((s) => s > 0.5);
+  for (let i = 0; i < 25 && !(await shown()); ++i) await sleep(200);
+  for (let i = 0; i < 50 && (await shown()); ++i) await sleep(200);
+  await sleep(300);
+}
 async function framesPerSecond(page, seconds) {
   return page.evaluate((ms) => new Promise((resolve) => {
     let frames = 0;
@@ -128,7 +138,7 @@ const steps = [
   },
   async function tapStage(page) {
     await page.touchscreen.tap(at.stage1.x, at.stage1.y);
-    await sleep(4000);  // the page goes, the stage banner comes and goes
+    await bannerShownAndGone(page);
     const floor = await share(page, areas.field, colours.fieldFloor);
     const tank = await share(page, areas.tankStart, colours.tank);
     check('a tap on stage 1 starts it', floor > 0.3 && tank > 0.02,
@@ -216,7 +226,8 @@ function differ(a, b) {
     await page.touchscreen.tap(at.stage1.x, at.stage1.y);
     await sleep(300);
     await page.touchscreen.touchStart(at.dpadLeft.x, at.dpadLeft.y);
-    await sleep(3500);
+    await bannerShownAndGone(page);
+    await sleep(1000);
     const held = await share(page, areas.fieldLeftOfTank, colours.tank);
     const left = await share(page, areas.tankStart, colours.tank);
     await page.touchscreen.touchEnd();
