@@ -2,12 +2,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/command_line.h"
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
+#include "platform/core/resources.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -59,12 +67,47 @@ int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
   return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+void BrowserFrame(void* window) {
+  if (!static_cast<bf::SdlWindow*>(window)->RunFrames(1)) emscripten_cancel_main_loop();
+}
+#endif
+
+// The window before the sound and the scene: without a display its message comes first and
+// alone, and the scene's first sounds reach the card.
 int RunWindowed(bf::Engine& engine, const bf::CommandLine& options) {
-  bf::SdlWindow window;
-  if (!window.Open(engine, {})) return 1;
-  while (window.RunFrames(1)) {
+  bf::WindowSettings settings;
+#ifdef __EMSCRIPTEN__
+  // The canvas draws at the page's size in CSS pixels and the browser scales it to the screen.
+  settings.width = EM_ASM_INT({ return window.innerWidth; });
+  settings.height = EM_ASM_INT({ return window.innerHeight; });
+  settings.highDpi = false;
+  settings.paced = false;
+  // The browser owns the loop: main hands it each frame and returns to the page, so the
+  // window (like the engine) lives as long as the page.
+  auto* window = new bf::SdlWindow;
+#else
+  auto owned = std::make_unique<bf::SdlWindow>();
+  bf::SdlWindow* window = owned.get();
+#endif
+  if (!window->Open(engine, settings)) return 1;
+  if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
+  if (!ChooseScene(engine, options)) return 1;
+#ifdef __EMSCRIPTEN__
+  bf::Preferences::afterFileWritten = [] {
+    EM_ASM({
+      if (Module.saveData) Module.saveData();
+    });
+  };
+  EM_ASM({
+    if (Module.gameStarted) Module.gameStarted();
+  });
+  emscripten_set_main_loop_arg(BrowserFrame, window, 0, 1);
+#else
+  while (window->RunFrames(1)) {
     if (options.seconds > 0 && engine.clock.Time() >= options.seconds) break;
   }
+#endif
   return 0;
 }
 
@@ -104,7 +147,19 @@ int main(int argc, char** argv) {
   }
   const bool headless = options.headless || !options.screenshot.empty();
 
+#ifdef __EMSCRIPTEN__
+  bf::Engine& engine = *new bf::Engine;  // outlives main: the page runs the frames
+#else
   bf::Engine engine;
+#endif
+  if (!options.assetsDir.empty()) {
+    std::error_code fault;
+    if (!std::filesystem::is_directory(options.assetsDir, fault)) {
+      std::fprintf(stderr, "brickfire: --assets: %s is not a folder\n", options.assetsDir.c_str());
+      return 2;
+    }
+    bf::SetAssetsDir(options.assetsDir);
+  }
   const std::string dataDir = bf::ResolveDataDir(options.dataDir);
   if (!dataDir.empty()) {
     bf::SetLogFile(dataDir + "/brickfire.log");
@@ -115,16 +170,13 @@ int main(int argc, char** argv) {
   BuildGameAtlas(engine.atlas);
   bf::AddStageThumbnails(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
-  if (!headless) {
-    if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
-  }
   InstallServices(options, dataDir);
-  if (!ChooseScene(engine, options)) {
-    StopServices();
-    bf::SetLogFile("");
-    return 1;
+  int status = 1;
+  if (!headless) {
+    status = RunWindowed(engine, options);
+  } else if (ChooseScene(engine, options)) {
+    status = RunHeadless(engine, options);
   }
-  const int status = headless ? RunHeadless(engine, options) : RunWindowed(engine, options);
   StopServices();
   bf::SetLogFile("");
   return status;
