@@ -41,6 +41,7 @@ const char* CommandLine::Usage() {
          "  --record FILE       write the battle's replay to FILE\n"
          "  --replay FILE       play a replay back (headless or in a window)\n"
          "  --autopilot         the computer player drives the tank (seeded by --seed)\n"
+         "  --assets DIR        the assets folder (default: found beside the binary)\n"
          "  --config-url URL    fetch the app configuration from this http(s) address;\n"
          "                      or BRICKFIRE_CONFIG_URL (none by default)\n"
          "  --analytics-url URL upload recorded events to this http(s) address;\n"
@@ -109,6 +110,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       }
     } else if (a == "--autopilot") {
       autopilot = true;
+    } else if (a == "--assets") {
+      if (!value(assetsDir)) return false;
+      if (assetsDir.empty()) {
+        error = "--assets needs a folder";
+        return false;
+      }
     } else if (a == "--data-dir") {
       if (!value(dataDir)) return false;
       if (dataDir.empty()) {

@@ -3,13 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/battle_run.h"
 #include "app/command_line.h"
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
+#include "platform/core/resources.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -60,23 +68,76 @@ int RunHeadless(bf::Engine& engine, bf::BattleSession& session, const bf::Comman
   return 0;
 }
 
-int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::CommandLine& options) {
-  bf::SdlWindow window;
-  if (!window.Open(engine, {})) return 1;
-  window.frameTimeSource = [&session](float measured) { return session.NextFrameTime(measured); };
-  window.GetInput().onSaveReplay = [&session] { bf::BattleRun::SaveInDataFolder(session); };
+#ifdef __EMSCRIPTEN__
+struct BrowserLoop {
+  bf::SdlWindow* window;
+  bf::LevelPageDemo* demo;
+};
+
+void BrowserFrame(void* loop) {
+  auto* parts = static_cast<BrowserLoop*>(loop);
+  if (!parts->window->RunFrames(1)) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  parts->demo->AfterFrame();
+}
+#endif
+
+// The window before the sound and the scene: without a display its message comes first and
+// alone, and the scene's first sounds reach the card.
+int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::BattleRun& run,
+                const bf::CommandLine& options) {
+  bf::WindowSettings settings;
+#ifdef __EMSCRIPTEN__
+  // The canvas draws at the page's size in CSS pixels and the browser scales it to the screen.
+  settings.width = EM_ASM_INT({ return window.innerWidth; });
+  settings.height = EM_ASM_INT({ return window.innerHeight; });
+  settings.highDpi = false;
+  settings.paced = false;
+  // The browser owns the loop: main hands it each frame and returns to the page, so the
+  // window (like the engine) lives as long as the page.
+  auto* window = new bf::SdlWindow;
+#else
+  auto owned = std::make_unique<bf::SdlWindow>();
+  bf::SdlWindow* window = owned.get();
+#endif
+  if (!window->Open(engine, settings)) return 1;
+  if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
+  if (!ChooseScene(engine, run)) return 1;
+  if (run.stage > 0) session.BeginBattle(run.seed);
+  window->frameTimeSource = [&session](float measured) { return session.NextFrameTime(measured); };
+  window->GetInput().onSaveReplay = [&session] { bf::BattleRun::SaveInDataFolder(session); };
   // Its own seed: the game's generator must not move for it.
-  bf::LevelPageDemo demo(engine, session, static_cast<std::uint32_t>(std::time(nullptr)));
-  window.GetInput().onUserInput = [&demo] { return demo.OnUserInput(); };
-  window.GetInput().onFocusLost = [&demo] {
-    demo.Stop();
+  const auto demoSeed = static_cast<std::uint32_t>(std::time(nullptr));
+#ifdef __EMSCRIPTEN__
+  auto* demo = new bf::LevelPageDemo(engine, session, demoSeed);
+#else
+  auto ownedDemo = std::make_unique<bf::LevelPageDemo>(engine, session, demoSeed);
+  bf::LevelPageDemo* demo = ownedDemo.get();
+#endif
+  window->GetInput().onUserInput = [demo] { return demo->OnUserInput(); };
+  window->GetInput().onFocusLost = [demo] {
+    demo->Stop();
     bf::FocusPause::OnFocusLost();
   };
-  while (window.RunFrames(1)) {
-    demo.AfterFrame();
+#ifdef __EMSCRIPTEN__
+  bf::Preferences::afterFileWritten = [] {
+    EM_ASM({
+      if (Module.saveData) Module.saveData();
+    });
+  };
+  EM_ASM({
+    if (Module.gameStarted) Module.gameStarted();
+  });
+  emscripten_set_main_loop_arg(BrowserFrame, new BrowserLoop{window, demo}, 0, 1);
+#else
+  while (window->RunFrames(1)) {
+    demo->AfterFrame();
     if (options.seconds > 0 && engine.clock.Time() >= options.seconds) break;
     if (session.Replaying() && session.Finished()) break;
   }
+#endif
   return 0;
 }
 
@@ -115,34 +176,46 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool headless = options.headless || !options.screenshot.empty();
+
+#ifdef __EMSCRIPTEN__
+  bf::Engine& engine = *new bf::Engine;  // outlives main: the page runs the frames
+#else
+  bf::Engine engine;
+#endif
+  if (!options.assetsDir.empty()) {
+    std::error_code fault;
+    if (!std::filesystem::is_directory(options.assetsDir, fault)) {
+      std::fprintf(stderr, "brickfire: --assets: %s is not a folder\n", options.assetsDir.c_str());
+      return 2;
+    }
+    bf::SetAssetsDir(options.assetsDir);
+  }
   bf::BattleRun run;
   if (!run.Prepare(options)) return 1;
-
-  bf::Engine engine;
   const std::string dataDir = bf::ResolveDataDir(options.dataDir);
   if (!dataDir.empty()) {
     bf::SetLogFile(dataDir + "/brickfire.log");
     engine.app.SetDataDir(dataDir);
     engine.prefs.Open(dataDir + "/prefs.json");
   }
+#ifdef __EMSCRIPTEN__
+  bf::BattleSession& session = *new bf::BattleSession(engine);  // lives as long as the engine
+#else
   bf::BattleSession session(engine);
+#endif
   run.Install(engine, session, options);
   BuildGameAtlas(engine.atlas);
   bf::AddStageThumbnails(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
-  if (!headless) {
-    if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
-  }
   // A replay or the computer player is nobody's play: no analytics either.
   InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
-  if (!ChooseScene(engine, run)) {
-    StopServices();
-    bf::SetLogFile("");
-    return 1;
+  int status = 1;
+  if (!headless) {
+    status = RunWindowed(engine, session, run, options);
+  } else if (ChooseScene(engine, run)) {
+    if (run.stage > 0) session.BeginBattle(run.seed);
+    status = RunHeadless(engine, session, options);
   }
-  if (run.stage > 0) session.BeginBattle(run.seed);
-  int status =
-      headless ? RunHeadless(engine, session, options) : RunWindowed(engine, session, options);
   if (status == 0) status = bf::BattleRun::Finish(session, options, headless);
   StopServices();
   bf::SetLogFile("");

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/engine.h"
+#include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_scene_renderer.h"
 #include "platform/sdl/sdl_screenshot.h"
@@ -25,8 +26,13 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   engine_ = &engine;
-  if (!SDL_WasInit(SDL_INIT_VIDEO) &&
-      SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+  settings_ = settings;
+  bool started = SDL_WasInit(SDL_INIT_VIDEO);
+  if (!started) {
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
+  }
+  if (!started) {
     LogError("window", std::string("no display: ") + SDL_GetError() + "; try --headless");
     return false;
   }
@@ -46,9 +52,10 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   // A phone keeps the game in landscape.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   // Made hidden first: its frame's size is known only once it exists.
-  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             settings.width, settings.height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(
+      settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+      settings.height,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (settings.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (!window_) {
     LogError("window", std::string("cannot open the window: ") + SDL_GetError());
     return false;
@@ -138,6 +145,7 @@ float SdlWindow::PacedDelta(double measured) const {
 
 bool SdlWindow::Frame() {
   if (!input_->PollEvents()) return false;
+  router_->HandHeldPointers();
   const Uint64 start = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const float measured = PacedDelta((start - lastCounter_) / freq);
@@ -153,7 +161,7 @@ bool SdlWindow::Frame() {
   const double spent = (SDL_GetPerformanceCounter() - start) / freq;
   lastFrame_ = spent;
   const int target = engine_->app.TargetFrameRate();
-  if (!vsync_ && target > 0) {
+  if (!vsync_ && target > 0 && settings_.paced) {
     // Sleep most of the way, then spin the last millisecond: SDL_Delay is coarse.
     const double period = 1.0 / target;
     const Uint64 end = start + static_cast<Uint64>(period * freq);

@@ -20,6 +20,10 @@ struct WindowSettings {
   int height = 720;
   std::string title = "Brickfire";
   bool vsync = true;
+  /// Drawing pixels per window unit follow the screen (false: one, and the system scales).
+  bool highDpi = true;
+  /// Sleeps out each frame without vsync (false where the caller paces frames, as a browser).
+  bool paced = true;
 };
 
 /// One window with its renderer. Open it after the atlas is built (it uploads it).
@@ -66,6 +70,7 @@ class SdlWindow {
   float PacedDelta(double measured) const;
 
   Engine* engine_ = nullptr;
+  WindowSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<UiPointerRouter> router_;
