@@ -87,7 +87,7 @@ void BrowserFrame(void* loop) {
 // The window before the sound and the scene: without a display its message comes first and
 // alone, and the scene's first sounds reach the card.
 int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::BattleRun& run,
-                const bf::CommandLine& options) {
+                [[maybe_unused]] const bf::CommandLine& options) {
   bf::WindowSettings settings;
 #ifdef __EMSCRIPTEN__
   // The canvas draws at the page's size in CSS pixels and the browser scales it to the screen.
