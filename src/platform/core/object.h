@@ -13,6 +13,8 @@
 
 namespace bf {
 
+class Body;
+class BoxShape;
 class Component;
 class Scene;
 
@@ -125,10 +127,11 @@ class Object {
 
   std::uint32_t handleIndex_ = 0;
   std::uint32_t handleGeneration_ = 0;
-  int shapeCount_ = 0;  // box shapes on this object, for physics dirty tracking
+  int shapeCount_ = 0;              // box shapes on this object, for physics dirty tracking
+  BoxShape* firstShape_ = nullptr;  // physics: its shapes, linked through the shapes
   bool physicsDirty_ = false;
-  int routineCount_ = 0;        // routines owned, so deactivation can stop them cheaply
-  std::uint32_t bodyMark_ = 0;  // physics: this object carries a body (as of the mark)
+  int routineCount_ = 0;  // routines owned, so deactivation can stop them cheaply
+  Body* body_ = nullptr;  // physics: the body on this object (as of the last look)
 };
 
 template <class T>

@@ -1,0 +1,78 @@
+#pragma once
+// A uniform grid of box shapes that grows to cover whatever it holds (internal to the physics).
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics/box_shape.h"
+
+namespace bf {
+
+/// Files shapes by a box the caller gives; a shape sits in at most one grid at a time. The grid
+/// widens itself when a box lands outside it, so no field is too large; a box too far out for
+/// any sane grid (or not finite) is kept in a short list that every query visits.
+class ShapeGrid {
+ public:
+  explicit ShapeGrid(float cellSize) : cell_(cellSize), inv_(1.0f / cellSize) {}
+
+  void Insert(BoxShape& shape, const Aabb& box);
+  void Remove(BoxShape& shape);
+  /// Files the shape under a new box; free when the box covers the same cells.
+  void Move(BoxShape& shape, const Aabb& box);
+  /// Calls `f` once for every shape filed in a cell that `box` meets. `stamp` must be new for
+  /// each query.
+  template <class F>
+  void Query(const Aabb& box, std::uint32_t stamp, F&& f);
+
+ private:
+  struct Range {
+    int x0, y0, x1, y1;
+  };
+  bool RangeOf(const Aabb& box, Range& r) const;
+  bool Grow(const Aabb& box);
+  void File(BoxShape& shape, bool grow);
+  void Unfile(BoxShape& shape);
+  std::vector<BoxShape*>& Cell(int x, int y) {
+    return cells_[static_cast<std::size_t>(y) * columns_ + x];
+  }
+
+  static constexpr long kMaxCells = 1L << 18;
+  static constexpr int kUnfiled = -2;  // gridX1_ of a shape in no cell and not outside
+  float cell_, inv_;
+  Vec2 origin_;
+  int columns_ = 0, rows_ = 0;
+  std::vector<std::vector<BoxShape*>> cells_;
+  std::vector<BoxShape*> members_;
+  std::vector<BoxShape*> outside_;
+};
+
+template <class F>
+void ShapeGrid::Query(const Aabb& box, std::uint32_t stamp, F&& f) {
+  if (columns_ > 0) {
+    const int x0 = std::max(0, static_cast<int>(std::floor((box.min.x - origin_.x) * inv_)));
+    const int y0 = std::max(0, static_cast<int>(std::floor((box.min.y - origin_.y) * inv_)));
+    const int x1 =
+        std::min(columns_ - 1, static_cast<int>(std::floor((box.max.x - origin_.x) * inv_)));
+    const int y1 =
+        std::min(rows_ - 1, static_cast<int>(std::floor((box.max.y - origin_.y) * inv_)));
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        for (BoxShape* s : Cell(x, y)) {
+          if (s->stamp_ == stamp) continue;
+          s->stamp_ = stamp;
+          f(s);
+        }
+      }
+    }
+  }
+  for (BoxShape* s : outside_) {
+    if (s->stamp_ == stamp) continue;
+    s->stamp_ = stamp;
+    f(s);
+  }
+}
+
+}  // namespace bf
