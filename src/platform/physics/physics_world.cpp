@@ -257,7 +257,7 @@ void PhysicsWorld::MoveBody(Body& body, float dt) {
       Translate(body, d);
       return;
     }
-    Translate(body, d * stop);
+    if (stop > 0) Translate(body, d * stop);
     left -= left * stop;
     ReportStop(body);
   }
@@ -272,7 +272,12 @@ float PhysicsWorld::FirstStop(const Body& body, Vec2 d) {
     auto test = [&](BoxShape* b) {
       if (b->flying_ || !Usable(b)) return;
       Interval in;
-      if (!Overlapping(box, d, b->box_, in) || in.enter <= 0 || in.enter >= first) return;
+      if (!Overlapping(box, d, b->box_, in) || in.enter >= first) return;
+      if (in.enter <= 0) {
+        // Touching already, but never reported (new, or placed there by code): report it here.
+        if (in.exit > 0 && !Linked(*a, *b)) first = 0;
+        return;
+      }
       // A hair past the entry, so the boxes overlap by more than the slop where it halts.
       first = std::min(in.enter + 2 * kTouchSlop / in.speed, (in.enter + in.exit) * 0.5f);
     };
