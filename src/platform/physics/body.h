@@ -22,6 +22,7 @@ class Body : public Component {
   friend class PhysicsWorld;
   std::vector<BoxShape*> shapes_;  // the shapes it carries (as of the last hierarchy change)
   int index_ = -1;                 // in the world's body list
+  bool swept_ = false;             // every static contact of this step's path was reported
 };
 
 }  // namespace bf

@@ -45,6 +45,7 @@ class BoxShape : public Component {
   bool moving_ = false;   // carried by a body
   bool flying_ = false;   // its body moves in the step under way
   bool pending_ = false;  // waits in the world's list of shapes whose contacts need a look
+  bool recheck_ = false;  // changed by code since the last look: look everywhere
   Body* body_ = nullptr;  // the nearest body at or above its object
   BoxShape* nextOnObject_ = nullptr;
   Aabb box_;                 // world box as of the last update

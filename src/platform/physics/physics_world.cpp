@@ -63,8 +63,8 @@ bool Overlapping(const Aabb& a, Vec2 d, const Aabb& b, Interval& out) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : statics_(std::make_unique<ShapeGrid>(kCellSize)),
-      movers_(std::make_unique<ShapeGrid>(kCellSize)) {}
+    : statics_(std::make_unique<ShapeGrid>(kCellSize, true)),
+      movers_(std::make_unique<ShapeGrid>(kCellSize, false)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -180,6 +180,7 @@ void PhysicsWorld::Refresh(BoxShape& shape) {
   if (!shape.registered_ || !shape.grid_) return;
   shape.box_ = shape.WorldBox();
   shape.grid_->Move(shape, shape.box_);
+  shape.recheck_ = true;
   Pend(shape);
 }
 
@@ -217,8 +218,12 @@ void PhysicsWorld::FlushDirty() {
 void PhysicsWorld::Step(float dt) {
   FlushDirty();
   flying_.clear();
+  stillMovers_ = 0;
   for (Body* b : bodies_) {
-    if (!b->IsActiveAndEnabled() || (b->velocity.x == 0 && b->velocity.y == 0)) continue;
+    if (!b->IsActiveAndEnabled() || (b->velocity.x == 0 && b->velocity.y == 0)) {
+      stillMovers_ += static_cast<int>(b->shapes_.size());
+      continue;
+    }
     flying_.push_back(b);
     for (BoxShape* s : b->shapes_) {
       s->flying_ = true;
@@ -247,43 +252,71 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::MoveBody(Body& body, float dt) {
   float left = dt;
+  Vec2 swept;  // the velocity the candidates were gathered for
+  bool gather = true;
+  body.swept_ = true;
   for (int stops = 0; left > 0; ++stops) {
     if (!body.IsActiveAndEnabled()) return;
     const Vec2 v = body.velocity;
     if (v.x == 0 && v.y == 0) return;
     const Vec2 d = v * left;
-    const float stop = stops < kMaxStops ? FirstStop(body, d) : 1.0f;
+    if (stops == kMaxStops) {
+      body.swept_ = false;
+      Translate(body, d);
+      return;
+    }
+    if (gather || v.x != swept.x || v.y != swept.y) {
+      Gather(body, d);
+      swept = v;
+      gather = false;
+    }
+    const float stop = FirstStop();
     if (stop >= 1) {
       Translate(body, d);
       return;
     }
     if (stop > 0) Translate(body, d * stop);
     left -= left * stop;
-    ReportStop(body);
+    ReportStop(body, stop);
+    // The rest of the path, as a fraction of what is left of it.
+    const float rest = 1 - stop;
+    std::erase_if(candidates_, [stop](const Candidate& c) { return c.exit <= stop; });
+    for (Candidate& c : candidates_) {
+      c.enter = (c.enter - stop) / rest;
+      c.exit = (c.exit - stop) / rest;
+    }
   }
 }
 
-float PhysicsWorld::FirstStop(const Body& body, Vec2 d) {
-  float first = 1;
-  for (const BoxShape* a : body.shapes_) {
+void PhysicsWorld::Gather(const Body& body, Vec2 d) {
+  candidates_.clear();
+  for (BoxShape* a : body.shapes_) {
     if (!a->flying_ || !Usable(a)) continue;
     const Aabb box = a->box_;
     const Aabb swept = Union(box, Shifted(box, d));
     auto test = [&](BoxShape* b) {
       if (b->flying_ || !Usable(b)) return;
       Interval in;
-      if (!Overlapping(box, d, b->box_, in) || in.enter >= first) return;
-      if (in.enter <= 0) {
-        // Touching already, but never reported (new, or placed there by code): report it here.
-        if (in.exit > 0 && !Linked(*a, *b)) first = 0;
-        return;
-      }
-      // A hair past the entry, so the boxes overlap by more than the slop where it halts.
-      first = std::min(in.enter + 2 * kTouchSlop / in.speed, (in.enter + in.exit) * 0.5f);
+      if (!Overlapping(box, d, b->box_, in) || in.enter >= 1 || in.exit <= 0) return;
+      candidates_.push_back({a, b, in.enter, in.exit, in.speed});
     };
     const std::uint32_t stamp = ++stamp_;
     statics_->Query(swept, stamp, test);
-    movers_->Query(swept, stamp, test);
+    if (stillMovers_ > 0) movers_->Query(swept, stamp, test);
+  }
+}
+
+float PhysicsWorld::FirstStop() const {
+  float first = 1;
+  for (const Candidate& c : candidates_) {
+    if (c.enter >= first || !Usable(c.other) || !Usable(c.own)) continue;
+    if (c.enter <= 0) {
+      // Touching already, but never reported (new, or placed there by code): report it here.
+      if (Touching(c.own->box_, c.other->box_) && !Linked(*c.own, *c.other)) first = 0;
+      continue;
+    }
+    // A hair past the entry, so the boxes overlap by more than the slop where it halts.
+    first = std::min(c.enter + 2 * kTouchSlop / c.speed, (c.enter + c.exit) * 0.5f);
   }
   return first;
 }
@@ -308,16 +341,15 @@ void PhysicsWorld::Translate(Body& body, Vec2 d) {
   for (BoxShape* s : body.shapes_) s->box_ = s->WorldBox();
 }
 
-void PhysicsWorld::ReportStop(Body& body) {
+void PhysicsWorld::ReportStop(Body& body, float stop) {
+  for (const Candidate& c : candidates_) {
+    if (c.enter > stop || !Usable(c.other) || !Usable(c.own)) continue;
+    if (Touching(c.own->box_, c.other->box_) && !Linked(*c.own, *c.other)) {
+      Note(*c.own, *c.other, Kind::Begin);
+    }
+  }
   for (BoxShape* a : body.shapes_) {
-    if (!a->flying_ || !Usable(a)) continue;
-    const std::uint32_t seen = ++stamp_;
-    auto test = [&](BoxShape* b) {
-      if (b->flying_ || !Usable(b)) return;
-      if (Touching(a->box_, b->box_) && !Linked(*a, *b)) Note(*a, *b, Kind::Begin);
-    };
-    statics_->Query(a->box_, seen, test);
-    movers_->Query(a->box_, seen, test);
+    if (!a->flying_) continue;
     for (BoxShape* b : a->contacts_) {
       if (!b->flying_ && !Touching(a->box_, b->box_)) Note(*a, *b, Kind::End);
     }
@@ -354,13 +386,19 @@ void PhysicsWorld::CheckPending() {
         }
       }
     };
-    if (a->moving_) statics_->Query(a->box_, seen, test);
+    // A body's sweep reported every static shape it entered; one that hit its stop limit, or any
+    // shape moved by code, looks again.
+    if (a->moving_ && (a->recheck_ || !(a->flying_ && a->body_ && a->body_->swept_))) {
+      statics_->Query(a->box_, seen, test);
+    }
     movers_->Query(a->moving_ ? a->gridBox_ : a->box_, seen, test);
     for (BoxShape* b : a->contacts_) {
-      if (b->stamp_ != seen && !skip(b)) Note(*a, *b, Kind::End);
+      if (b->stamp_ != seen && !skip(b) && (b->moving_ || !Touching(a->box_, b->box_))) {
+        Note(*a, *b, Kind::End);
+      }
     }
   }
-  for (BoxShape* a : pending_) a->pending_ = false;
+  for (BoxShape* a : pending_) a->pending_ = a->recheck_ = false;
   pending_.clear();
 }
 

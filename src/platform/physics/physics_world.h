@@ -56,6 +56,13 @@ class PhysicsWorld {
   friend class Object;
 
   enum class Kind : std::uint8_t { Begin, End, BeginAndEnd };
+  // A shape a moving body's shape may meet on its path: they touch while the path fraction is in
+  // (enter, exit); speed is the path's length along the axis that decides the entry.
+  struct Candidate {
+    BoxShape* own;
+    BoxShape* other;
+    float enter, exit, speed;
+  };
   struct Event {
     std::uint64_t key;
     BoxShape* a;
@@ -80,9 +87,10 @@ class PhysicsWorld {
   void Refresh(BoxShape& shape);
   void Pend(BoxShape& shape);
   void MoveBody(Body& body, float dt);
-  float FirstStop(const Body& body, Vec2 d);
+  void Gather(const Body& body, Vec2 d);
+  float FirstStop() const;
   void Translate(Body& body, Vec2 d);
-  void ReportStop(Body& body);
+  void ReportStop(Body& body, float stop);
   void CheckPending();
   void Note(BoxShape& a, BoxShape& b, Kind kind);
   void Dispatch();
@@ -104,7 +112,9 @@ class PhysicsWorld {
   std::uint32_t nextId_ = 1;
   bool hierarchyDirty_ = true;
   int contactCount_ = 0;
+  int stillMovers_ = 0;  // shapes on bodies that do not move in the step under way
   std::vector<Event> events_;
+  std::vector<Candidate> candidates_;  // of the body being moved
 };
 
 }  // namespace bf

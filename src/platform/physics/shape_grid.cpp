@@ -64,7 +64,7 @@ void ShapeGrid::File(BoxShape& shape, bool grow) {
   shape.gridX1_ = r.x1;
   shape.gridY1_ = r.y1;
   for (int y = r.y0; y <= r.y1; ++y) {
-    for (int x = r.x0; x <= r.x1; ++x) Cell(x, y).push_back(&shape);
+    for (int x = r.x0; x <= r.x1; ++x) Cell(x, y).push_back({shape.gridBox_, &shape});
   }
 }
 
@@ -77,7 +77,8 @@ void ShapeGrid::Unfile(BoxShape& shape) {
   for (int y = shape.gridY0_; y <= shape.gridY1_; ++y) {
     for (int x = shape.gridX0_; x <= shape.gridX1_; ++x) {
       auto& cell = Cell(x, y);
-      auto it = std::find(cell.begin(), cell.end(), &shape);
+      auto it =
+          std::find_if(cell.begin(), cell.end(), [&](const Entry& e) { return e.shape == &shape; });
       if (it != cell.end()) {
         *it = cell.back();
         cell.pop_back();
@@ -112,6 +113,14 @@ void ShapeGrid::Move(BoxShape& shape, const Aabb& box) {
   Range r;
   if (shape.gridX1_ >= 0 && RangeOf(box, r) && r.x0 == shape.gridX0_ && r.y0 == shape.gridY0_ &&
       r.x1 == shape.gridX1_ && r.y1 == shape.gridY1_) {
+    if (!stillBoxes_) return;
+    for (int y = r.y0; y <= r.y1; ++y) {
+      for (int x = r.x0; x <= r.x1; ++x) {
+        for (Entry& e : Cell(x, y)) {
+          if (e.shape == &shape) e.box = box;
+        }
+      }
+    }
     return;
   }
   Unfile(shape);

@@ -16,14 +16,18 @@ namespace bf {
 /// any sane grid (or not finite) is kept in a short list that every query visits.
 class ShapeGrid {
  public:
-  explicit ShapeGrid(float cellSize) : cell_(cellSize), inv_(1.0f / cellSize) {}
+  /// `stillBoxes`: the filed boxes rarely change, so cells keep copies of them (a query then
+  /// rejects most entries without touching the shapes); otherwise a move costs nothing while the
+  /// box stays in the same cells.
+  ShapeGrid(float cellSize, bool stillBoxes)
+      : cell_(cellSize), inv_(1.0f / cellSize), stillBoxes_(stillBoxes) {}
 
   void Insert(BoxShape& shape, const Aabb& box);
   void Remove(BoxShape& shape);
   /// Files the shape under a new box; free when the box covers the same cells.
   void Move(BoxShape& shape, const Aabb& box);
-  /// Calls `f` once for every shape filed in a cell that `box` meets. `stamp` must be new for
-  /// each query.
+  /// Calls `f` once for every shape whose filed box meets `box` (edges included). `stamp` must
+  /// be new for each query.
   template <class F>
   void Query(const Aabb& box, std::uint32_t stamp, F&& f);
 
@@ -31,20 +35,26 @@ class ShapeGrid {
   struct Range {
     int x0, y0, x1, y1;
   };
+  // The box is kept beside the pointer so a query rejects most entries without touching them.
+  struct Entry {
+    Aabb box;
+    BoxShape* shape;
+  };
   bool RangeOf(const Aabb& box, Range& r) const;
   bool Grow(const Aabb& box);
   void File(BoxShape& shape, bool grow);
   void Unfile(BoxShape& shape);
-  std::vector<BoxShape*>& Cell(int x, int y) {
+  std::vector<Entry>& Cell(int x, int y) {
     return cells_[static_cast<std::size_t>(y) * columns_ + x];
   }
 
   static constexpr long kMaxCells = 1L << 18;
   static constexpr int kUnfiled = -2;  // gridX1_ of a shape in no cell and not outside
   float cell_, inv_;
+  bool stillBoxes_;
   Vec2 origin_;
   int columns_ = 0, rows_ = 0;
-  std::vector<std::vector<BoxShape*>> cells_;
+  std::vector<std::vector<Entry>> cells_;
   std::vector<BoxShape*> members_;
   std::vector<BoxShape*> outside_;
 };
@@ -60,10 +70,14 @@ void ShapeGrid::Query(const Aabb& box, std::uint32_t stamp, F&& f) {
         std::min(rows_ - 1, static_cast<int>(std::floor((box.max.y - origin_.y) * inv_)));
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
-        for (BoxShape* s : Cell(x, y)) {
-          if (s->stamp_ == stamp) continue;
-          s->stamp_ = stamp;
-          f(s);
+        for (const Entry& e : Cell(x, y)) {
+          const Aabb& b = stillBoxes_ ? e.box : e.shape->gridBox_;
+          if (b.max.x < box.min.x || b.min.x > box.max.x || b.max.y < box.min.y ||
+              b.min.y > box.max.y || e.shape->stamp_ == stamp) {
+            continue;
+          }
+          e.shape->stamp_ = stamp;
+          f(e.shape);
         }
       }
     }
