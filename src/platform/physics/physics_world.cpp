@@ -14,6 +14,8 @@ namespace {
 
 // Two map cells: a shell's or a brick's box meets one to four of them.
 constexpr float kCellSize = 0.24f;
+// Moving shapes are filed by the box they swept: a tank's size, so they change cells seldom.
+constexpr float kMoverCellSize = 0.48f;
 
 Aabb Union(const Aabb& a, const Aabb& b) {
   return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)},
@@ -64,7 +66,7 @@ bool Overlapping(const Aabb& a, Vec2 d, const Aabb& b, Interval& out) {
 
 PhysicsWorld::PhysicsWorld()
     : statics_(std::make_unique<ShapeGrid>(kCellSize, true)),
-      movers_(std::make_unique<ShapeGrid>(kCellSize, false)) {}
+      movers_(std::make_unique<ShapeGrid>(kMoverCellSize, false)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

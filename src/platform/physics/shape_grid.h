@@ -41,6 +41,13 @@ class ShapeGrid {
     BoxShape* shape;
   };
   bool RangeOf(const Aabb& box, Range& r) const;
+  // The cell a grid coordinate falls in, clamped to the grid; truncation is floor once the
+  // coordinate is not negative (and NaN lands on 0).
+  static int CellIndex(float f, int count) {
+    if (!(f >= 0)) return 0;
+    if (!(f < static_cast<float>(count - 1))) return count - 1;
+    return static_cast<int>(f);
+  }
   bool Grow(const Aabb& box);
   void File(BoxShape& shape, bool grow);
   void Unfile(BoxShape& shape);
@@ -62,12 +69,10 @@ class ShapeGrid {
 template <class F>
 void ShapeGrid::Query(const Aabb& box, std::uint32_t stamp, F&& f) {
   if (columns_ > 0) {
-    const int x0 = std::max(0, static_cast<int>(std::floor((box.min.x - origin_.x) * inv_)));
-    const int y0 = std::max(0, static_cast<int>(std::floor((box.min.y - origin_.y) * inv_)));
-    const int x1 =
-        std::min(columns_ - 1, static_cast<int>(std::floor((box.max.x - origin_.x) * inv_)));
-    const int y1 =
-        std::min(rows_ - 1, static_cast<int>(std::floor((box.max.y - origin_.y) * inv_)));
+    const int x0 = CellIndex((box.min.x - origin_.x) * inv_, columns_);
+    const int y0 = CellIndex((box.min.y - origin_.y) * inv_, rows_);
+    const int x1 = CellIndex((box.max.x - origin_.x) * inv_, columns_);
+    const int y1 = CellIndex((box.max.y - origin_.y) * inv_, rows_);
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
         for (const Entry& e : Cell(x, y)) {
