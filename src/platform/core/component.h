@@ -69,8 +69,10 @@ class Component {
 
  private:
   friend class Object;
+  friend class PhysicsWorld;
   friend class Scene;
   Object* object_ = nullptr;
+  bool hearsContacts_ = true;  // overrides a contact handler: the physics skips the rest
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
@@ -84,6 +86,10 @@ constexpr bool OverridesUpdate = !std::is_same_v<decltype(&T::OnUpdate), void (C
 template <class T>
 constexpr bool OverridesPhysicsStep =
     !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+template <class T>
+constexpr bool OverridesContacts =
+    !std::is_same_v<decltype(&T::OnContactBegin), void (Component::*)(BoxShape&)> ||
+    !std::is_same_v<decltype(&T::OnContactEnd), void (Component::*)(BoxShape&)>;
 }  // namespace detail
 
 template <class T, class... Args>
@@ -91,6 +97,7 @@ T& Object::Add(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "Add needs a Component type");
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T& component = *owned;
+  component.hearsContacts_ = detail::OverridesContacts<T>;
   components_.push_back(std::move(owned));
   AttachComponent(&component, detail::OverridesUpdate<T>, detail::OverridesPhysicsStep<T>);
   return component;

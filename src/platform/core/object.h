@@ -124,6 +124,7 @@ class Object {
   mutable float worldRotation_ = 0;
   mutable Vec2 worldScale_{1, 1};
   mutable float worldCos_ = 1, worldSin_ = 0;
+  mutable float cosSinRotation_ = 0;  // the rotation worldCos_ and worldSin_ were made for
 
   std::uint32_t handleIndex_ = 0;
   std::uint32_t handleGeneration_ = 0;

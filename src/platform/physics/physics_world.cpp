@@ -420,7 +420,7 @@ void PhysicsWorld::Dispatch() {
       // A handler that switches either shape off cancels the rest of this pair's calls.
       if (!Usable(&self) || !Usable(&other)) return false;
       Component* component = object.Components()[c].get();
-      if (!component->Enabled()) continue;
+      if (!component->hearsContacts_ || !component->Enabled()) continue;
       if (begin) {
         component->OnContactBegin(other);
       } else {
