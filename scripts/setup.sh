@@ -7,6 +7,8 @@ preset="${1:-release}"
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev nlohmann-json3-dev
           libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# Box2D is only the yardstick of bench/physics_vs_box2d, built with the release preset.
+[ "$preset" = release ] && packages+=(libbox2d-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -49,6 +49,8 @@ class SdlWindow {
   bool Frame();
   void UpdateSizes();
   float PacedDelta(double measured) const;
+  /// The least time a frame takes, in seconds (0: as fast as it goes).
+  double PacingPeriod() const;
 
   Engine* engine_ = nullptr;
   SDL_Window* window_ = nullptr;
