@@ -17,7 +17,6 @@ struct CommandLine {
   int stage = 0;  ///< 0: none asked
   std::optional<std::uint32_t> seed;
   std::string dataDir;
-  std::string demo;  ///< empty: none asked
   bool help = false;
 
   /// Parses argv[1..]. On a bad option or value returns false with one line in `error`.

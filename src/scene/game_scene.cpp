@@ -9,6 +9,7 @@
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
 #include "enemies/level_manager.h"
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
@@ -16,12 +17,15 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/touch_joystick.h"
+#include "platform/ui/ui_place.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/control_manager.h"
+#include "player/gift.h"
 #include "player/player.h"
 #include "scene/battle_layout.h"
 #include "scene/battle_templates.h"
+#include "scene/enemy_templates.h"
 #include "scene/game_art.h"
 #include "scene/player_templates.h"
 #include "services/ads_manager.h"
@@ -45,18 +49,10 @@ Object& WorldSprite(Scene& scene, const char* name, Object* parent, std::string_
   return o;
 }
 
-UiRect& Rect(Object& o, Vec2 anchor, Vec2 position, Vec2 size) {
-  auto& rect = o.Add<UiRect>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.anchoredPosition = position;
-  rect.size = size;
-  return rect;
-}
-
 UiText& Label(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
               std::string text, Color color, float fontSize) {
   Object& o = scene.CreateObject(name, &parent);
-  Rect(o, anchor, position, size);
+  PlaceUi(o, anchor, position, size);
   auto& label = o.Add<UiText>();
   label.text = std::move(text);
   label.color = color;
@@ -67,7 +63,7 @@ UiText& Label(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 
 Object& Icon(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
              std::string_view sprite) {
   Object& o = scene.CreateObject(name, &parent);
-  Rect(o, anchor, position, size);
+  PlaceUi(o, anchor, position, size);
   o.Add<UiImage>().sprite = Find(sprite);
   return o;
 }
@@ -105,7 +101,7 @@ struct PopupButton {
 Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, const char* title,
               std::initializer_list<PopupButton> buttons) {
   Object& popup = scene.CreateObject(name, &parent);
-  Rect(popup, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
+  PlaceUi(popup, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
   Label(scene, "Title", popup, {0.5f, 0.5f}, layout::kPopupTitlePos,
         {layout::kPopupSize.x, layout::kPopupTitleFontSize}, title, layout::kPopupTitleColor,
         layout::kPopupTitleFontSize);
@@ -136,7 +132,7 @@ void BuildPopups(Scene& scene) {
   page.Add<UiImage>().color = layout::kPopupDim;
   auto& popups = page.Add<PopupPage>();
   Object& contain = scene.CreateObject("ContainPopup", &page);
-  Rect(contain, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
+  PlaceUi(contain, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
   contain.Add<UiImage>().sprite = Find("Panel-Popup");
   popups.ContainPopup = &contain;
   popups.PausePopup = &Popup(scene, popups, contain, "PausePopup", "PAUSED",
@@ -154,7 +150,18 @@ void BuildPopups(Scene& scene) {
   scene.CreateObject("UiManager").Add<UiManager>().PopupPage = &popups;
 }
 
-void BuildHud(Scene& scene, GameController& gc) {
+void BuildEnemyIcons(Scene& scene, Object& canvas, LevelManager& levels) {
+  for (int i = 0; i < 20; ++i) {
+    const Vec2 at = layout::kHudEnemyIconsTopLeft +
+                    Vec2(static_cast<float>(i % layout::kHudEnemyIconColumns),
+                         -static_cast<float>(i / layout::kHudEnemyIconColumns)) *
+                        layout::kHudEnemyIconSpacing;
+    levels.EnemysView.push_back(
+        &Icon(scene, "EnemyIcon", canvas, {1, 1}, at, layout::kHudEnemyIconSize, "Icon-Enemy"));
+  }
+}
+
+void BuildHud(Scene& scene, GameController& gc, LevelManager& levels) {
   Object& canvas = scene.CreateObject("Hud");
   canvas.Add<UiCanvas>();
   const Vec2 topRight{1, 1};
@@ -176,6 +183,7 @@ void BuildHud(Scene& scene, GameController& gc) {
        "Icon-Life");
   gc.LifeView = &Label(scene, "LifeView", canvas, topRight, layout::kHudLife,
                        layout::kHudIconSize * 2, "3", layout::kHudValueColor, layout::kHudFontSize);
+  BuildEnemyIcons(scene, canvas, levels);
 
   const Vec2 topLeft{0, 1};
   Object& pause = Icon(scene, "ButtonPause", canvas, topLeft, layout::kPauseButtonPos,
@@ -189,7 +197,7 @@ void BuildHud(Scene& scene, GameController& gc) {
   gc.SoundOff = Find("Sound-Off");
 
   Object& title = scene.CreateObject("TxtLevelRect", &canvas);
-  gc.TxtLevelRect = &Rect(title, {0.5f, 0.5f}, {-24, 0}, layout::kTitleSize);
+  gc.TxtLevelRect = &PlaceUi(title, {0.5f, 0.5f}, {-24, 0}, layout::kTitleSize);
   title.Add<UiImage>().sprite = Find("Panel-Title");
   Label(scene, "Caption", title, {0.5f, 0.5f}, layout::kTitleCaptionPos, layout::kTitleSize,
         "STAGE", layout::kTitleColor, layout::kTitleFontSize);
@@ -250,6 +258,7 @@ void BuildField(Scene& scene, GameController& gc) {
   gift.SetTag(GameConfig::GiftTag);
   gift.Add<SpriteRenderer>(nullptr, layout::kGiftOrder);
   gift.Add<BoxShape>(layout::kGiftBox);
+  gift.Add<Gift>();
   gift.SetActive(false);
   gc.GiftPrefab = &gift;
 
@@ -274,7 +283,9 @@ void BuildGameScene(Scene& scene) {
   scene.CreateObject("GamePool").Add<GamePool>();
   BuildSoundController(scene);
   scene.CreateObject("AdsManager").Add<AdsManager>();
-  scene.CreateObject("LevelManager").Add<LevelManager>();
+  auto& levels = scene.CreateObject("LevelManager").Add<LevelManager>();
+  for (int kind = 0; kind < kEnemyKinds; ++kind)
+    levels.EnemysPrefab.push_back(&EnemyTemplate(kind));
 
   auto& gc = scene.CreateObject("GameController").Add<GameController>();
   gc.BlockPrefab = &BlockTemplate();
@@ -289,7 +300,7 @@ void BuildGameScene(Scene& scene) {
   for (const std::string& name : GamePowerUpSprites()) gc.ImgsGift.push_back(Find(name));
 
   BuildField(scene, gc);
-  BuildHud(scene, gc);
+  BuildHud(scene, gc, levels);
   BuildControls(scene, gc);
 }
 
@@ -310,10 +321,7 @@ bool StartBattleScene(Engine& engine, int stage) {
   if (!engine.scene.Load(kSceneName)) return false;
   GameData::SetState(stage);
   GameController* controller = GameController::Instance.Get();
-  if (!controller) {
-    LogError("scene", "the game scene has no GameController; no battle");
-    return false;
-  }
+  BF_ASSERT(controller, "the game scene has no GameController; add one in BuildGameScene");
   return controller->StartGame(true);
 }
 

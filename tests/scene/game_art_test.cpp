@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 class GameArtTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // A repeated run sets the suite up again: start from empty tables, not the last run's.
+    atlas_ = {};
+    art_ = {};
     bf::test::LogCapture log;
     atlasBuilt_ = BuildGameAtlas(atlas_);
     warnings_ = log.WarningCount();
@@ -92,7 +95,10 @@ TEST_F(GameArtTest, SizesAndPivotsFitTheMapGrid) {
   }
   for (int code = 1; code <= kTileCodes; ++code) {
     const bf::Sprite s = atlas_.Find(TileSpriteName(code));
-    const bool whole = code == 11 || code == 13 || code == 37 || code == 41;
+    const bf::TileKind kind = bf::TileCodes::KindOf(static_cast<std::uint32_t>(code));
+    // Each picture but the brick's is one 16 px sprite drawn from its top-left code.
+    const bool whole = kind != bf::TileKind::Brick && kind != bf::TileKind::Unknown &&
+                       static_cast<std::uint32_t>(code) == bf::TileCodes::Base(kind);
     EXPECT_EQ(s->w, whole ? 16 : 8) << code;
     EXPECT_EQ(s->h, whole ? 16 : 8) << code;
     EXPECT_FLOAT_EQ(s->pivotX, whole ? 0.25f : 0.5f) << code;
@@ -138,8 +144,6 @@ TEST_F(GameArtTest, CommittedTilesetMatchesItsSources) {
   EXPECT_TRUE(committed == std::string(expected.begin(), expected.end()))
       << "tiles.png is stale: run make_tileset after editing assets/art/tiles.txt";
   // The codes the maps use are drawn, the others are empty.
-  const std::set<int> drawn = {9,  10, 11, 12, 13, 14, 23, 24, 25, 26,
-                               27, 28, 37, 38, 41, 42, 51, 52, 55, 56};
   for (int code = 1; code <= kTileCodes; ++code) {
     const int x = (code - 1) % kTilesetColumns * kTileSize;
     const int y = (code - 1) / kTilesetColumns * kTileSize;
@@ -147,7 +151,7 @@ TEST_F(GameArtTest, CommittedTilesetMatchesItsSources) {
     for (int dy = 0; dy < kTileSize; ++dy) {
       for (int dx = 0; dx < kTileSize; ++dx) opaque += tileset.At(x + dx, y + dy)[3] != 0;
     }
-    if (drawn.count(code)) {
+    if (bf::TileCodes::KindOf(static_cast<std::uint32_t>(code)) != bf::TileKind::Unknown) {
       EXPECT_GT(opaque, 0) << code;
     } else {
       EXPECT_EQ(opaque, 0) << code;
@@ -163,10 +167,11 @@ class BrokenArtTest : public ::testing::Test {
     dir_ = fs::path(BRICKFIRE_BINARY_DIR) / "broken_art_assets";
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "art");
-    fs::copy_file(fs::path(saved_) / "art" / "arcade.palette", dir_ / "art" / "arcade.palette");
-    std::ofstream(dir_ / "art" / "broken.txt") << "palette arcade\nimage Shell 2 2\nkk\nk\n";
+    fs::copy_file(fs::path(saved_) / "art" / "brickfire.palette",
+                  dir_ / "art" / "brickfire.palette");
+    std::ofstream(dir_ / "art" / "broken.txt") << "palette brickfire\nimage Shell 2 2\nkk\nk\n";
     std::ofstream(dir_ / "art" / "wide.txt")
-        << "palette arcade\nimage Dot 1 1\nk\nimage Banner from Dot repeat 1500 1\n";
+        << "palette brickfire\nimage Dot 1 1\nk\nimage Banner from Dot repeat 1500 1\n";
     bf::SetAssetsDir(dir_.string());
   }
   void TearDown() override {

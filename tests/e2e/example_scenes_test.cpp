@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "e2e/demo_fixture.h"
+#include "e2e/example_fixture.h"
 #include "platform/render/world_view.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/ui/ui_layout.h"
@@ -9,21 +9,10 @@
 namespace bf::test {
 namespace {
 
-class DemoScenes : public DemoFixture {};
-
-TEST_F(DemoScenes, EveryDemoRunsAndDrawsWithoutAWarning) {
-  for (const std::string& name : DemoNames()) {
-    SCOPED_TRACE(name);
-    Load(name);
-    runner.StepFrames(90);
-    const Image shot = RenderOffscreen(engine.scene, engine.atlas, 320, 180);
-    EXPECT_EQ(shot.width, 320);
-    EXPECT_EQ(NewWarnings(), 0);
-  }
-}
+class ExampleScenes : public ExampleFixture {};
 
 bool IsBackground(const std::uint8_t* p) {
-  // The demo camera's background, 0.08 0.09 0.12.
+  // The example camera's background, 0.08 0.09 0.12.
   return std::abs(p[0] - 20) <= 2 && std::abs(p[1] - 23) <= 2 && std::abs(p[2] - 31) <= 2;
 }
 
@@ -44,8 +33,8 @@ bool IsDrawn(const std::uint8_t* p) {
   return !IsBackground(p);
 }
 
-TEST_F(DemoScenes, TheScreenshotShowsTheTankTheButtonAndItsText) {
-  Load("demo");
+TEST_F(ExampleScenes, TheScreenshotShowsTheTankTheButtonAndItsText) {
+  Load("tour");
   runner.RunFor(1.0);
   const Image shot = RenderOffscreen(engine.scene, engine.atlas, 1280, 720);
   ASSERT_EQ(shot.width, 1280);
@@ -86,8 +75,8 @@ TEST_F(DemoScenes, TheScreenshotShowsTheTankTheButtonAndItsText) {
   EXPECT_EQ(NewWarnings(), 0);
 }
 
-TEST_F(DemoScenes, TheCommandLineScreenshotIsAPngOfTheDemo) {
-  const std::string path = std::string(BRICKFIRE_BINARY_DIR) + "/e2e_demo_shot.png";
+TEST_F(ExampleScenes, TheCommandLineScreenshotIsAPng) {
+  const std::string path = std::string(BRICKFIRE_BINARY_DIR) + "/e2e_shot.png";
   std::remove(path.c_str());
   const std::string command = std::string(BRICKFIRE_BINARY_DIR) + "/brickfire --screenshot " +
                               path + " --at 0.5 --data-dir " + BRICKFIRE_BINARY_DIR +
@@ -103,9 +92,9 @@ TEST_F(DemoScenes, TheCommandLineScreenshotIsAPngOfTheDemo) {
   EXPECT_EQ(magic[3], 'G');
 }
 
-TEST_F(DemoScenes, BadCommandLinesAreOneLineAndStatusTwo) {
-  const char* bad[] = {"--stage 0", "--stage 101", "--stage x",     "--frame-time -1",
-                       "--nope",    "--seconds",   "--demo nothing"};
+TEST_F(ExampleScenes, BadCommandLinesAreOneLineAndStatusTwo) {
+  const char* bad[] = {"--stage 0",       "--stage 101", "--stage x",
+                       "--frame-time -1", "--nope",      "--seconds"};
   for (const char* args : bad) {
     const std::string command =
         std::string(BRICKFIRE_BINARY_DIR) + "/brickfire " + args + " 2>/dev/null";
