@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "battle/map_file.h"
+#include "battle/tile_codes.h"
 #include "platform/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/box_shape.h"
@@ -109,7 +110,7 @@ std::vector<std::vector<bool>> DensestMap() {
       for (int r = 0; r < map.height; ++r) {
         for (int c = 0; c < map.width; ++c) {
           const std::uint32_t code = layer.data[static_cast<std::size_t>(r * map.width + c)];
-          cells[r][c] = code == 9 || code == 10 || code == 23 || code == 24;
+          cells[r][c] = bf::TileCodes::IsBrick(code);
           count += cells[r][c];
         }
       }
