@@ -297,9 +297,10 @@ void PhysicsWorld::Gather(const Body& body, Vec2 d) {
     const Aabb box = a->box_;
     const Aabb swept = Union(box, Shifted(box, d));
     auto test = [&](BoxShape* b) {
-      if (b->flying_ || !Usable(b)) return;
+      // The box test first: it needs only the shape, Usable reads its object too.
       Interval in;
       if (!Overlapping(box, d, b->box_, in) || in.enter >= 1 || in.exit <= 0) return;
+      if (b->flying_ || !Usable(b)) return;
       candidates_.push_back({a, b, in.enter, in.exit, in.speed});
     };
     const std::uint32_t stamp = ++stamp_;
@@ -326,8 +327,12 @@ float PhysicsWorld::FirstStop() const {
 void PhysicsWorld::Translate(Body& body, Vec2 d) {
   Object& o = body.GetObject();
   const std::size_t mark = dirtyObjects_.size();
+  // The physics' own move is no news to the dirty list: keep the object from joining it.
+  const bool wasDirty = o.physicsDirty_;
+  o.physicsDirty_ = true;
   o.SetPosition(o.Position() + Vec3(d));
-  // The objects this move marked are news only when they carry another body's shapes.
+  o.physicsDirty_ = wasDirty;
+  // Its children's marks are news only when they carry another body's shapes.
   std::size_t keep = mark;
   for (std::size_t k = mark; k < dirtyObjects_.size(); ++k) {
     Object* moved = dirtyObjects_[k];
@@ -375,8 +380,10 @@ void PhysicsWorld::CheckPending() {
     // A pair of two pending shapes is looked at from the one with the lower id.
     auto skip = [a](const BoxShape* b) { return b->pending_ && b->id_ < a->id_; };
     auto test = [&](BoxShape* b) {
-      if (b == a || skip(b) || !Usable(b) || (!a->moving_ && !b->moving_)) return;
+      if (b == a || skip(b) || (!a->moving_ && !b->moving_)) return;
       const bool touching = Touching(a->box_, b->box_);
+      if (!touching && !(a->flying_ && b->flying_) && a->contacts_.empty()) return;
+      if (!Usable(b)) return;
       if (touching != Linked(*a, *b)) {
         Note(*a, *b, touching ? Kind::Begin : Kind::End);
       } else if (!touching && a->flying_ && b->flying_ && a->body_ != b->body_) {

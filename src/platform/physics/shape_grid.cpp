@@ -64,7 +64,7 @@ void ShapeGrid::File(BoxShape& shape, bool grow) {
   shape.gridX1_ = r.x1;
   shape.gridY1_ = r.y1;
   for (int y = r.y0; y <= r.y1; ++y) {
-    for (int x = r.x0; x <= r.x1; ++x) Cell(x, y).push_back({shape.gridBox_, &shape});
+    for (int x = r.x0; x <= r.x1; ++x) Cell(x, y).push_back({shape.gridBox_, &shape, r.x0, r.y0});
   }
 }
 

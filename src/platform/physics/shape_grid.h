@@ -26,8 +26,8 @@ class ShapeGrid {
   void Remove(BoxShape& shape);
   /// Files the shape under a new box; free when the box covers the same cells.
   void Move(BoxShape& shape, const Aabb& box);
-  /// Calls `f` once for every shape whose filed box meets `box` (edges included). `stamp` must
-  /// be new for each query.
+  /// Calls `f` once for every shape whose filed box meets `box` (edges included), after writing
+  /// `stamp` into it; `stamp` must be new for each query.
   template <class F>
   void Query(const Aabb& box, std::uint32_t stamp, F&& f);
 
@@ -36,9 +36,12 @@ class ShapeGrid {
     int x0, y0, x1, y1;
   };
   // The box is kept beside the pointer so a query rejects most entries without touching them.
+  // A shape in several cells is reported from the first of them the query meets: no stamp to
+  // read, so a rejected entry costs no load of its shape.
   struct Entry {
     Aabb box;
     BoxShape* shape;
+    int x0, y0;  // the first cell of the shape's filed box
   };
   bool RangeOf(const Aabb& box, Range& r) const;
   // The cell a grid coordinate falls in, clamped to the grid; truncation is floor once the
@@ -76,9 +79,10 @@ void ShapeGrid::Query(const Aabb& box, std::uint32_t stamp, F&& f) {
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
         for (const Entry& e : Cell(x, y)) {
+          if (x != std::max(x0, e.x0) || y != std::max(y0, e.y0)) continue;
           const Aabb& b = stillBoxes_ ? e.box : e.shape->gridBox_;
           if (b.max.x < box.min.x || b.min.x > box.max.x || b.max.y < box.min.y ||
-              b.min.y > box.max.y || e.shape->stamp_ == stamp) {
+              b.min.y > box.max.y) {
             continue;
           }
           e.shape->stamp_ = stamp;
