@@ -165,6 +165,54 @@ TEST(PhysicsTunnelling, FastShellHitsThinBrickAndOncomingShellAtEveryFrameRate) 
   }
 }
 
+// Paths that meet only between the ends of one step: each contact begins and ends once.
+struct MidStep {
+  const char* name;
+  Vec2 shellPos, shellVelocity;  // "shell" moves; "target" too when it has a velocity
+  Vec2 targetPos, targetVelocity;
+};
+
+class PassesWithinAStep : public Physics, public ::testing::WithParamInterface<MidStep> {};
+
+TEST_P(PassesWithinAStep, BeginThenEndOnceOnBothSides) {
+  const MidStep& c = GetParam();
+  Box("shell", c.shellPos, {0.06f, 0.06f}, true).Get<Body>()->velocity = c.shellVelocity;
+  Object& target = Box("target", c.targetPos, {0.12f, 0.12f},
+                       c.targetVelocity.x != 0 || c.targetVelocity.y != 0);
+  if (Body* body = target.Get<Body>()) body->velocity = c.targetVelocity;
+  Steps(3);
+  for (const char* side :
+       {"shell.begin:target", "shell.end:target", "target.begin:shell", "target.end:shell"}) {
+    EXPECT_EQ(Count(log, side), 1) << side;
+  }
+  EXPECT_LT(test::IndexOf(log, "shell.begin:target"), test::IndexOf(log, "shell.end:target"));
+  EXPECT_EQ(engine.physics.ContactCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PassesWithinAStep,
+    ::testing::Values(
+        // 0.6 units a step through a brick 0.12 wide: inside it only mid-step.
+        MidStep{"ThroughAThinBrick", {-0.3f, 0}, {30, 0}, {0, 0}, {}},
+        // Crossing paths, both moving: they overlap only while both are near the crossing.
+        MidStep{"AcrossAnotherMover", {-0.3f, 0}, {30, 0}, {0, -0.3f}, {0, 30}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Physics, ContactsAreFoundFarBeyondTheMapAndAtTheStartOfAMove) {
+  // Far out: the grid grows to whatever field the shapes need.
+  Box("far brick", {50, -40}, {0.12f, 0.12f});
+  Box("far tank", {50.1f, -40}, {0.48f, 0.48f}, true);
+  // Placed overlapping by code and flying out within its first step: reported all the same.
+  Box("brick", {0, 0}, {0.12f, 0.12f});
+  Box("shell", {0, 0}, {0.06f, 0.06f}, true).Get<Body>()->velocity = {30, 0};
+  Steps(1);
+  EXPECT_EQ(Count(log, "far tank.begin:far brick"), 1);
+  EXPECT_EQ(Count(log, "shell.begin:brick"), 1);
+  EXPECT_EQ(Count(log, "shell.end:brick"), 1);
+  std::vector<CastHit> hits;
+  EXPECT_EQ(engine.physics.SweepBox({50, -41}, {0.1f, 0.001f}, {0, 1}, 2, hits), 2);
+}
+
 TEST_F(Physics, BoxCastReturnsEveryShapeNearestFirstIncludingOverlapAtStart) {
   Object& overlapped = Box("overlapped", {0, 0.01f}, {0.12f, 0.12f});
   Object& far = Box("far", {0, 0.5f}, {0.12f, 0.12f});
