@@ -120,6 +120,43 @@ TEST_F(Physics, HandlerThatSwitchesAShapeOffCancelsItsQueuedCalls) {
   EXPECT_EQ(Count(log, "brick.begin:shell"), 0);
 }
 
+// Destroys at once what it hits (or itself), as set-up code may: the step goes on unharmed.
+struct DestroyerOnHit : Component {
+  bool self = false;
+  int hits = 0;
+  void OnContactBegin(BoxShape& other) override {
+    ++hits;
+    GetObject().GetScene().DestroyNow(self ? GetObject() : other.GetObject());
+  }
+};
+
+TEST(PhysicsDestroyNow, HandlerThatDestroysAShapeAtOnceMidStepIsSafe) {
+  for (bool self : {false, true}) {
+    Engine engine;
+    std::vector<std::string> log;
+    Object& shell = engine.scene.CreateObject("shell");
+    shell.SetPosition({-0.3f, 0});
+    shell.Add<BoxShape>(Vec2{0.06f, 0.06f});
+    shell.Add<Body>().velocity = {30, 0};
+    auto& destroyer = shell.Add<DestroyerOnHit>();
+    destroyer.self = self;
+    for (float x : {0.0f, 0.2f}) {
+      Object& brick = engine.scene.CreateObject("brick");
+      brick.SetPosition({x, 0});
+      brick.Add<BoxShape>(Vec2{0.12f, 0.12f});
+      brick.Add<Recorder>(&log, "brick");
+    }
+    engine.Frame(Clock::kPhysicsStep);
+    engine.Frame(Clock::kPhysicsStep);
+    // The shell's handler runs first for each pair, so no brick hears of it.
+    EXPECT_EQ(Count(log, "brick.begin:shell"), 0) << self;
+    if (!self) {
+      EXPECT_EQ(destroyer.hits, 2);
+    }
+    EXPECT_EQ(engine.physics.ContactCount(), 0) << self;
+  }
+}
+
 struct Hits : Component {
   int begins = 0;
   void OnContactBegin(BoxShape&) override { ++begins; }

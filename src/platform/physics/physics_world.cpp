@@ -111,6 +111,12 @@ void PhysicsWorld::Unregister(BoxShape& shape) {
   shape.body_ = nullptr;
   std::erase(dirtyShapes_, &shape);
   if (shape.pending_) std::erase(pending_, &shape);
+  // Destroyed at once by a handler in the middle of a step: forget it everywhere.
+  std::erase_if(candidates_,
+                [&shape](const Candidate& c) { return c.own == &shape || c.other == &shape; });
+  for (Event& e : events_) {
+    if (e.a == &shape || e.b == &shape) e.a = e.b = nullptr;
+  }
   hierarchyDirty_ = true;
 }
 
@@ -234,7 +240,7 @@ void PhysicsWorld::Step(float dt) {
   }
   // Bodies that a handler removes mid-step read as null.
   for (std::size_t i = 0; i < flying_.size(); ++i) {
-    if (flying_[i]) MoveBody(*flying_[i], dt);
+    if (flying_[i]) MoveBody(i, dt);
   }
   for (Body* b : flying_) {
     if (!b) continue;
@@ -252,7 +258,8 @@ void PhysicsWorld::Step(float dt) {
   Dispatch();
 }
 
-void PhysicsWorld::MoveBody(Body& body, float dt) {
+void PhysicsWorld::MoveBody(std::size_t index, float dt) {
+  Body& body = *flying_[index];
   float left = dt;
   Vec2 swept;  // the velocity the candidates were gathered for
   bool gather = true;
@@ -280,6 +287,7 @@ void PhysicsWorld::MoveBody(Body& body, float dt) {
     if (stop > 0) Translate(body, d * stop);
     left -= left * stop;
     ReportStop(body, stop);
+    if (flying_[index] != &body) return;  // a handler destroyed it
     // The rest of the path, as a fraction of what is left of it.
     const float rest = 1 - stop;
     std::erase_if(candidates_, [stop](const Candidate& c) { return c.exit <= stop; });
@@ -421,26 +429,32 @@ void PhysicsWorld::Dispatch() {
     }
   }
   std::sort(events_.begin(), events_.end());
-  auto call = [](BoxShape& self, BoxShape& other, bool begin) {
-    Object& object = self.GetObject();
-    for (std::size_t c = 0; c < object.Components().size(); ++c) {
+  // Read through the list on every call: a shape destroyed by a handler is nulled there.
+  auto call = [this](std::size_t k, bool aFirst, bool begin) {
+    const Event& e = events_[k];
+    if (!e.a) return false;
+    Object& object = (aFirst ? e.a : e.b)->GetObject();
+    for (std::size_t c = 0;; ++c) {
+      BoxShape* self = aFirst ? events_[k].a : events_[k].b;
+      BoxShape* other = aFirst ? events_[k].b : events_[k].a;
       // A handler that switches either shape off cancels the rest of this pair's calls.
-      if (!Usable(&self) || !Usable(&other)) return false;
+      if (!self || !Usable(self) || !Usable(other)) return false;
+      if (c >= object.Components().size()) break;
       Component* component = object.Components()[c].get();
       if (!component->hearsContacts_ || !component->Enabled()) continue;
       if (begin) {
-        component->OnContactBegin(other);
+        component->OnContactBegin(*other);
       } else {
-        component->OnContactEnd(other);
+        component->OnContactEnd(*other);
       }
     }
     return true;
   };
   for (std::size_t k = 0; k < events_.size(); ++k) {
-    const Event e = events_[k];
-    const bool begin = e.kind != Kind::End;
-    if (call(*e.a, *e.b, begin) && call(*e.b, *e.a, begin) && e.kind == Kind::BeginAndEnd) {
-      call(*e.a, *e.b, false) && call(*e.b, *e.a, false);
+    const Kind kind = events_[k].kind;
+    const bool begin = kind != Kind::End;
+    if (call(k, true, begin) && call(k, false, begin) && kind == Kind::BeginAndEnd) {
+      call(k, true, false) && call(k, false, false);
     }
   }
   events_.clear();

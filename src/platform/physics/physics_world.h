@@ -2,6 +2,7 @@
 // Trigger physics: static shapes in a grid, bodies swept to their first new contact, contact
 // begin/end dispatch and box casts.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -86,7 +87,7 @@ class PhysicsWorld {
   void Refile(BoxShape& shape);
   void Refresh(BoxShape& shape);
   void Pend(BoxShape& shape);
-  void MoveBody(Body& body, float dt);
+  void MoveBody(std::size_t index, float dt);
   void Gather(const Body& body, Vec2 d);
   float FirstStop() const;
   void Translate(Body& body, Vec2 d);
