@@ -1,6 +1,6 @@
-// The window keeps its frame rate whatever the renderer says about vsync: SDL's offscreen
+// The window keeps its frame rate whatever the renderer says about vsync: SDL's dummy
 // driver presents at once, as a virtual display does, so only the window's own pacing holds
-// the loop back.
+// the loop back. SDL's own software renderer keeps the GL driver (and its leaks) out.
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,19 @@ namespace bf {
 namespace {
 
 TEST(SdlWindow, FramesArePacedEvenWhenVsyncIsAskedFor) {
-  const char* before = std::getenv("SDL_VIDEODRIVER");
-  const std::string driver = before ? before : "";
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  struct Env {
+    const char* name;
+    const char* value;
+    std::string before;
+    bool had;
+  } env[] = {{"SDL_VIDEODRIVER", "dummy", "", false},
+             {"SDL_RENDER_DRIVER", "software", "", false}};
+  for (Env& e : env) {
+    const char* was = std::getenv(e.name);
+    e.had = was != nullptr;
+    e.before = was ? was : "";
+    setenv(e.name, e.value, 1);
+  }
   {
     Engine engine;
     engine.app.SetTargetFrameRate(30);
@@ -35,10 +45,12 @@ TEST(SdlWindow, FramesArePacedEvenWhenVsyncIsAskedFor) {
     // Six frames at 30 per second, less the little the pacing leaves to a blocking present.
     EXPECT_GE(seconds, 6 * 0.97 / 30 - 0.002);
   }
-  if (before) {
-    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-  } else {
-    unsetenv("SDL_VIDEODRIVER");
+  for (const Env& e : env) {
+    if (e.had) {
+      setenv(e.name, e.before.c_str(), 1);
+    } else {
+      unsetenv(e.name);
+    }
   }
 }
 
