@@ -240,13 +240,14 @@ void PhysicsWorld::Step(float dt) {
   }
   // Bodies that a handler removes mid-step read as null.
   for (std::size_t i = 0; i < flying_.size(); ++i) {
-    if (flying_[i]) MoveBody(i, dt);
-  }
-  for (Body* b : flying_) {
-    if (!b) continue;
-    for (BoxShape* s : b->shapes_) {
-      if (s->flying_) movers_->Move(*s, Union(s->start_, s->box_));
-      Pend(*s);
+    if (!flying_[i]) continue;
+    MoveBody(i, dt);
+    // Others' sweeps skip flying shapes, so each is filed by its swept box as soon as it lands.
+    if (Body* b = flying_[i]) {
+      for (BoxShape* s : b->shapes_) {
+        if (s->flying_) movers_->Move(*s, Union(s->start_, s->box_));
+        Pend(*s);
+      }
     }
   }
   CheckPending();
