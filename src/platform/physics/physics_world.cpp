@@ -134,7 +134,10 @@ void PhysicsWorld::RemoveBody(Body& body) {
   for (Body*& b : flying_) {
     if (b == &body) b = nullptr;
   }
-  for (BoxShape* s : body.shapes_) s->body_ = nullptr;
+  for (BoxShape* s : body.shapes_) {
+    s->body_ = nullptr;
+    s->flying_ = false;
+  }
   body.shapes_.clear();
   Object& object = body.GetObject();
   if (object.body_ == &body) object.body_ = nullptr;
