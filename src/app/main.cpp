@@ -1,6 +1,8 @@
 // The game binary: command line, back end, scene choice and the frame loop.
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@
 #include "platform/sdl/sdl_window.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
+#include "scene/stage_thumbnails.h"
+#include "services/analytics_client.h"
+#include "services/http_remote_config.h"
 
 namespace {
 
@@ -23,14 +28,20 @@ constexpr int kScreenshotHeight = 720;
 // The one place that decides what the game shows first. False (logged) when nothing can be.
 bool ChooseScene(bf::Engine& engine, const bf::CommandLine& options) {
   bf::RegisterGameScenes(engine.scene);
-  const int stage = options.stage > 0 ? options.stage : 1;
-  if (bf::StartBattleScene(engine, stage)) return true;
-  bf::LogError("app", "stage " + std::to_string(stage) + " could not be started; nothing to show");
+  if (options.stage > 0) {
+    if (bf::StartBattleScene(engine, options.stage)) return true;
+    bf::LogError(
+        "app", "stage " + std::to_string(options.stage) + " could not be started; nothing to show");
+    return false;
+  }
+  if (bf::OpenGameScene(engine)) return true;
+  bf::LogError("app", "the game scene could not be opened; nothing to show");
   return false;
 }
 
 int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
   bf::HeadlessRunner runner(engine, options.frameTime);
+  engine.app.SetScreenSize({kScreenshotWidth, kScreenshotHeight});
   if (!options.screenshot.empty()) {
     runner.RunFor(options.at);
     const bf::Image image =
@@ -57,6 +68,27 @@ int RunWindowed(bf::Engine& engine, const bf::CommandLine& options) {
   return 0;
 }
 
+std::string OptionOrEnvironment(const std::string& option, const char* variable) {
+  if (!option.empty()) return option;
+  const char* value = std::getenv(variable);
+  return value ? value : "";
+}
+
+// The remote configuration and the analytics client; both stop their threads when replaced.
+void InstallServices(const bf::CommandLine& options, const std::string& dataDir) {
+  const std::string configUrl = OptionOrEnvironment(options.configUrl, "BRICKFIRE_CONFIG_URL");
+  if (!configUrl.empty())
+    bf::RemoteConfig::Install(std::make_unique<bf::HttpRemoteConfig>(configUrl));
+  bf::AnalyticsClient::Options analytics;
+  analytics.uploadUrl = OptionOrEnvironment(options.analyticsUrl, "BRICKFIRE_ANALYTICS_URL");
+  bf::AnalyticsClient::Install(std::make_unique<bf::AnalyticsClient>(dataDir, analytics));
+}
+
+void StopServices() {
+  bf::RemoteConfig::Install(nullptr);
+  bf::AnalyticsClient::Install(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,15 +113,19 @@ int main(int argc, char** argv) {
   }
   if (options.seed) engine.random.Seed(*options.seed);
   BuildGameAtlas(engine.atlas);
+  bf::AddStageThumbnails(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
   if (!headless) {
     if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
   }
+  InstallServices(options, dataDir);
   if (!ChooseScene(engine, options)) {
+    StopServices();
     bf::SetLogFile("");
     return 1;
   }
   const int status = headless ? RunHeadless(engine, options) : RunWindowed(engine, options);
+  StopServices();
   bf::SetLogFile("");
   return status;
 }

@@ -45,13 +45,16 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A phone keeps the game in landscape.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  // Made hidden first: its frame's size is known only once it exists.
   window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              settings.width, settings.height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_) {
     LogError("window", std::string("cannot open the window: ") + SDL_GetError());
     return false;
   }
+  FitToDisplay(settings);
+  SDL_ShowWindow(window_);
   const Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   renderer_ = SDL_CreateRenderer(window_, -1, flags);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -80,11 +83,41 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   return true;
 }
 
+void SdlWindow::FitToDisplay(const WindowSettings& settings) {
+  const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+    // Not every window manager tells; leave room for a usual title bar.
+    top = kTitleBarGuess;
+    left = bottom = right = 0;
+  }
+  const Size fitted = FitWindow({settings.width, settings.height},
+                                {usable.w - left - right, usable.h - top - bottom});
+  if (fitted.width == settings.width && fitted.height == settings.height) return;
+  SDL_SetWindowSize(window_, fitted.width, fitted.height);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  LogInfo("window", "opened at " + std::to_string(fitted.width) + " x " +
+                        std::to_string(fitted.height) + " to fit the display");
+}
+
+SdlWindow::Size SdlWindow::FitWindow(Size wanted, Size room) {
+  if (room.width <= 0 || room.height <= 0) return wanted;
+  if (wanted.width <= room.width && wanted.height <= room.height) return wanted;
+  const double scale = std::min(static_cast<double>(room.width) / wanted.width,
+                                static_cast<double>(room.height) / wanted.height);
+  return {std::max(1, static_cast<int>(wanted.width * scale)),
+          std::max(1, static_cast<int>(wanted.height * scale))};
+}
+
 void SdlWindow::UpdateSizes() {
   int ww = 0, wh = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   input_->SetSizes({float(ww), float(wh)}, {float(pw), float(ph)});
+  engine_->app.SetScreenSize({float(pw), float(ph)});
 }
 
 void SdlWindow::ToggleFullscreen() {

@@ -29,7 +29,18 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  /// Opens a resizable landscape window on `engine`; false (logged) without a display.
+  struct Size {
+    int width = 0;
+    int height = 0;
+  };
+  /// Frame pixels a title bar takes when the window manager does not say.
+  static constexpr int kTitleBarGuess = 40;
+
+  /// The largest size of `wanted`'s shape that fits `room` (`wanted` itself when it fits).
+  static Size FitWindow(Size wanted, Size room);
+
+  /// Opens a resizable landscape window on `engine`, shrunk (same shape) to fit the display's
+  /// usable area with its frame; false (logged) without a display.
   bool Open(Engine& engine, const WindowSettings& settings);
   /// Runs frames until the window closes or the application quits.
   void Run();
@@ -48,6 +59,7 @@ class SdlWindow {
  private:
   bool Frame();
   void UpdateSizes();
+  void FitToDisplay(const WindowSettings& settings);
   float PacedDelta(double measured) const;
   /// The least time a frame takes, in seconds (0: as fast as it goes).
   double PacingPeriod() const;
