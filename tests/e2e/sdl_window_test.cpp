@@ -20,8 +20,7 @@ TEST(SdlWindow, FramesArePacedEvenWhenVsyncIsAskedFor) {
     const char* value;
     std::string before;
     bool had;
-  } env[] = {{"SDL_VIDEODRIVER", "dummy", "", false},
-             {"SDL_RENDER_DRIVER", "software", "", false}};
+  } env[] = {{"SDL_VIDEODRIVER", "dummy", "", false}, {"SDL_RENDER_DRIVER", "software", "", false}};
   for (Env& e : env) {
     const char* was = std::getenv(e.name);
     e.had = was != nullptr;
