@@ -386,37 +386,38 @@ void PhysicsWorld::Note(BoxShape& a, BoxShape& b, Kind kind) {
 void PhysicsWorld::CheckPending() {
   // Shapes registered by handlers during the step join here.
   FlushDirty();
+  // New contacts between two moving shapes, at least one of them pending; a pair noted twice
+  // here or below is reported once (Dispatch drops repeats).
+  movers_->ForEachPair(pending_, [this](BoxShape* a, BoxShape* b) {
+    if ((!a->pending_ && !b->pending_) || Linked(*a, *b) || !Usable(a) || !Usable(b)) return;
+    if (Touching(a->box_, b->box_)) {
+      Note(*a, *b, Kind::Begin);
+    } else if (a->flying_ && b->flying_ && a->body_ != b->body_) {
+      // Both moved: did they meet on the way? Relative motion along straight paths.
+      const Vec2 d = (a->box_.min - a->start_.min) - (b->box_.min - b->start_.min);
+      Interval in;
+      if (Overlapping(a->start_, d, b->start_, in) && in.enter < 1 && in.exit > 0) {
+        Note(*a, *b, Kind::BeginAndEnd);
+      }
+    }
+  });
   for (BoxShape* a : pending_) {
     if (!a->grid_ || !Usable(a)) continue;
-    const std::uint32_t seen = ++stamp_;
-    // A pair of two pending shapes is looked at from the one with the lower id.
-    auto skip = [a](const BoxShape* b) { return b->pending_ && b->id_ < a->id_; };
-    auto test = [&](BoxShape* b) {
-      if (b == a || skip(b) || (!a->moving_ && !b->moving_)) return;
-      const bool touching = Touching(a->box_, b->box_);
-      if (!touching && !(a->flying_ && b->flying_) && a->contacts_.empty()) return;
-      if (!Usable(b)) return;
-      if (touching != Linked(*a, *b)) {
-        Note(*a, *b, touching ? Kind::Begin : Kind::End);
-      } else if (!touching && a->flying_ && b->flying_ && a->body_ != b->body_) {
-        // Both moved: did they meet on the way? Relative motion along straight paths.
-        const Vec2 d = (a->box_.min - a->start_.min) - (b->box_.min - b->start_.min);
-        Interval in;
-        if (Overlapping(a->start_, d, b->start_, in) && in.enter < 1 && in.exit > 0) {
-          Note(*a, *b, Kind::BeginAndEnd);
-        }
+    auto begin = [a, this](BoxShape* b) {
+      if (b != a && Usable(b) && Touching(a->box_, b->box_) && !Linked(*a, *b)) {
+        Note(*a, *b, Kind::Begin);
       }
     };
-    // A body's sweep reported every static shape it entered; one that hit its stop limit, or any
-    // shape moved by code, looks again.
-    if (a->moving_ && (a->recheck_ || !(a->flying_ && a->body_ && a->body_->swept_))) {
-      statics_->Query(a->box_, seen, test);
+    const std::uint32_t seen = ++stamp_;
+    if (!a->moving_) {
+      movers_->Query(a->box_, seen, begin);
+    } else if (a->recheck_ || !(a->flying_ && a->body_ && a->body_->swept_)) {
+      // A body's sweep reported every static shape it entered; one that hit its stop limit, or
+      // any shape moved by code, looks again.
+      statics_->Query(a->box_, seen, begin);
     }
-    movers_->Query(a->moving_ ? a->gridBox_ : a->box_, seen, test);
     for (BoxShape* b : a->contacts_) {
-      if (b->stamp_ != seen && !skip(b) && (b->moving_ || !Touching(a->box_, b->box_))) {
-        Note(*a, *b, Kind::End);
-      }
+      if (!Touching(a->box_, b->box_)) Note(*a, *b, Kind::End);
     }
   }
   for (BoxShape* a : pending_) a->pending_ = a->recheck_ = false;
@@ -433,6 +434,9 @@ void PhysicsWorld::Dispatch() {
     }
   }
   std::sort(events_.begin(), events_.end());
+  events_.erase(std::unique(events_.begin(), events_.end(),
+                            [](const Event& x, const Event& y) { return x.key == y.key; }),
+                events_.end());
   // Read through the list on every call: a shape destroyed by a handler is nulled there.
   auto call = [this](std::size_t k, bool aFirst, bool begin) {
     const Event& e = events_[k];

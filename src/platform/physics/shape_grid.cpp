@@ -42,6 +42,7 @@ bool ShapeGrid::Grow(const Aabb& box) {
   rows_ = static_cast<int>(rows);
   for (auto& c : cells_) c.clear();
   cells_.resize(static_cast<std::size_t>(columns_) * rows_);
+  cellMarks_.assign(cells_.size(), 0);
   std::vector<BoxShape*> filed;
   filed.swap(outside_);
   for (BoxShape* s : members_) {

@@ -30,6 +30,10 @@ class ShapeGrid {
   /// `stamp` into it; `stamp` must be new for each query.
   template <class F>
   void Query(const Aabb& box, std::uint32_t stamp, F&& f);
+  /// Calls `f(a, b)` once for every pair of shapes whose filed boxes meet, among those filed in
+  /// the cells that the shapes of `near` (in this grid) occupy.
+  template <class F>
+  void ForEachPair(const std::vector<BoxShape*>& near, F&& f);
 
  private:
   struct Range {
@@ -67,6 +71,9 @@ class ShapeGrid {
   std::vector<std::vector<Entry>> cells_;
   std::vector<BoxShape*> members_;
   std::vector<BoxShape*> outside_;
+  std::vector<std::uint32_t> cellMarks_;  // cells ForEachPair has visited, by mark
+  std::uint32_t mark_ = 0;
+  std::vector<Entry> scratch_;
 };
 
 template <class F>
@@ -95,6 +102,53 @@ void ShapeGrid::Query(const Aabb& box, std::uint32_t stamp, F&& f) {
     if (s->stamp_ == stamp) continue;
     s->stamp_ = stamp;
     f(s);
+  }
+}
+
+}  // namespace bf
+
+namespace bf {
+
+template <class F>
+void ShapeGrid::ForEachPair(const std::vector<BoxShape*>& near, F&& f) {
+  auto meet = [](const Aabb& a, const Aabb& b) {
+    return a.max.x >= b.min.x && a.min.x <= b.max.x && a.max.y >= b.min.y && a.min.y <= b.max.y;
+  };
+  if (++mark_ == 0) {
+    std::fill(cellMarks_.begin(), cellMarks_.end(), 0);
+    mark_ = 1;
+  }
+  for (const BoxShape* s : near) {
+    if (s->grid_ != this || s->gridX1_ < 0) continue;
+    for (int y = s->gridY0_; y <= s->gridY1_; ++y) {
+      for (int x = s->gridX0_; x <= s->gridX1_; ++x) {
+        const std::size_t index = static_cast<std::size_t>(y) * columns_ + x;
+        if (cellMarks_[index] == mark_) continue;
+        cellMarks_[index] = mark_;
+        // Each box read once, then every pair compared from the copies.
+        scratch_.clear();
+        for (const Entry& e : cells_[index]) {
+          scratch_.push_back({stillBoxes_ ? e.box : e.shape->gridBox_, e.shape, e.x0, e.y0});
+        }
+        for (std::size_t i = 0; i + 1 < scratch_.size(); ++i) {
+          const Entry& a = scratch_[i];
+          for (std::size_t j = i + 1; j < scratch_.size(); ++j) {
+            const Entry& b = scratch_[j];
+            // A pair that shares several cells is met in the first of them.
+            if (std::max(a.x0, b.x0) != x || std::max(a.y0, b.y0) != y) continue;
+            if (meet(a.box, b.box)) f(a.shape, b.shape);
+          }
+        }
+      }
+    }
+  }
+  // Shapes too far out for the cells pair with every other shape.
+  for (std::size_t i = 0; i < outside_.size(); ++i) {
+    BoxShape* o = outside_[i];
+    for (BoxShape* m : members_) {
+      if (m == o || (m->gridX1_ == -1 && m < o)) continue;
+      if (meet(o->gridBox_, m->gridBox_)) f(o, m);
+    }
   }
 }
 
