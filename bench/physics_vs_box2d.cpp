@@ -2,7 +2,8 @@
 // contact begins and ends of both counted and compared. Box2D is set up as a user would build a
 // tile map: every brick a fixture of one static body, every mover a dynamic body with a sensor
 // fixture, one cell = one unit, three sub-steps per 0.02 s step (the fewest that still make
-// head-on shells meet). Ours: one cell = 0.12 units, one Step per 0.02 s.
+// head-on shells meet). Ours: one cell = 0.12 units, one Step per 0.02 s. Times are per step,
+// the median of each engine's turns.
 //
 // Scenes: the densest stage's bricks (a quarter of the map, the map, the map tiled 2 x 2),
 // times 15, 150 and 300 movers: a third tanks driving in brick-free lanes, the rest shells
@@ -325,11 +326,13 @@ Result Run(const Scene& s) {
   // Warm: one whole period, so every pool and contact list has its size.
   ours.Steps(2 * s.halfPeriod);
   box2d.Steps(2 * s.halfPeriod);
-  constexpr int kChunk = 40, kRounds = 15;
-  double oursTime = 0, box2dTime = 0;
+  // Turns of 40 steps each; each engine's time is the median of its turns, so a turn that the
+  // shared machine slowed down does not count.
+  constexpr int kChunk = 40, kRounds = 21;
+  std::vector<double> oursTimes, box2dTimes;
   for (int round = 0; round < kRounds; ++round) {
-    oursTime += Seconds([&] { ours.Steps(kChunk); });
-    box2dTime += Seconds([&] { box2d.Steps(kChunk); });
+    oursTimes.push_back(Seconds([&] { ours.Steps(kChunk); }));
+    box2dTimes.push_back(Seconds([&] { box2d.Steps(kChunk); }));
   }
   box2d.Flush();
   const bool equal = ours.tally == box2d.listener.tally;
@@ -338,8 +341,11 @@ Result Run(const Scene& s) {
                 ours.tally.begins, ours.tally.ends, box2d.listener.tally.begins,
                 box2d.listener.tally.ends);
   }
-  const double steps = kChunk * kRounds;
-  return {oursTime / steps * 1e6, box2dTime / steps * 1e6, equal};
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  return {median(oursTimes) / kChunk * 1e6, median(box2dTimes) / kChunk * 1e6, equal};
 }
 
 }  // namespace
