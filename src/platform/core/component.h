@@ -128,6 +128,7 @@ T& Object::Add(Args&&... args) {
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T& component = *owned;
   component.hearsContacts_ = detail::OverridesContacts<T>;
+  if (component.hearsContacts_) ++contactHandlers_;
   component.typeTag_ = detail::TypeTag<T>();
   component.type_ = &detail::TypeOf<T>();
   components_.push_back(std::move(owned));

@@ -130,6 +130,7 @@ class Object {
   std::uint32_t handleGeneration_ = 0;
   int shapeCount_ = 0;              // box shapes on this object, for physics dirty tracking
   BoxShape* firstShape_ = nullptr;  // physics: its shapes, linked through the shapes
+  int contactHandlers_ = 0;         // components that override a contact handler
   bool physicsDirty_ = false;
   int routineCount_ = 0;  // routines owned, so deactivation can stop them cheaply
   Body* body_ = nullptr;  // physics: the body on this object (as of the last look)

@@ -442,6 +442,7 @@ void PhysicsWorld::Dispatch() {
     const Event& e = events_[k];
     if (!e.a) return false;
     Object& object = (aFirst ? e.a : e.b)->GetObject();
+    if (object.contactHandlers_ == 0) return Usable(e.a) && Usable(e.b);
     for (std::size_t c = 0;; ++c) {
       BoxShape* self = aFirst ? events_[k].a : events_[k].b;
       BoxShape* other = aFirst ? events_[k].b : events_[k].a;
