@@ -83,6 +83,8 @@ void PhysicsWorld::Register(BoxShape& shape) {
   Object& object = shape.GetObject();
   shape.registered_ = true;
   shape.id_ = nextId_++;
+  // Room for the usual few contacts now, so a brick's first hit in a battle does not allocate.
+  shape.contacts_.reserve(4);
   shape.index_ = static_cast<int>(shapes_.size());
   shapes_.push_back(&shape);
   shape.nextOnObject_ = object.firstShape_;
