@@ -10,6 +10,8 @@ for t in "$@"; do targets+=(--target "$t"); done
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev nlohmann-json3-dev
           libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev appstream)
+# Box2D is only the yardstick of bench/physics_vs_box2d, built with the release preset.
+[ "$preset" = release ] && packages+=(libbox2d-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

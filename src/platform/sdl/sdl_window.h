@@ -68,6 +68,8 @@ class SdlWindow {
   void UpdateSizes();
   void FitToDisplay(const WindowSettings& settings);
   float PacedDelta(double measured) const;
+  /// The least time a frame takes, in seconds (0: as fast as it goes).
+  double PacingPeriod() const;
 
   Engine* engine_ = nullptr;
   WindowSettings settings_;
