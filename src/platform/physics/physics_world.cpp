@@ -65,7 +65,7 @@ bool Overlapping(const Aabb& a, Vec2 d, const Aabb& b, Interval& out) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : statics_(std::make_unique<ShapeGrid>(kCellSize, true)),
+    : statics_(std::make_unique<ShapeGrid>(kCellSize, true, kTouchSlop)),
       movers_(std::make_unique<ShapeGrid>(kMoverCellSize, false)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;

@@ -6,10 +6,12 @@
 namespace bf {
 
 bool ShapeGrid::RangeOf(const Aabb& box, Range& r) const {
-  const float fx0 = (box.min.x - origin_.x) * inv_;
-  const float fy0 = (box.min.y - origin_.y) * inv_;
-  const float fx1 = (box.max.x - origin_.x) * inv_;
-  const float fy1 = (box.max.y - origin_.y) * inv_;
+  // An axis too thin to shrink keeps its whole extent.
+  const bool sx = box.max.x - box.min.x > 2 * slop_, sy = box.max.y - box.min.y > 2 * slop_;
+  const float fx0 = (box.min.x + (sx ? slop_ : 0) - origin_.x) * inv_;
+  const float fy0 = (box.min.y + (sy ? slop_ : 0) - origin_.y) * inv_;
+  const float fx1 = (box.max.x - (sx ? slop_ : 0) - origin_.x) * inv_;
+  const float fy1 = (box.max.y - (sy ? slop_ : 0) - origin_.y) * inv_;
   // Written so that NaN fails too; inside the grid truncation is floor.
   if (!(fx0 >= 0 && fy0 >= 0 && fx1 < columns_ && fy1 < rows_)) return false;
   r = {static_cast<int>(fx0), static_cast<int>(fy0), static_cast<int>(fx1), static_cast<int>(fy1)};

@@ -18,16 +18,19 @@ class ShapeGrid {
  public:
   /// `stillBoxes`: the filed boxes rarely change, so cells keep copies of them (a query then
   /// rejects most entries without touching the shapes); otherwise a move costs nothing while the
-  /// box stays in the same cells.
-  ShapeGrid(float cellSize, bool stillBoxes)
-      : cell_(cellSize), inv_(1.0f / cellSize), stillBoxes_(stillBoxes) {}
+  /// box stays in the same cells. `slop`: callers only want boxes that overlap by more than this,
+  /// so a box is filed in the cells of its box shrunk by it; a box whose edge lies on a cell
+  /// line then stays out of the cell beyond.
+  ShapeGrid(float cellSize, bool stillBoxes, float slop = 0)
+      : cell_(cellSize), inv_(1.0f / cellSize), slop_(slop), stillBoxes_(stillBoxes) {}
 
   void Insert(BoxShape& shape, const Aabb& box);
   void Remove(BoxShape& shape);
   /// Files the shape under a new box; free when the box covers the same cells.
   void Move(BoxShape& shape, const Aabb& box);
-  /// Calls `f` once for every shape whose filed box meets `box` (edges included), after writing
-  /// `stamp` into it; `stamp` must be new for each query.
+  /// Calls `f` once for every shape whose filed box, shrunk by the slop, meets `box` (edges
+  /// included), and perhaps for some others whose filed box meets it; after writing `stamp` into
+  /// it; `stamp` must be new for each query.
   template <class F>
   void Query(const Aabb& box, std::uint32_t stamp, F&& f);
   /// Calls `f(a, b)` once for every pair of shapes whose filed boxes meet, among those filed in
@@ -64,7 +67,7 @@ class ShapeGrid {
 
   static constexpr long kMaxCells = 1L << 18;
   static constexpr int kUnfiled = -2;  // gridX1_ of a shape in no cell and not outside
-  float cell_, inv_;
+  float cell_, inv_, slop_;
   bool stillBoxes_;
   Vec2 origin_;
   int columns_ = 0, rows_ = 0;
