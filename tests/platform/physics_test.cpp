@@ -51,6 +51,23 @@ TEST_F(Physics, SharingAnEdgeIsNotTouching) {
   EXPECT_EQ(Count(log, "tank.begin:brick"), 0);
 }
 
+TEST_F(Physics, BricksOnCellLinesAndPaperThinShapesAreMetAsAnyOther) {
+  // Edges on a lattice of the brick size, so half of them lie on the grid's cell lines; "thin"
+  // is barely wider than the slop and straddles a cell line.
+  const std::vector<std::string> statics = {"b0", "b1", "b2", "b3", "thin"};
+  for (int k = 0; k < 4; ++k) Box(statics[k], {0.06f + 0.12f * k, 0.06f}, {0.12f, 0.12f});
+  Box("thin", {0.96f, 0.06f}, {1.5e-4f, 0.12f});
+  std::vector<CastHit> hits;
+  EXPECT_EQ(engine.physics.SweepBox({-0.2f, 0.06f}, {0.05f, 0.05f}, {1, 0}, 2, hits), 5);
+  Object& shell = Box("shell", {-0.2f, 0.06f}, {0.05f, 0.05f}, true);
+  shell.Get<Body>()->velocity = {3, 0};
+  Steps(30);
+  for (const std::string& s : statics) {
+    EXPECT_EQ(Count(log, "shell.begin:" + s), 1) << s;
+    EXPECT_EQ(Count(log, "shell.end:" + s), 1) << s;
+  }
+}
+
 TEST_F(Physics, StaticAgainstStaticIsNeverTracked) {
   Box("a", {0, 0}, {1, 1});
   Box("b", {0.1f, 0}, {1, 1});
