@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "services/analytics_client.h"
 
 namespace bf::test {
@@ -16,8 +18,11 @@ namespace bf::test {
 class EventCapture {
  public:
   EventCapture() {
+    // The process id too: ctest runs tests as parallel processes, and under the sanitizers
+    // their objects sit at the same addresses, so one test's clean-up took another's file.
     folder_ = std::filesystem::temp_directory_path() /
-              ("bf-events-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+              ("bf-events-" + std::to_string(::getpid()) + "-" +
+               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     Install();
