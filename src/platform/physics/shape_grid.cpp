@@ -6,12 +6,16 @@
 namespace bf {
 
 bool ShapeGrid::RangeOf(const Aabb& box, Range& r) const {
-  // An axis too thin to shrink keeps its whole extent.
-  const bool sx = box.max.x - box.min.x > 2 * slop_, sy = box.max.y - box.min.y > 2 * slop_;
-  const float fx0 = (box.min.x + (sx ? slop_ : 0) - origin_.x) * inv_;
-  const float fy0 = (box.min.y + (sy ? slop_ : 0) - origin_.y) * inv_;
-  const float fx1 = (box.max.x - (sx ? slop_ : 0) - origin_.x) * inv_;
-  const float fy1 = (box.max.y - (sy ? slop_ : 0) - origin_.y) * inv_;
+  Aabb b = box;
+  if (slop_ > 0) {
+    // An axis too thin to shrink keeps its whole extent.
+    if (b.max.x - b.min.x > 2 * slop_) b = {{b.min.x + slop_, b.min.y}, {b.max.x - slop_, b.max.y}};
+    if (b.max.y - b.min.y > 2 * slop_) b = {{b.min.x, b.min.y + slop_}, {b.max.x, b.max.y - slop_}};
+  }
+  const float fx0 = (b.min.x - origin_.x) * inv_;
+  const float fy0 = (b.min.y - origin_.y) * inv_;
+  const float fx1 = (b.max.x - origin_.x) * inv_;
+  const float fy1 = (b.max.y - origin_.y) * inv_;
   // Written so that NaN fails too; inside the grid truncation is floor.
   if (!(fx0 >= 0 && fy0 >= 0 && fx1 < columns_ && fy1 < rows_)) return false;
   r = {static_cast<int>(fx0), static_cast<int>(fy0), static_cast<int>(fx1), static_cast<int>(fy1)};
