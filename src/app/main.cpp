@@ -48,19 +48,16 @@ int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
                            " s: " + options.screenshot);
     return 0;
   }
-  if (options.seconds > 0) {
-    runner.RunFor(options.seconds);
-  } else {
-    while (!engine.app.QuitRequested()) runner.Step();
-  }
+  // The command line refuses a headless run without an end.
+  runner.RunFor(options.seconds.value_or(0));
   return 0;
 }
 
 int RunWindowed(bf::Engine& engine, const bf::CommandLine& options) {
   bf::SdlWindow window;
   if (!window.Open(engine, {})) return 1;
-  while (window.RunFrames(1)) {
-    if (options.seconds > 0 && engine.clock.Time() >= options.seconds) break;
+  auto done = [&] { return options.seconds && engine.clock.Time() >= *options.seconds; };
+  while (!done() && window.RunFrames(1)) {
   }
   return 0;
 }
