@@ -134,6 +134,10 @@ bool MapFile::Parse(std::string_view text, int spriteCount, MapFile& out, std::s
   } catch (const Json::parse_error& e) {
     fault = "broken JSON near byte " + std::to_string(e.byte);
     return false;
+  } catch (const Json::exception& e) {
+    // A number out of the double range ("-1e999") is an out_of_range, not a parse_error.
+    fault = std::string("unreadable JSON: ") + e.what();
+    return false;
   }
   if (!root.is_object()) {
     fault = "the JSON is not an object";
