@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "scene/demo_scenes.h"
-
 namespace bf {
 namespace {
 
@@ -50,8 +48,6 @@ const char* CommandLine::Usage() {
          "  --stage N           start a battle on stage N at once (1 to 100)\n"
          "  --seed N            seed the game's random generator\n"
          "  --data-dir DIR      the data folder (preferences, log); or BRICKFIRE_DATA_DIR\n"
-         "  --demo NAME         show a demo scene: demo sprites animation text ui buttons\n"
-         "                      scroll touch audio\n"
          "  --help              these lines\n";
 }
 
@@ -117,13 +113,6 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       if (!value(dataDir)) return false;
       if (dataDir.empty()) {
         error = "--data-dir needs a folder";
-        return false;
-      }
-    } else if (a == "--demo") {
-      if (!value(demo)) return false;
-      const auto& names = DemoNames();
-      if (std::find(names.begin(), names.end(), demo) == names.end()) {
-        error = "--demo: no demo \"" + demo + "\" (see --help)";
         return false;
       }
     } else {

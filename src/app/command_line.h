@@ -17,7 +17,6 @@ struct CommandLine {
   int stage = 0;  ///< 0: none asked
   std::optional<std::uint32_t> seed;
   std::string dataDir;
-  std::string demo;  ///< empty: none asked
   bool help = false;
 
   /// A headless run longer than this many frames is refused as a typo, not a plan.

@@ -72,30 +72,6 @@ void PlayEffect(int id) {
 
 }  // namespace links
 
-bool IsBrick(std::uint32_t code) {
-  return code == 9 || code == 10 || code == 23 || code == 24;
-}
-
-bool IsStone(std::uint32_t code) {
-  return code == 11 || code == 12 || code == 25 || code == 26;
-}
-
-bool IsWater(std::uint32_t code) {
-  switch (code) {
-    case 13:
-    case 14:
-    case 27:
-    case 28:
-    case 41:
-    case 42:
-    case 55:
-    case 56:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsEvenCell(int row, int coll) {
   return row % 2 == 0 && coll % 2 == 0;
 }
@@ -368,15 +344,15 @@ void GameController::CreateBrick(const std::vector<std::uint32_t>& brick) {
       const std::uint32_t code = brick[static_cast<std::size_t>(c + r * NumCol)];
       Vec2 size, offset;
       std::string_view tag;
-      if (IsBrick(code)) {
+      if (TileCodes::IsBrick(code)) {
         tag = GameConfig::BrickTag;
         size = BoxSize1;
         offset = BoxMargin1;
-      } else if (IsWater(code) && IsEvenCell(r, c)) {
+      } else if (TileCodes::IsWater(code) && IsEvenCell(r, c)) {
         tag = GameConfig::WaterTag;
         size = BoxSize2;
         offset = BoxMargin2;
-      } else if (IsStone(code) && IsEvenCell(r, c)) {
+      } else if (TileCodes::IsSteel(code) && IsEvenCell(r, c)) {
         tag = GameConfig::StoneTag;
         size = BoxSize2;
         offset = BoxMargin2;

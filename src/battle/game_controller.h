@@ -8,6 +8,7 @@
 
 #include "battle/manual_singleton.h"
 #include "battle/map_file.h"
+#include "battle/tile_codes.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
@@ -89,8 +90,11 @@ class GameController : public ManualSingleton<GameController> {
   BoxShape* box = nullptr;
 
  public:
-  /// Brick codes GetBlock picks from.
-  std::vector<int> arr{23, 24, 9, 10};
+  /// Brick codes GetBlock picks from: the picture's lower row, then its upper row.
+  std::vector<int> arr{static_cast<int>(TileCodes::Code(TileKind::Brick, 1, 0)),
+                       static_cast<int>(TileCodes::Code(TileKind::Brick, 1, 1)),
+                       static_cast<int>(TileCodes::Code(TileKind::Brick, 0, 0)),
+                       static_cast<int>(TileCodes::Code(TileKind::Brick, 0, 1))};
   /// The castle's protective stones of the current map; not in the grid.
   std::vector<Handle<Block>> RocksProtect;
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "maps/map_json.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 
@@ -11,32 +12,10 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::string_view kTag = "map";
+static_assert(MapFile::kMaxBytes == maps::MapJson::kMaxBytes);
 
 bool IsKnownLayer(std::string_view name) {
   return name == "Terrain" || name == "Tree" || name == "RockProtect";
-}
-
-// Counted before parsing, so a hostile file never builds a deep tree.
-int NestingDepth(std::string_view text) {
-  int depth = 0, deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (inString) {
-      if (ch == '\\') {
-        ++i;
-      } else if (ch == '"') {
-        inString = false;
-      }
-    } else if (ch == '"') {
-      inString = true;
-    } else if (ch == '[' || ch == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (ch == ']' || ch == '}') {
-      --depth;
-    }
-  }
-  return deepest;
 }
 
 bool ReadSize(const Json& root, const char* key, const char* unit, int& out, std::string& fault) {
@@ -66,46 +45,13 @@ bool ReadSize(const Json& root, const char* key, const char* unit, int& out, std
 bool ReadLayerData(const Json& layer, const std::string& name, int height, int width,
                    int spriteCount, std::vector<std::uint32_t>& data, std::string& fault) {
   const std::string where = "layer \"" + name + "\"";
-  auto it = layer.find("data");
-  if (it == layer.end()) {
-    fault = where + " has no \"data\"";
-    return false;
-  }
-  if (!it->is_array()) {
-    fault = where + ": \"data\" is not an array of tile codes";
-    return false;
-  }
-  const std::size_t expected = static_cast<std::size_t>(height) * static_cast<std::size_t>(width);
-  if (it->size() != expected) {
-    fault = where + ": \"data\" has " + std::to_string(it->size()) + " codes, " +
-            std::to_string(height) + " x " + std::to_string(width) + " needs " +
-            std::to_string(expected);
-    return false;
-  }
-  data.resize(expected);
-  for (std::size_t i = 0; i < expected; ++i) {
-    const Json& v = (*it)[i];
-    auto cell = [&] {
-      return "row " + std::to_string(i / width) + ", column " + std::to_string(i % width);
-    };
-    std::uint64_t raw = 0;
-    if (v.is_number_unsigned()) {
-      raw = v.get<std::uint64_t>();
-    } else if (v.is_number_integer()) {
-      fault = where + ": the code at " + cell() + " is negative";
-      return false;
-    } else {
-      fault = where + ": the code at " + cell() + " is not a whole number";
-      return false;
-    }
-    if (raw > 0xFFFFFFFFu) {
-      fault = where + ": the code at " + cell() + " does not fit in 32 bits";
-      return false;
-    }
-    const std::uint32_t code = static_cast<std::uint32_t>(raw) & ~MapFile::kFlipBits;
+  if (!maps::MapJson::ReadCodes(layer, where, height, width, data, fault)) return false;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    const std::uint32_t code = data[i] & ~MapFile::kFlipBits;
     if (code > static_cast<std::uint32_t>(spriteCount)) {
-      fault = where + ": code " + std::to_string(code) + " at " + cell() +
-              " has no sprite (codes 1 to " + std::to_string(spriteCount) + ")";
+      fault = where + ": code " + std::to_string(code) + " at row " + std::to_string(i / width) +
+              ", column " + std::to_string(i % width) + " has no sprite (codes 1 to " +
+              std::to_string(spriteCount) + ")";
       return false;
     }
     data[i] = code;
@@ -120,29 +66,8 @@ std::string MapFile::PathOf(int stage) {
 }
 
 bool MapFile::Parse(std::string_view text, int spriteCount, MapFile& out, std::string& fault) {
-  if (text.size() > kMaxBytes) {
-    fault = "the file is larger than " + std::to_string(kMaxBytes) + " bytes";
-    return false;
-  }
-  if (NestingDepth(text) > kMaxDepth) {
-    fault = "the JSON nests deeper than " + std::to_string(kMaxDepth) + " levels";
-    return false;
-  }
   Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    fault = "broken JSON near byte " + std::to_string(e.byte);
-    return false;
-  } catch (const Json::exception& e) {
-    // A number out of the double range ("-1e999") is an out_of_range, not a parse_error.
-    fault = std::string("unreadable JSON: ") + e.what();
-    return false;
-  }
-  if (!root.is_object()) {
-    fault = "the JSON is not an object";
-    return false;
-  }
+  if (!maps::MapJson::Parse(text, root, fault)) return false;
   MapFile map;
   if (!ReadSize(root, "height", "row", map.height, fault)) return false;
   if (!ReadSize(root, "width", "column", map.width, fault)) return false;

@@ -19,7 +19,6 @@ struct MapLayer {
 struct MapFile {
   static constexpr int kMaxSize = 56;
   static constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
-  static constexpr int kMaxDepth = 16;
   /// Tiled keeps flips and rotations in the top four bits of a code.
   static constexpr std::uint32_t kFlipBits = 0xF0000000u;
 

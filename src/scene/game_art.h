@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/tile_codes.h"
 #include "platform/render/image.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/text_art.h"
 
-/// Codes of the map tileset: 14 tiles a row, code k is tile k - 1.
-constexpr int kTileCodes = 56;
-constexpr int kTilesetColumns = 14;
+/// Codes of the map tileset, laid out as battle/tile_codes.h says.
+constexpr int kTileCodes = bf::TileCodes::kCount;
+constexpr int kTilesetColumns = static_cast<int>(bf::TileCodes::kColumns);
 constexpr int kTileSize = 8;
 
 /// Reads the palette and every art/*.txt of the assets folder (in name order) into `art`.

@@ -16,6 +16,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/touch_joystick.h"
+#include "platform/ui/ui_place.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/control_manager.h"
@@ -45,18 +46,10 @@ Object& WorldSprite(Scene& scene, const char* name, Object* parent, std::string_
   return o;
 }
 
-UiRect& Rect(Object& o, Vec2 anchor, Vec2 position, Vec2 size) {
-  auto& rect = o.Add<UiRect>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.anchoredPosition = position;
-  rect.size = size;
-  return rect;
-}
-
 UiText& Label(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
               std::string text, Color color, float fontSize) {
   Object& o = scene.CreateObject(name, &parent);
-  Rect(o, anchor, position, size);
+  PlaceUi(o, anchor, position, size);
   auto& label = o.Add<UiText>();
   label.text = std::move(text);
   label.color = color;
@@ -67,7 +60,7 @@ UiText& Label(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 
 Object& Icon(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
              std::string_view sprite) {
   Object& o = scene.CreateObject(name, &parent);
-  Rect(o, anchor, position, size);
+  PlaceUi(o, anchor, position, size);
   o.Add<UiImage>().sprite = Find(sprite);
   return o;
 }
@@ -105,7 +98,7 @@ struct PopupButton {
 Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, const char* title,
               std::initializer_list<PopupButton> buttons) {
   Object& popup = scene.CreateObject(name, &parent);
-  Rect(popup, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
+  PlaceUi(popup, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
   Label(scene, "Title", popup, {0.5f, 0.5f}, layout::kPopupTitlePos,
         {layout::kPopupSize.x, layout::kPopupTitleFontSize}, title, layout::kPopupTitleColor,
         layout::kPopupTitleFontSize);
@@ -136,7 +129,7 @@ void BuildPopups(Scene& scene) {
   page.Add<UiImage>().color = layout::kPopupDim;
   auto& popups = page.Add<PopupPage>();
   Object& contain = scene.CreateObject("ContainPopup", &page);
-  Rect(contain, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
+  PlaceUi(contain, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
   contain.Add<UiImage>().sprite = Find("Panel-Popup");
   popups.ContainPopup = &contain;
   popups.PausePopup = &Popup(scene, popups, contain, "PausePopup", "PAUSED",
@@ -189,7 +182,7 @@ void BuildHud(Scene& scene, GameController& gc) {
   gc.SoundOff = Find("Sound-Off");
 
   Object& title = scene.CreateObject("TxtLevelRect", &canvas);
-  gc.TxtLevelRect = &Rect(title, {0.5f, 0.5f}, {-24, 0}, layout::kTitleSize);
+  gc.TxtLevelRect = &PlaceUi(title, {0.5f, 0.5f}, {-24, 0}, layout::kTitleSize);
   title.Add<UiImage>().sprite = Find("Panel-Title");
   Label(scene, "Caption", title, {0.5f, 0.5f}, layout::kTitleCaptionPos, layout::kTitleSize,
         "STAGE", layout::kTitleColor, layout::kTitleFontSize);

@@ -9,7 +9,7 @@ class Scene;
 /// Registers every scene of the game by name (the battle scene is "GameScene").
 void RegisterGameScenes(Scene& scene);
 /// Loads the game scene and starts a battle on `stage` (1..100). False when the game scene
-/// is not available, so the app can fall back to its demo.
+/// is not available or the stage cannot start.
 bool StartBattleScene(Engine& engine, int stage);
 
 }  // namespace bf

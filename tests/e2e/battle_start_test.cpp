@@ -8,6 +8,7 @@
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
 #include "battle/map_file.h"
+#include "battle/tile_codes.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/world_view.h"
@@ -47,11 +48,9 @@ int ExpectedFieldCells(const MapFile& map) {
         const bool even = r % 2 == 0 && c % 2 == 0;
         if (layer.name == "Tree") {
           cells += even && code >= 1;
-        } else if (code == 9 || code == 10 || code == 23 || code == 24) {
+        } else if (TileCodes::IsBrick(code)) {
           ++cells;
-        } else if (even && (code == 11 || code == 12 || code == 25 || code == 26 || code == 13 ||
-                            code == 14 || code == 27 || code == 28 || code == 41 || code == 42 ||
-                            code == 55 || code == 56)) {
+        } else if (even && (TileCodes::IsSteel(code) || TileCodes::IsWater(code))) {
           ++cells;
         }
       }
@@ -121,7 +120,7 @@ TEST_F(BattleStart, ScreenshotAtTwoSecondsShowsTheField) {
   for (int r = 2; r <= 20; ++r) {
     for (int c = 2; c <= 53; ++c) {
       const std::uint32_t code = codeAt("Terrain", r, c);
-      const bool brick = code == 9 || code == 10 || code == 23 || code == 24;
+      const bool brick = TileCodes::IsBrick(code);
       const bool tree = codeAt("Tree", r & ~1, c & ~1) != 0;
       const bool empty = code == 0 && !tree && codeAt("Terrain", r & ~1, c & ~1) == 0;
       if (tree || (!brick && !empty)) continue;

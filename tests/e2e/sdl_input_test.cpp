@@ -1,4 +1,4 @@
-#include "e2e/demo_fixture.h"
+#include "e2e/example_fixture.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/touch_joystick.h"
 #include "platform/ui/ui_rect.h"
@@ -7,7 +7,7 @@
 namespace bf::test {
 namespace {
 
-class SdlInputTest : public DemoFixture {
+class SdlInputTest : public ExampleFixture {
  protected:
   float H() const { return engine.input.GetAxis(Input::kHorizontal); }
   float V() const { return engine.input.GetAxis(Input::kVertical); }
@@ -16,7 +16,7 @@ class SdlInputTest : public DemoFixture {
 };
 
 TEST_F(SdlInputTest, KeysDriveTheAxesFireAndBack) {
-  Load("demo");
+  Load("tour");
   Key(SDL_SCANCODE_LEFT, true);
   Key(SDL_SCANCODE_W, true);
   Frame();
@@ -51,7 +51,7 @@ TEST_F(SdlInputTest, KeysDriveTheAxesFireAndBack) {
 }
 
 TEST_F(SdlInputTest, WindowKeysToggleFullscreenAndAskForAScreenshot) {
-  Load("demo");
+  Load("tour");
   int toggles = 0, shots = 0;
   input.onToggleFullscreen = [&] { ++toggles; };
   input.onScreenshot = [&] { ++shots; };
@@ -74,7 +74,7 @@ TEST_F(SdlInputTest, WindowKeysToggleFullscreenAndAskForAScreenshot) {
 }
 
 TEST_F(SdlInputTest, AGameControllerDrivesTheAxesFireAndBack) {
-  Load("demo");
+  Load("tour");
   auto axis = [](Uint8 which, Sint16 value) {
     SDL_Event e{};
     e.type = SDL_CONTROLLERAXISMOTION;
@@ -116,7 +116,7 @@ TEST_F(SdlInputTest, AGameControllerDrivesTheAxesFireAndBack) {
 }
 
 TEST_F(SdlInputTest, TwoFingersSteerAndFireAtOnce) {
-  Load("demo");
+  Load("tour");
   runner.RunFor(0.6);  // the controls have popped in
   const Vec2 stick{190, 720 - 190}, fire{1280 - 112, 720 - 112};
   Finger(SDL_FINGERDOWN, 1, stick.x, stick.y);
@@ -149,7 +149,7 @@ TEST_F(SdlInputTest, TwoFingersSteerAndFireAtOnce) {
 }
 
 TEST_F(SdlInputTest, TheMouseIsOneFingerAndTouchMadeMouseEventsAreIgnored) {
-  Load("demo");
+  Load("tour");
   runner.RunFor(0.6);
   const Vec2 stick{190, 720 - 190};
   Mouse(SDL_MOUSEBUTTONDOWN, 190, 530, SDL_TOUCH_MOUSEID);
@@ -167,12 +167,12 @@ TEST_F(SdlInputTest, TheMouseIsOneFingerAndTouchMadeMouseEventsAreIgnored) {
 }
 
 TEST_F(SdlInputTest, TheJoystickShowAndHideAnimationsEndInTheirStates) {
-  Load("demo");
+  Load("tour");
   ControlManager* manager = ControlManager::Instance.Get();
   ASSERT_NE(manager, nullptr);
   TouchJoystick& stick = *manager->moveJoystick;
   Object& o = stick.GetObject();
-  runner.StepFrames(9);  // the demo's delayed show (at 0.1 s) has begun
+  runner.StepFrames(9);  // the tour's delayed show (at 0.1 s) has begun
   EXPECT_TRUE(o.ActiveSelf());
   EXPECT_LT(o.LocalScale().x, 1);
   runner.RunFor(0.5);

@@ -3,12 +3,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "../../tools/check_maps/map_checker.h"
+#include "battle/map_file.h"
+#include "maps/map_checker.h"
+#include "maps/map_writer.h"
 
-namespace bf::tools {
+namespace bf::maps {
 namespace {
 
 using nlohmann::json;
@@ -36,7 +39,7 @@ void SetCode(json& doc, Layer layer, int row, int col, uint32_t code) {
 // Whole pictures of `kind` over the cells top..bottom x left..right (even-aligned).
 void SetPictures(json& doc, Layer layer, int top, int left, int bottom, int right, TileKind kind) {
   for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) SetCode(doc, layer, r, c, TileCode(kind, r, c));
+    for (int c = left; c <= right; ++c) SetCode(doc, layer, r, c, TileCodes::Code(kind, r, c));
 }
 
 TEST(CheckMaps, CommittedMapsPass) {
@@ -66,9 +69,9 @@ TEST(CheckMaps, BrokenMapsFailWithTheirFault) {
        "layer 1 (Terrain): \"name\" is \"Tree\""},
       {"two layers", [](json& d) { d["layers"].erase(2); }, "has 2 layers, expected 3"},
       {"short data", [](json& d) { d["layers"][0]["data"].erase(0); },
-       "\"data\" has 3135 entries, expected 3136"},
+       "layer 1 (Terrain): \"data\" has 3135 codes, 56 x 56 needs 3136"},
       {"code as text", [](json& d) { d["layers"][0]["data"][5] = "9"; },
-       "entry 5 is \"9\", not a tile code"},
+       "the code at row 0, column 5 is not a whole number"},
       {"flipped code", [](json& d) { SetCode(d, Layer::Terrain, 10, 10, 0x80000009u); },
        "flipped tile 2147483657 at row 10, column 10"},
       {"brick on the border", [](json& d) { SetCode(d, Layer::Terrain, 0, 0, 9); },
@@ -128,7 +131,28 @@ TEST(CheckMaps, BrokenMapsFailWithTheirFault) {
       found = found || fault.find(c.fault) != std::string::npos;
     EXPECT_TRUE(found) << c.name << ": expected \"" << c.fault << "\" among:\n" << Joined(faults);
   }
-  EXPECT_EQ(Faults("{\"type\":\"map\","), std::vector<std::string>{"not a JSON object"});
+  EXPECT_EQ(Faults("[1,2]"), std::vector<std::string>{"the JSON is not an object"});
+}
+
+// The writer's text is what the game and the checker read, cell for cell.
+TEST(CheckMaps, WrittenMapsReadBackTheSame) {
+  std::string text;
+  ASSERT_TRUE(MapChecker::ReadFile(kMaps / "Map1.json", text));
+  StageMap map;
+  ASSERT_TRUE(MapChecker::CheckText(text, map).empty());
+  const std::string written = MapWriter::MapJson(map);
+  StageMap again;
+  EXPECT_TRUE(MapChecker::CheckText(written, again).empty());
+  EXPECT_EQ(again, map);
+  MapFile game;
+  std::string fault;
+  ASSERT_TRUE(MapFile::Parse(written, kMapSize, game, fault)) << fault;
+  ASSERT_EQ(game.layers.size(), 3u);
+  for (int l = 0; l < 3; ++l) {
+    EXPECT_EQ(game.layers[l].name, kLayerNames[l]);
+    EXPECT_EQ(game.layers[l].data, map.layers[l]) << kLayerNames[l];
+  }
+  EXPECT_TRUE(MapChecker::CheckTileset(MapWriter::TilesetJson()).empty());
 }
 
 TEST(CheckMaps, FolderFaultsNameTheirFiles) {
@@ -158,4 +182,4 @@ TEST(CheckMaps, DifficultyMustRise) {
 }
 
 }  // namespace
-}  // namespace bf::tools
+}  // namespace bf::maps

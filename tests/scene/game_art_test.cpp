@@ -92,7 +92,10 @@ TEST_F(GameArtTest, SizesAndPivotsFitTheMapGrid) {
   }
   for (int code = 1; code <= kTileCodes; ++code) {
     const bf::Sprite s = atlas_.Find(TileSpriteName(code));
-    const bool whole = code == 11 || code == 13 || code == 37 || code == 41;
+    const bf::TileKind kind = bf::TileCodes::KindOf(static_cast<std::uint32_t>(code));
+    // Each picture but the brick's is one 16 px sprite drawn from its top-left code.
+    const bool whole = kind != bf::TileKind::Brick && kind != bf::TileKind::Unknown &&
+                       static_cast<std::uint32_t>(code) == bf::TileCodes::Base(kind);
     EXPECT_EQ(s->w, whole ? 16 : 8) << code;
     EXPECT_EQ(s->h, whole ? 16 : 8) << code;
     EXPECT_FLOAT_EQ(s->pivotX, whole ? 0.25f : 0.5f) << code;
@@ -138,8 +141,6 @@ TEST_F(GameArtTest, CommittedTilesetMatchesItsSources) {
   EXPECT_TRUE(committed == std::string(expected.begin(), expected.end()))
       << "tiles.png is stale: run make_tileset after editing assets/art/tiles.txt";
   // The codes the maps use are drawn, the others are empty.
-  const std::set<int> drawn = {9,  10, 11, 12, 13, 14, 23, 24, 25, 26,
-                               27, 28, 37, 38, 41, 42, 51, 52, 55, 56};
   for (int code = 1; code <= kTileCodes; ++code) {
     const int x = (code - 1) % kTilesetColumns * kTileSize;
     const int y = (code - 1) / kTilesetColumns * kTileSize;
@@ -147,7 +148,7 @@ TEST_F(GameArtTest, CommittedTilesetMatchesItsSources) {
     for (int dy = 0; dy < kTileSize; ++dy) {
       for (int dx = 0; dx < kTileSize; ++dx) opaque += tileset.At(x + dx, y + dy)[3] != 0;
     }
-    if (drawn.count(code)) {
+    if (bf::TileCodes::KindOf(static_cast<std::uint32_t>(code)) != bf::TileKind::Unknown) {
       EXPECT_GT(opaque, 0) << code;
     } else {
       EXPECT_EQ(opaque, 0) << code;

@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <string>
 
-#include "map_checker.h"
+#include "maps/map_checker.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 || std::string(argv[1]).starts_with("-")) {
     std::fprintf(stderr, "usage: check_maps MAPS_FOLDER (the folder holding Map1.json)\n");
     return 2;
   }
-  const std::vector<std::string> faults = bf::tools::MapChecker::CheckFolder(argv[1]);
+  const std::vector<std::string> faults = bf::maps::MapChecker::CheckFolder(argv[1]);
   for (const std::string& fault : faults) std::printf("%s\n", fault.c_str());
   if (faults.empty()) {
-    std::printf("check_maps: all %d maps pass\n", bf::tools::kStageCount);
+    std::printf("check_maps: all %d maps pass\n", bf::maps::kStageCount);
     return 0;
   }
   std::printf("check_maps: %zu fault%s\n", faults.size(), faults.size() == 1 ? "" : "s");

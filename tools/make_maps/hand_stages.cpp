@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace bf::tools {
+namespace bf::maps {
 namespace {
 
 // Rows of 13 letters are the left half of a mirror-symmetric stage; see PictureGrid for the
@@ -291,4 +291,4 @@ PictureGrid HandStage(int stage) {
   return grid;
 }
 
-}  // namespace bf::tools
+}  // namespace bf::maps

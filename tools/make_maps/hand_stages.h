@@ -3,11 +3,11 @@
 
 #include "picture_grid.h"
 
-namespace bf::tools {
+namespace bf::maps {
 
 inline constexpr int kHandStageCount = 10;
 
 /// Stage `stage` (1 to kHandStageCount) as drawn, with the shared places stamped on.
 PictureGrid HandStage(int stage);
 
-}  // namespace bf::tools
+}  // namespace bf::maps

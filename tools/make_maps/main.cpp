@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "hand_stages.h"
-#include "map_writer.h"
+#include "maps/map_writer.h"
 #include "stage_generator.h"
 
 namespace {
 
-using namespace bf::tools;
+using namespace bf::maps;
 
 // Generated stages must stay well clear of each other, not only just past the checker's line.
 constexpr int kGeneratedDifference = 4 * kMinDifference;

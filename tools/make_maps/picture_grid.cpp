@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace bf::tools {
+namespace bf::maps {
 
 PictureGrid::PictureGrid(const std::vector<std::string>& sketch) : PictureGrid() {
   if (sketch.size() != kSize) throw std::invalid_argument("a sketch needs 26 rows");
@@ -59,26 +59,26 @@ StageMap PictureGrid::ToStageMap() const {
           const int r = top + dr, c = left + dc;
           switch (rows_[pr][pc]) {
             case 'B':
-              map.At(Layer::Terrain, r, c) = TileCode(TileKind::Brick, r, c);
+              map.At(Layer::Terrain, r, c) = TileCodes::Code(TileKind::Brick, r, c);
               break;
             case 'b':
             case 'q':
               if ((dr == 0) == (rows_[pr][pc] == 'b'))
-                map.At(Layer::Terrain, r, c) = TileCode(TileKind::Brick, r, c);
+                map.At(Layer::Terrain, r, c) = TileCodes::Code(TileKind::Brick, r, c);
               break;
             case '[':
             case ']':
               if ((dc == 0) == (rows_[pr][pc] == '['))
-                map.At(Layer::Terrain, r, c) = TileCode(TileKind::Brick, r, c);
+                map.At(Layer::Terrain, r, c) = TileCodes::Code(TileKind::Brick, r, c);
               break;
             case 'S':
-              map.At(Layer::Terrain, r, c) = TileCode(TileKind::Steel, r, c);
+              map.At(Layer::Terrain, r, c) = TileCodes::Code(TileKind::Steel, r, c);
               break;
             case 'W':
-              map.At(Layer::Terrain, r, c) = TileCode(TileKind::Water, r, c);
+              map.At(Layer::Terrain, r, c) = TileCodes::Code(TileKind::Water, r, c);
               break;
             case 'T':
-              map.At(Layer::Tree, r, c) = TileCode(TileKind::Tree, r, c);
+              map.At(Layer::Tree, r, c) = TileCodes::Code(TileKind::Tree, r, c);
               break;
             case '.':
             case 'C':
@@ -89,10 +89,10 @@ StageMap PictureGrid::ToStageMap() const {
                                           "'");
           }
           if (OnCastleRing(r, c))
-            map.At(Layer::RockProtect, r, c) = TileCode(TileKind::Steel, r, c);
+            map.At(Layer::RockProtect, r, c) = TileCodes::Code(TileKind::Steel, r, c);
         }
     }
   return map;
 }
 
-}  // namespace bf::tools
+}  // namespace bf::maps

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../check_maps/map_checker.h"
+#include "maps/map_checker.h"
 
-namespace bf::tools {
+namespace bf::maps {
 
 /// Letters: '.' open ground, 'B' brick, 'S' steel, 'W' water, 'T' trees on open ground,
 /// 'b' / 'q' the top / bottom half of a brick, '[' / ']' its left / right half,
@@ -41,4 +41,4 @@ class PictureGrid {
   std::array<std::string, kSize> rows_;
 };
 
-}  // namespace bf::tools
+}  // namespace bf::maps

@@ -8,7 +8,7 @@
 
 #include "hand_stages.h"
 
-namespace bf::tools {
+namespace bf::maps {
 namespace {
 
 constexpr int kN = PictureGrid::kSize;
@@ -419,4 +419,4 @@ void StageGenerator::Join(PictureGrid& grid) const {
     join(kPlayerStart, [&](int r, int c) { return r == spawn.top && c == spawn.left; });
 }
 
-}  // namespace bf::tools
+}  // namespace bf::maps

@@ -8,7 +8,7 @@
 
 #include "picture_grid.h"
 
-namespace bf::tools {
+namespace bf::maps {
 
 class StageGenerator {
  public:
@@ -57,4 +57,4 @@ class StageGenerator {
   bool symmetric_ = true;
 };
 
-}  // namespace bf::tools
+}  // namespace bf::maps

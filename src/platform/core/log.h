@@ -30,7 +30,7 @@ void SetLogToStderr(bool enabled);
 using LogSink = std::function<void(LogLevel, std::string_view tag, std::string_view message)>;
 LogSink SetLogSink(LogSink sink);
 
-/// Lines at Warning or above since the start (or the last reset); demos fail on them.
+/// Lines at Warning or above since the start (or the last reset); examples fail on them.
 int LogWarningCount();
 void ResetLogWarningCount();
 

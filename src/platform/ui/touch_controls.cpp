@@ -4,36 +4,25 @@
 #include "platform/core/scene.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/touch_joystick.h"
+#include "platform/ui/ui_place.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace bf {
-namespace {
-
-UiRect& Place(Object& o, Vec2 anchor, Vec2 position, Vec2 size) {
-  UiRect& r = o.Add<UiRect>();
-  r.anchorMin = r.anchorMax = anchor;
-  r.anchoredPosition = position;
-  r.size = size;
-  return r;
-}
-
-}  // namespace
-
 TouchControls BuildTouchControls(Object& canvas, const TouchControlsLook& look) {
   Scene& scene = canvas.GetScene();
   TouchControls out;
 
   constexpr float kRing = 192, kZone = 300, kKnob = 84, kFire = 144, kInset = 40;
   Object& zone = scene.CreateObject("Joystick", &canvas);
-  Place(zone, {0, 0}, {kInset + kZone * 0.5f, kInset + kZone * 0.5f}, {kZone, kZone});
+  PlaceUi(zone, {0, 0}, {kInset + kZone * 0.5f, kInset + kZone * 0.5f}, {kZone, kZone});
   Object& ring = scene.CreateObject("Base", &zone);
-  Place(ring, {0.5f, 0.5f}, {}, {kRing, kRing});
+  PlaceUi(ring, {0.5f, 0.5f}, {}, {kRing, kRing});
   UiImage& ringImage = ring.Add<UiImage>();
   ringImage.sprite = look.joystickBase;
   ringImage.raycastTarget = false;
   Object& knob = scene.CreateObject("Knob", &ring);
-  Place(knob, {0.5f, 0.5f}, {}, {kKnob, kKnob});
+  PlaceUi(knob, {0.5f, 0.5f}, {}, {kKnob, kKnob});
   UiImage& knobImage = knob.Add<UiImage>();
   knobImage.sprite = look.joystickKnob;
   knobImage.raycastTarget = false;
@@ -45,7 +34,7 @@ TouchControls BuildTouchControls(Object& canvas, const TouchControlsLook& look) 
   out.joystick = &stick;
 
   Object& fire = scene.CreateObject("FireButton", &canvas);
-  Place(fire, {1, 0}, {-(kInset + kFire * 0.5f), kInset + kFire * 0.5f}, {kFire, kFire});
+  PlaceUi(fire, {1, 0}, {-(kInset + kFire * 0.5f), kInset + kFire * 0.5f}, {kFire, kFire});
   UiImage& fireImage = fire.Add<UiImage>();
   fireImage.sprite = look.fire;
   TouchButton& button = fire.Add<TouchButton>();

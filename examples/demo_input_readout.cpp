@@ -1,4 +1,4 @@
-#include "scene/demo_input_readout.h"
+#include "examples/demo_input_readout.h"
 
 #include <cstdio>
 

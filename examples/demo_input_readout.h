@@ -1,5 +1,5 @@
 #pragma once
-// Demo behaviour: a text that shows the named inputs.
+// An example behaviour: a text that shows the named inputs.
 
 #include "platform/core/component.h"
 

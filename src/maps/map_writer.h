@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "../check_maps/map_checker.h"
+#include "maps/stage_map.h"
 
-namespace bf::tools {
+namespace bf::maps {
 
 class MapWriter {
  public:
@@ -15,4 +15,4 @@ class MapWriter {
   static std::string TilesetJson();
 };
 
-}  // namespace bf::tools
+}  // namespace bf::maps

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "e2e/demo_fixture.h"
+#include "e2e/example_fixture.h"
 #include "platform/render/world_view.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/ui/ui_layout.h"
@@ -10,21 +10,10 @@
 namespace bf::test {
 namespace {
 
-class DemoScenes : public DemoFixture {};
-
-TEST_F(DemoScenes, EveryDemoRunsAndDrawsWithoutAWarning) {
-  for (const std::string& name : DemoNames()) {
-    SCOPED_TRACE(name);
-    Load(name);
-    runner.StepFrames(90);
-    const Image shot = RenderOffscreen(engine.scene, engine.atlas, 320, 180);
-    EXPECT_EQ(shot.width, 320);
-    EXPECT_EQ(NewWarnings(), 0);
-  }
-}
+class ExampleScenes : public ExampleFixture {};
 
 bool IsBackground(const std::uint8_t* p) {
-  // The demo camera's background, 0.08 0.09 0.12.
+  // The example camera's background, 0.08 0.09 0.12.
   return std::abs(p[0] - 20) <= 2 && std::abs(p[1] - 23) <= 2 && std::abs(p[2] - 31) <= 2;
 }
 
@@ -45,8 +34,8 @@ bool IsDrawn(const std::uint8_t* p) {
   return !IsBackground(p);
 }
 
-TEST_F(DemoScenes, TheScreenshotShowsTheTankTheButtonAndItsText) {
-  Load("demo");
+TEST_F(ExampleScenes, TheScreenshotShowsTheTankTheButtonAndItsText) {
+  Load("tour");
   runner.RunFor(1.0);
   const Image shot = RenderOffscreen(engine.scene, engine.atlas, 1280, 720);
   ASSERT_EQ(shot.width, 1280);
@@ -87,8 +76,8 @@ TEST_F(DemoScenes, TheScreenshotShowsTheTankTheButtonAndItsText) {
   EXPECT_EQ(NewWarnings(), 0);
 }
 
-TEST_F(DemoScenes, TheCommandLineScreenshotIsAPngOfTheDemo) {
-  const std::string path = std::string(BRICKFIRE_BINARY_DIR) + "/e2e_demo_shot.png";
+TEST_F(ExampleScenes, TheCommandLineScreenshotIsAPng) {
+  const std::string path = std::string(BRICKFIRE_BINARY_DIR) + "/e2e_shot.png";
   std::remove(path.c_str());
   const std::string command = std::string(BRICKFIRE_BINARY_DIR) + "/brickfire --screenshot " +
                               path + " --at 0.5 --data-dir " + BRICKFIRE_BINARY_DIR +
@@ -104,10 +93,9 @@ TEST_F(DemoScenes, TheCommandLineScreenshotIsAPngOfTheDemo) {
   EXPECT_EQ(magic[3], 'G');
 }
 
-TEST_F(DemoScenes, BadCommandLinesAreOneLineAndStatusTwo) {
+TEST_F(ExampleScenes, BadCommandLinesAreOneLineAndStatusTwo) {
   const char* bad[] = {
       "--stage 0", "--stage 101", "--stage x", "--frame-time -1", "--nope", "--seconds",
-      "--demo nothing",
       // Runs that would never end, or end only after an absurd number of frames.
       "--headless", "--headless --seconds 1e6 --frame-time 0.001",
       "--headless --seconds 1 --frame-time 1e-300", "--headless --seconds 1 --frame-time 0.0004",
@@ -122,7 +110,7 @@ TEST_F(DemoScenes, BadCommandLinesAreOneLineAndStatusTwo) {
   EXPECT_FALSE(std::filesystem::exists("--headless"));
 }
 
-TEST_F(DemoScenes, EndsOfHeadlessRunsAreKept) {
+TEST_F(ExampleScenes, EndsOfHeadlessRunsAreKept) {
   const std::string run = std::string(BRICKFIRE_BINARY_DIR) + "/brickfire --data-dir " +
                           BRICKFIRE_BINARY_DIR + "/e2e_data ";
   auto status = [&](const std::string& args) {

@@ -1,5 +1,5 @@
 #pragma once
-// Demo behaviour: a sprite driving back and forth.
+// An example behaviour: a sprite driving back and forth.
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"

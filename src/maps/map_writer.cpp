@@ -1,6 +1,6 @@
-#include "map_writer.h"
+#include "maps/map_writer.h"
 
-namespace bf::tools {
+namespace bf::maps {
 
 std::string MapWriter::MapJson(const StageMap& map) {
   std::string out =
@@ -29,4 +29,4 @@ std::string MapWriter::TilesetJson() {
          " \"tilewidth\":8,\"tileheight\":8,\"margin\":0,\"spacing\":0}\n";
 }
 
-}  // namespace bf::tools
+}  // namespace bf::maps

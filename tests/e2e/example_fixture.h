@@ -1,5 +1,5 @@
 #pragma once
-// A headless engine with the game's atlas and the demo scenes, and SDL's event queue.
+// A headless engine with the game's atlas and the example scenes, and SDL's event queue.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -7,17 +7,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "examples/example_scenes.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/ui/ui_pointer.h"
-#include "scene/demo_scenes.h"
 #include "scene/game_art.h"
 
 namespace bf::test {
 
-class DemoFixture : public ::testing::Test {
+class ExampleFixture : public ::testing::Test {
  protected:
   static constexpr float kWidth = 1280, kHeight = 720;
 
@@ -27,18 +27,18 @@ class DemoFixture : public ::testing::Test {
   }
   static void TearDownTestSuite() { SDL_Quit(); }
 
-  DemoFixture() {
+  ExampleFixture() {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     SetLogToStderr(false);
     BuildGameAtlas(engine.atlas);
-    RegisterDemoScenes(engine.scene);
+    RegisterExampleScenes(engine.scene);
     input.SetSizes({kWidth, kHeight}, {kWidth, kHeight});
   }
-  ~DemoFixture() override { SetLogToStderr(true); }
+  ~ExampleFixture() override { SetLogToStderr(true); }
 
-  void Load(const std::string& demo) {
+  void Load(const std::string& example) {
     warningsBefore = LogWarningCount();
-    ASSERT_TRUE(engine.scene.Load(DemoSceneName(demo)));
+    ASSERT_TRUE(engine.scene.Load(example));
   }
   /// Hands the queued SDL events to the input, then runs one frame.
   void Frame() {

@@ -1,4 +1,4 @@
-#include "scene/demo_mover.h"
+#include "examples/demo_mover.h"
 
 #include <cmath>
 
