@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what Brickfire needs on Debian 12 (only what is missing), then configures and builds
-# one CMake preset: scripts/setup.sh [debug|release|sanitize]
+# one CMake preset: scripts/setup.sh [debug|release|sanitize|fuzz]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev nlohmann-json3-dev
           libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# The fuzz targets need clang and its libFuzzer runtime.
+[ "$preset" != fuzz ] || packages+=(clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
