@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,11 +23,15 @@ std::filesystem::path& Folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bf::SetLogSink([](bf::LogLevel, std::string_view, std::string_view) {});
+  bf::SetLogToStderr(false);
   Folder() = std::filesystem::temp_directory_path() /
              ("brickfire-prefs-fuzz-" + std::to_string(::getpid()));
   std::filesystem::remove_all(Folder());
   std::filesystem::create_directories(Folder());
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(Folder(), ec);
+  });
   return 0;
 }
 

@@ -49,7 +49,7 @@ void ParseAndDraw(bf::TextArt& art, std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  bf::SetLogSink([](bf::LogLevel, std::string_view, std::string_view) {});
+  bf::SetLogToStderr(false);
   if (PaletteText().empty() || GameArt().Images().empty()) {
     std::fprintf(stderr, "text_art_fuzz: no game art in %s\n", bf::AssetsDir().c_str());
     std::abort();
