@@ -101,7 +101,9 @@ TEST_F(Prefs, TheHundredthCorruptFileKeepsTheNewestCopiesAndOverwritesNone) {
   EXPECT_EQ(text(file + ".corrupt-100"), "{100");
   for (int n = 101; n <= 106; ++n) {
     test::LogCapture log;
-    Write("{" + std::to_string(n));
+    std::string body = "{";  // appended: GCC 12 at -O2 warns on "{" + string for nothing
+    body += std::to_string(n);
+    Write(body);
     Preferences().Open(file);
   }
   int kept = 0;

@@ -113,9 +113,9 @@ class ArtFileParser::Tokens {
 };
 
 const ArtFileParser::Directive ArtFileParser::kDirectives[] = {
-    {"image", &ArtFileParser::Image},
-    {"part", &ArtFileParser::Part},
-    {"animation", &ArtFileParser::Animation},
+    {"image", &ArtFileParser::ReadImage},
+    {"part", &ArtFileParser::ReadPart},
+    {"animation", &ArtFileParser::ReadAnimation},
 };
 
 const ArtFileParser::Operation ArtFileParser::kOperations[] = {
@@ -239,7 +239,7 @@ bool ArtFileParser::Picture(Tokens& words, bool sprite) {
   return true;
 }
 
-bool ArtFileParser::Animation(Tokens& words) {
+bool ArtFileParser::ReadAnimation(Tokens& words) {
   if (words.Size() < 5) return Fail("animation needs NAME SECONDS MODE and frames");
   TextArtAnimation animation;
   animation.name = std::string(words.Take());

@@ -84,9 +84,9 @@ class ArtFileParser {
   bool ReadDirective(Tokens& words);
   bool FirstLine(Tokens& words);
   bool Picture(Tokens& words, bool sprite);
-  bool Image(Tokens& words) { return Picture(words, true); }
-  bool Part(Tokens& words) { return Picture(words, false); }
-  bool Animation(Tokens& words);
+  bool ReadImage(Tokens& words) { return Picture(words, true); }
+  bool ReadPart(Tokens& words) { return Picture(words, false); }
+  bool ReadAnimation(Tokens& words);
   bool ApplyOperations(Work& work, Tokens& words);
   bool Finish(Work& work, TextArtImage& image);
 
