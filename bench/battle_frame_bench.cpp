@@ -1,30 +1,71 @@
-// One frame of a running battle, headless: the tank drives and fires along a scripted loop
-// on stage 1. Reports the cost of the game's side of a frame and heap allocations per frame
-// once the pools are warm (target: zero).
+// One frame of a running battle, headless: the tank drives and fires along a scripted loop.
+// Reports the cost of the game's side of a frame (everything but drawing) and heap
+// allocations per frame once the pools are warm (target: zero).
+//
+// BM_BattleFrame: stage 1 at 60 frames a second, as a player meets it. Its battle is the
+// scene's first, so each tank destroyed grows the pools by a tank and a score label: they wait,
+// deactivated, for the battle stop, and only later battles find the pools warm.
+// BM_DenseFrame/0 and /1: the densest stage (92) at 300 frames a second, without enemies and
+// with four enemy tanks driving and firing and ten shells in flight; compare the two.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "allocation_counter.h"
 #include "battle/game_controller.h"
+#include "battle/game_pool.h"
+#include "enemies/enemy.h"
+#include "enemies/level_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/pool.h"
 #include "platform/engine.h"
+#include "platform/physics/box_shape.h"
+#include "player/player.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
 
 namespace bf {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr int kDensestStage = 92;
+constexpr int kShellsInFlight = 10;
 
 // Drives up firing, left firing, back down and right without firing: it wanders the field
 // breaking bricks and never fires on the bottom row, where its own castle stands.
-void Script(Engine& engine, long frame) {
-  const long phase = (frame / 60) % 4;
+void Script(Engine& engine, long frame, long framesPerSecond) {
+  const long phase = (frame / framesPerSecond) % 4;
   const float h = phase == 1 ? -1.0f : phase == 3 ? 1.0f : 0.0f;
   const float v = phase == 0 ? 1.0f : phase == 2 ? -0.6f : 0.0f;
   engine.input.SetAxis(InputSource::Script, Input::kHorizontal, h);
   engine.input.SetAxis(InputSource::Script, Input::kVertical, v);
-  engine.input.SetButton(InputSource::Script, Input::kFire, phase < 2 && frame % 20 < 10);
+  engine.input.SetButton(InputSource::Script, Input::kFire,
+                         phase < 2 && frame % (framesPerSecond / 3) < framesPerSecond / 6);
+}
+
+void Measure(benchmark::State& state, Engine& engine, long& frame, long framesPerSecond,
+             const std::function<void()>& everyFrame) {
+  const float dt = 1.0f / static_cast<float>(framesPerSecond);
+  // Warm: every pool has seen its largest use and every list its largest size.
+  for (const long end = frame + framesPerSecond * 30; frame < end; ++frame) {
+    Script(engine, frame, framesPerSecond);
+    everyFrame();
+    engine.Frame(dt);
+  }
+  const long before = bench::AllocationCount();
+  long frames = 0;
+  for (auto _ : state) {
+    Script(engine, frame++, framesPerSecond);
+    everyFrame();
+    engine.Frame(dt);
+    ++frames;
+  }
+  state.counters["running"] = GameController::Instance->GameState == 0 ? 1 : 0;
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / frames);
 }
 
 void BM_BattleFrame(benchmark::State& state) {
@@ -37,24 +78,64 @@ void BM_BattleFrame(benchmark::State& state) {
     return;
   }
   long frame = 0;
-  // Warm: every pool has seen its largest use and every list its largest size.
-  for (; frame < 60 * 30; ++frame) {
-    Script(engine, frame);
-    engine.Frame(kDt);
-  }
-  const long before = bench::AllocationCount();
-  long frames = 0;
-  for (auto _ : state) {
-    Script(engine, frame++);
-    engine.Frame(kDt);
-    ++frames;
-  }
-  state.counters["running"] = GameController::Instance->GameState == 0 ? 1 : 0;
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / frames);
+  Measure(state, engine, frame, 60, [] {});
   SetLogToStderr(true);
 }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DenseFrame(benchmark::State& state) {
+  const bool enemies = state.range(0) != 0;
+  constexpr long kFps = 300;
+  SetLogToStderr(false);
+  Engine engine;
+  BuildGameAtlas(engine.atlas);
+  RegisterGameScenes(engine.scene);
+  if (!StartBattleScene(engine, kDensestStage)) {
+    state.SkipWithError("the densest stage did not start");
+    return;
+  }
+  GameController& gc = *GameController::Instance;
+  LevelManager& levels = *LevelManager::Instance;
+  // The frame stays a running battle: the player cannot die and the castle cannot fall.
+  gc.Player1->EnableProtect(1 << 20);
+  if (Object* castle = engine.scene.Find("Castle")) castle->Get<BoxShape>()->SetEnabled(false);
+  long frame = 0;
+  const float dt = 1.0f / kFps;
+  if (enemies) {
+    for (; frame < kFps * 20 && levels.Enemys.size() < 4; ++frame) engine.Frame(dt);
+    if (levels.Enemys.size() < 4) {
+      state.SkipWithError("four enemies did not enter");
+      return;
+    }
+  } else {
+    // Spawning stops the moment the opening ends, before the first flash.
+    for (; frame < kFps * 2 && gc.GameState != 0; ++frame) engine.Frame(dt);
+    levels.StopGame();
+  }
+  // Explosions and shells overlap in bursts; a long run meets a burst larger than any of the
+  // warm-up, so the pools get room for one first.
+  for (auto [pool, tmpl] : {std::pair{&*GamePool::Bullet, gc.BulletPrefab},
+                            std::pair{&*GamePool::Effect, gc.BuzzEffect},
+                            std::pair{&*GamePool::Effect, gc.BuzzEffect2}}) {
+    std::vector<Object*> copies;
+    for (int i = 0; i < 48; ++i) copies.push_back(&pool->Spawn(*tmpl));
+    for (Object* copy : copies) pool->Despawn(*copy);
+  }
+  Pool& shells = *GamePool::Bullet;
+  std::size_t next = 0;
+  Measure(state, engine, frame, kFps, [&] {
+    if (!enemies) return;
+    // The same four stay: their armour is mended before the last hit.
+    for (Enemy* enemy : levels.Enemys) enemy->Level = std::max(enemy->Level, 2);
+    for (int n = shells.SpawnedCount(); n < kShellsInFlight; ++n) {
+      levels.Enemys[next++ % levels.Enemys.size()]->Attack();
+    }
+  });
+  state.counters["enemies"] = static_cast<double>(levels.Enemys.size());
+  state.counters["shells"] = shells.SpawnedCount();
+  SetLogToStderr(true);
+}
+BENCHMARK(BM_DenseFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bf

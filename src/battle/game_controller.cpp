@@ -7,7 +7,9 @@
 #include "battle/game_config.h"
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
+#include "enemies/enemy.h"
 #include "enemies/level_manager.h"
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "platform/core/object_template.h"
 #include "platform/core/pool.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/control_manager.h"
+#include "player/gift.h"
 #include "player/player.h"
 #include "services/ads_manager.h"
 #include "ui/popup_page.h"
@@ -95,7 +98,9 @@ void GameController::OnCreate() {
 bool GameController::StartGame(bool isReset) {
   const int stage = GameData::State();
   // A bad map is found before anything changes, so the scene stays as it was.
-  if (!CanBuildMaps() || !LoadMapFile(stage)) return false;
+  CheckMapParts();
+  if (!LoadMapFile(stage)) return false;
+  EndPowerUps();
   IsGameover = false;
   if (LevelManager* levels = links::Levels()) levels->ViewTankInfor();
   GetClock().SetTimeScale(1);
@@ -107,6 +112,7 @@ bool GameController::StartGame(bool isReset) {
     Player1->HasGun = false;
   }
   SetScore(0);
+  Scores.fill(0);
   SetText(TxtScore, Score());
   SetText(TxtHighScore, GetHighScore());
   SetText(TxtLevel, stage);
@@ -170,6 +176,8 @@ void GameController::OpeningEnded() {
 
 void GameController::StopGame() {
   ++battle_;
+  // First, while the castle stones of this map are still its own.
+  EndPowerUps();
   GamePool::DespawnAll();
   if (LevelManager* levels = links::Levels()) levels->StopGame();
   if (Player1) {
@@ -291,16 +299,14 @@ const MapFile* GameController::LoadMapFile(int map) {
   return &mapCache_;
 }
 
-bool GameController::CanBuildMaps() const {
-  if (BlockPrefab && GameMap && GamePool::Item) return true;
-  LogError("map",
-           "the scene lacks BlockPrefab, GameMap or the pool \"Item\"; add them before "
-           "a battle starts");
-  return false;
+void GameController::CheckMapParts() const {
+  BF_ASSERT(BlockPrefab && GameMap && GamePool::Item,
+            "the scene lacks BlockPrefab, GameMap or the pool \"Item\"; add them before a "
+            "battle starts");
 }
 
 bool GameController::CreateMap(int map) {
-  if (!CanBuildMaps()) return false;
+  CheckMapParts();
   const MapFile* file = LoadMapFile(map);
   if (!file) return false;
   BuildMap(*file);
@@ -463,6 +469,40 @@ void GameController::CheckHighScore() {
   LogInfo("score", "Score: " + std::to_string(Score()) +
                        ", HighScore: " + std::to_string(GetHighScore()) + " ");
   if (GetHighScore() < Score()) SetHighScore();
+}
+
+// ---- Power-ups ----
+
+void GameController::CreateGift() {
+  links::PlayClip(&SoundController::SoundHienItem);
+  if (!GiftPrefab) return;
+  GiftPrefab->SetActive(true);
+  GiftPrefab->SetPosition(Vec3(GetGiftPos()));
+  const int type = Gift::TypeOfDraw(GetRandom().Range(0, 700));
+  if (Gift* gift = GiftPrefab->Get<Gift>()) gift->SetType(type);
+}
+
+Vec2 GameController::GetGiftPos() {
+  Random& random = GetRandom();
+  const int c = random.Range(4, 50);
+  const int r = random.Range(4, 50);
+  return Vec2(BlockSize * c, -BlockSize * r) - Margin + Vec2(BlockSize / 2, -BlockSize / 2);
+}
+
+void GameController::EndPowerUps() {
+  Cancel("ReActiveEnemy");
+  Cancel("UnableRock");
+  Cancel("BlinkRock");
+  if (LevelManager* levels = links::Levels()) {
+    levels->Look = false;
+    for (Enemy* enemy : levels->Enemys) {
+      if (enemy) GetTweens().Resume(enemy->GetObject());
+    }
+  }
+  for (const Handle<Block>& stone : RocksProtect) {
+    if (Block* block = stone.Get()) block->GetObject().SetActive(false);
+  }
+  if (GiftPrefab) GiftPrefab->SetActive(false);
 }
 
 }  // namespace bf

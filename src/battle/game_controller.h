@@ -12,6 +12,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
+#include "platform/core/static_resets.h"
 #include "platform/render/sprite_atlas.h"
 
 namespace bf {
@@ -39,6 +40,13 @@ class GameController : public ManualSingleton<GameController> {
   static inline int NumCol = 56;
   /// The battle was lost by the player's final death.
   static inline bool IsGameover = false;
+  static inline const bool staticsReset_ = StaticResets::Add([] {
+    CanRerive = true;
+    _score = 0;
+    NumRow = 56;
+    NumCol = 56;
+    IsGameover = false;
+  });
 
   // Set by the scene.
   Object* IngameObjects = nullptr;
@@ -77,7 +85,9 @@ class GameController : public ManualSingleton<GameController> {
   BlockGrid Blocks;
   float BlockSize = 0;
   Vec2 PlayerPos;
-  std::array<int, 4> Scores{12, 10, 10, 15};
+  /// Tanks destroyed in this battle by kind (kind 4 counts in the last row); reset at every
+  /// battle start, tallied by the stage score board.
+  std::array<int, 4> Scores{0, 0, 0, 0};
   /// -10 no battle opened yet, 0 running, 1 stage cleared, 2 lost.
   int GameState = 0;
   Vec2 Margin;
@@ -150,11 +160,21 @@ class GameController : public ManualSingleton<GameController> {
   /// Logs the score and the high score, and stores the score when it is higher.
   void CheckHighScore();
 
+  // Power-ups.
+  /// Shows the power-up at a random cell with a random type (a special tank's first hit).
+  void CreateGift();
+  /// The centre of a random 2 x 2 square whose top-left cell lies in rows and columns 4..49.
+  Vec2 GetGiftPos();
+  /// A freeze and a castle steel belong to one battle: both end, without their closing
+  /// steps, and the power-up is hidden. The freeze's and the steel's timers run here, on the
+  /// controller, so the tank's death does not cut them short.
+  void EndPowerUps();
+
   /// Which battle this is: every StopGame moves it on, so late work can tell it is stale.
   int Battle() const { return battle_; }
 
  private:
-  bool CanBuildMaps() const;
+  void CheckMapParts() const;
   Block& Place(int row, int coll, int code, std::string_view tag, int sortingOrder);
   void OpeningEnded();
   Routine DelayShowGameover(int battle);

@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/pool.h"
+#include "platform/core/static_resets.h"
 
 namespace bf {
 
@@ -21,6 +22,12 @@ class GamePool : public Component {
   static inline Handle<bf::Pool> Effect;
   /// Map cells and spawn flashes.
   static inline Handle<bf::Pool> Item;
+  static inline const bool staticsReset_ = StaticResets::Add([] {
+    Tank = {};
+    Bullet = {};
+    Effect = {};
+    Item = {};
+  });
 
   void OnCreate() override;
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/static_resets.h"
 
 namespace bf {
 
@@ -13,7 +14,12 @@ template <class T>
 class ManualSingleton : public Component {
  public:
   static inline Handle<T> Instance;
+  // Naming the flag makes each T's reset register (a template's static is made only when used).
+  ManualSingleton() { (void)staticsReset_; }
   void OnCreate() override { Instance = Handle<T>(static_cast<T*>(this)); }
+
+ private:
+  static inline const bool staticsReset_ = StaticResets::Add([] { Instance = {}; });
 };
 
 }  // namespace bf

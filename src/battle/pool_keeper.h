@@ -2,6 +2,7 @@
 // Keeps its object (a pool) across scene loads. Named so it does not clash with bf::Pool.
 
 #include "platform/core/component.h"
+#include "platform/core/static_resets.h"
 
 namespace bf {
 
@@ -11,6 +12,7 @@ namespace bf {
 class PoolKeeper : public Component {
  public:
   static inline bool isCreate = false;
+  static inline const bool staticsReset_ = StaticResets::Add([] { isCreate = false; });
   void OnStart() override;
 };
 

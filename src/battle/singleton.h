@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/static_resets.h"
 #include "platform/engine.h"
 
 namespace bf {
@@ -17,6 +18,9 @@ namespace bf {
 template <class T>
 class Singleton : public Component {
  public:
+  // Naming the flag makes each T's reset register (a template's static is made only when used).
+  Singleton() { (void)staticsReset_; }
+
   /// The live T: the stored one, else any T in the scene, else a new object named
   /// "<T> (Singleton)" that survives scene loads.
   static T* Instance() {
@@ -43,6 +47,7 @@ class Singleton : public Component {
   }
 
   static inline Handle<T> m_Instance;
+  static inline const bool staticsReset_ = StaticResets::Add([] { m_Instance = {}; });
 };
 
 }  // namespace bf

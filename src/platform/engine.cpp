@@ -1,9 +1,8 @@
 #include "platform/engine.h"
 
 #include "platform/audio/silent_audio_output.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "platform/core/assert.h"
+#include "platform/core/static_resets.h"
 
 namespace bf {
 namespace {
@@ -11,10 +10,10 @@ Engine* gEngine = nullptr;
 }
 
 Engine::Registration::Registration(Engine* engine) {
-  if (gEngine) {
-    std::fprintf(stderr, "Engine: only one engine may exist at a time; destroy the first\n");
-    std::abort();
-  }
+  BF_ASSERT(!gEngine,
+            "only one bf::Engine may exist at a time; destroy the first before "
+            "making another");
+  StaticResets::ResetAll();
   gEngine = engine;
 }
 
@@ -29,10 +28,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Get() {
-  if (!gEngine) {
-    std::fprintf(stderr, "Engine::Get: no engine exists; create a bf::Engine first\n");
-    std::abort();
-  }
+  BF_ASSERT(gEngine, "Engine::Get: no engine exists; create a bf::Engine first");
   return *gEngine;
 }
 

@@ -21,6 +21,7 @@
 namespace bf {
 
 /// One engine exists at a time (a test makes its own); game code reaches it through Get().
+/// Making one first runs StaticResets::ResetAll, so program-wide state starts over with it.
 /// Members are destroyed in reverse order: the scene goes first, while the rest still exists.
 class Engine {
  public:

@@ -2,18 +2,16 @@
 
 #include <string>
 
-#include "platform/core/log.h"
+#include "platform/core/assert.h"
 #include "platform/core/object.h"
 
 namespace bf {
 
 void DPadControl::Set(int index) {
   Reset();
-  if (index < 0 || index >= static_cast<int>(Directs.size()) || !Directs[index]) {
-    LogError("dpad", GetObject().Name() + ": no highlight " + std::to_string(index) + " of " +
-                         std::to_string(Directs.size()) + "; give Directs one per d-pad button");
-    return;
-  }
+  BF_ASSERT(index >= 0 && index < static_cast<int>(Directs.size()) && Directs[index],
+            GetObject().Name() + ": no highlight " + std::to_string(index) + " of " +
+                std::to_string(Directs.size()) + "; give Directs one per d-pad button");
   Current = Directs[index];
   Current->SetActive(true);
 }

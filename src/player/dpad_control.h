@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/static_resets.h"
 
 namespace bf {
 
@@ -12,6 +13,7 @@ class DPadControl : public Component {
  public:
   /// The last d-pad created; set by its creation step, empty once it is destroyed.
   static inline Handle<DPadControl> Instance;
+  static inline const bool staticsReset_ = StaticResets::Add([] { Instance = {}; });
 
   /// The highlight pictures of the d-pad's buttons, one per index (set by the scene).
   std::vector<Object*> Directs;

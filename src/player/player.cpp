@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battle/block.h"
 #include "battle/game_config.h"
 #include "battle/game_controller.h"
 #include "battle/game_pool.h"
 #include "enemies/enemy.h"
 #include "enemies/init_tank.h"
+#include "enemies/level_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/physics/body.h"
@@ -16,8 +18,10 @@
 #include "platform/ui/ui_widgets.h"
 #include "player/bullet.h"
 #include "player/dpad_control.h"
+#include "player/gift.h"
 #include "services/ads_manager.h"
 #include "ui/popup_page.h"
+#include "ui/score_view.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
 
@@ -30,9 +34,16 @@ constexpr int kSoundExplosion = 2;
 constexpr float kLastLifeDelay = 2.0f;
 constexpr float kRevivalDelay = 1.0f;
 constexpr int kRevivalShield = 5;
+constexpr int kSoundBomb = 1;
 
 void PlayEffect(int id) {
   if (SoundController* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(id);
+}
+
+void PlayGiftTaken() {
+  if (SoundController* sound = SoundController::Intance.Get()) {
+    sound->PlayerSoundEffect(sound->SoundTangMang);
+  }
 }
 
 void ShowLife(GameController& gc, int life) {
@@ -89,6 +100,149 @@ void Player::OnDisable() {
   CancelAllTimers();
   StopAllRoutines();
   GetTweens().Kill(GetObject());
+}
+
+void Player::OnContactBegin(BoxShape& other) {
+  Object& item = other.GetObject();
+  if (!item.HasTag(GameConfig::GiftTag)) return;
+  GameController* gc = GameController::Instance.Get();
+  if (!gc) return;
+  if (Object* label = SpawnAt(GamePool::Effect, gc->ScorePrefab, {})) {
+    if (auto* view = label->Get<ScoreView>())
+      view->SetInfor(GetObject().Position().xy(), kGiftPoints);
+  }
+  _numGiftCollect += 1;
+  const Gift* gift = item.Get<Gift>();
+  switch (gift ? gift->IdGift : -1) {
+    case 0:
+      Life += 1;
+      ShowLife(*gc, Life);
+      PlayGiftTaken();
+      break;
+    case 1:
+      PlayGiftTaken();
+      if (Level <= 3) {
+        Level += 1;
+        if (Level == 4) NumBullet = MaxNumBullet = 2;
+        ChangeAnimation();
+      }
+      break;
+    case 2:
+      PlayGiftTaken();
+      EnableRock();
+      break;
+    case 3:
+      PlayGiftTaken();
+      Level = 4;
+      NumBullet = MaxNumBullet = 2;
+      ChangeAnimation();
+      HasGun = true;
+      break;
+    case 4:
+      PlayGiftTaken();
+      EnableProtect(kGiftShield);
+      break;
+    case 5:
+      PlayGiftTaken();
+      Freeze(*gc);
+      break;
+    case 6:
+      Bomb(*gc);
+      break;
+    default:
+      break;
+  }
+  item.SetActive(false);
+}
+
+void Player::Freeze(GameController& gc) {
+  gc.Cancel("ReActiveEnemy");
+  LevelManager* levels = LevelManager::Instance.Get();
+  if (!levels) return;
+  TweenManager& tweens = GetTweens();
+  for (Enemy* enemy : levels->Enemys) {
+    if (enemy) tweens.Pause(enemy->GetObject());
+  }
+  levels->Look = true;
+  gc.Schedule("ReActiveEnemy", kFreezeTime, [&gc] {
+    if (gc.Player1) gc.Player1->ReActiveEnemy();
+  });
+}
+
+void Player::ReActiveEnemy() {
+  LevelManager* levels = LevelManager::Instance.Get();
+  if (!levels) return;
+  TweenManager& tweens = GetTweens();
+  for (Enemy* enemy : levels->Enemys) {
+    if (enemy) tweens.Resume(enemy->GetObject());
+  }
+  levels->Look = false;
+}
+
+void Player::Bomb(GameController& gc) {
+  LevelManager* levels = LevelManager::Instance.Get();
+  if (!levels) return;
+  Scene& scene = GetScene();
+  for (std::size_t i = 0; i < levels->Enemys.size(); ++i) {
+    Enemy* enemy = levels->Enemys[i];
+    if (!enemy) continue;
+    Object& tank = enemy->GetObject();
+    PlayGiftTaken();
+    PlayEffect(kSoundBomb);
+    SpawnAt(GamePool::Effect, gc.BuzzEffect, tank.Position().xy());
+    // Off at once, so it neither moves nor fires in what is left of this frame.
+    tank.SetActive(false);
+    scene.Destroy(tank);
+  }
+  levels->Enemys.clear();
+  levels->CheckLevelComplete();
+}
+
+void Player::EnableRock() {
+  GameController* gc = GameController::Instance.Get();
+  if (!gc) return;
+  gc->RepairStone();
+  _count = 0;
+  isHideRock = false;
+  gc->Cancel("UnableRock");
+  // A new pickup during the blinking gets its own whole steel period.
+  gc->Cancel("BlinkRock");
+  for (const Handle<Block>& stone : gc->RocksProtect) {
+    if (Block* block = stone.Get()) block->GetObject().SetActive(true);
+  }
+  gc->Schedule("UnableRock", kSteelTime, [gc] {
+    if (gc->Player1) gc->Player1->UnableRock();
+  });
+}
+
+void Player::UnableRock() {
+  GameController* gc = GameController::Instance.Get();
+  if (!gc) return;
+  color.a = 0;
+  gc->ScheduleRepeating("BlinkRock", kSteelBlinkPeriod, kSteelBlinkPeriod, [gc] {
+    if (gc->Player1) gc->Player1->BlinkRock();
+  });
+}
+
+void Player::BlinkRock() {
+  GameController* gc = GameController::Instance.Get();
+  if (!gc) return;
+  if (isHideRock) {
+    for (const Handle<Block>& stone : gc->RocksProtect) {
+      if (Block* block = stone.Get()) block->GetObject().SetActive(false);
+    }
+    _count += 1;
+  } else {
+    gc->RepairStone();
+    for (const Handle<Block>& stone : gc->RocksProtect) {
+      if (Block* block = stone.Get()) {
+        block->GetObject().SetActive(true);
+        block->Reset();
+      }
+    }
+  }
+  if (_count >= kSteelBlinks) gc->Cancel("BlinkRock");
+  isHideRock = !isHideRock;
 }
 
 void Player::Fire() {

@@ -11,6 +11,7 @@
 namespace bf {
 
 class BoxShape;
+class GameController;
 class SpriteAnimator;
 
 /// One per scene; the controller holds it as Player1.
@@ -18,6 +19,14 @@ class Player : public BasicPlayerMove {
  public:
   /// Seconds between two shots while "Fire1" is held.
   static constexpr float kHoldRepeat = 0.4f;
+  /// Points shown where a power-up was taken (the stage-end board adds them).
+  static constexpr int kGiftPoints = 500;
+  static constexpr int kGiftShield = 15;
+  static constexpr float kFreezeTime = 12;
+  static constexpr float kSteelTime = 15;
+  static constexpr float kSteelBlinkPeriod = 0.5f;
+  /// Hide ticks of the blinking before the steel stays off.
+  static constexpr int kSteelBlinks = 10;
 
   bool CanAttack = true;
   /// Shield on: enemy shells cost nothing.
@@ -61,6 +70,8 @@ class Player : public BasicPlayerMove {
 
   void OnUpdate() override;
   void OnDisable() override;
+  /// Takes a power-up the tank touches; any other shape is ignored.
+  void OnContactBegin(BoxShape& other) override;
 
   void Fire();
   void Hold();
@@ -88,6 +99,15 @@ class Player : public BasicPlayerMove {
   void DpadDown(int d);
   void DpadUp();
 
+  // Power-up effects. Their timers run on the controller, so they outlive the tank's death.
+  /// Shows the castle's steel for 15 seconds, then lets it blink.
+  void EnableRock();
+  void UnableRock();
+  /// One blink tick of the castle's steel.
+  void BlinkRock();
+  /// Ends the freeze: every enemy moves on.
+  void ReActiveEnemy();
+
   /// Battle start: slots from the level (2 at level 4, else 1), all of them free.
   void ResetBullets();
   /// Battle stop: drops a pending respawn, and the revive offer or game over of the last life.
@@ -95,6 +115,8 @@ class Player : public BasicPlayerMove {
 
  private:
   void LastLifeDelayEnded(int serial);
+  void Freeze(GameController& gc);
+  void Bomb(GameController& gc);
   int _lastLifeSerial = 0;  // bumped to cancel the 2-second call after the last life
 };
 

@@ -34,7 +34,8 @@ constexpr Vec2 kCastleBox{0.48f, 0.48f};
 constexpr Vec3 kDoorBottomPos{0, -1.68f, 0};
 constexpr Vec3 kDoorTopPos{0, 1.68f, 0};
 
-// Drawing order: map cells 0 and 2 (trees, castle stones), tanks 2, shells 3, effects 5.
+// Drawing order: map cells 0 and 2 (trees, castle stones), tanks 2, shells 3, effects 5; the
+// power-up over all of them, so no tree hides it. Its shape is a tank's.
 constexpr int kCastleOrder = 1;
 constexpr int kGiftOrder = 6;
 constexpr int kSpawnFlashOrder = 2;
@@ -48,10 +49,16 @@ constexpr Vec2 kHudScoreCaption{-150, -50};
 constexpr Vec2 kHudScore{-150, -85};
 constexpr Vec2 kHudHighScoreCaption{-150, -140};
 constexpr Vec2 kHudHighScore{-150, -175};
-constexpr Vec2 kHudStageIcon{-190, -250};
-constexpr Vec2 kHudStage{-120, -250};
-constexpr Vec2 kHudLifeIcon{-190, -320};
-constexpr Vec2 kHudLife{-120, -320};
+// The stage and the lives share one row, so the HUD ends above the field in portrait.
+constexpr Vec2 kHudStageIcon{-235, -235};
+constexpr Vec2 kHudStage{-185, -235};
+constexpr Vec2 kHudLifeIcon{-115, -235};
+constexpr Vec2 kHudLife{-65, -235};
+// The enemy icons: twenty in two rows of ten under them, at twice their pixel size.
+constexpr Vec2 kHudEnemyIconsTopLeft{-240, -282};
+constexpr float kHudEnemyIconSpacing = 20;
+constexpr int kHudEnemyIconColumns = 10;
+constexpr Vec2 kHudEnemyIconSize{16, 16};
 constexpr Vec2 kHudLabelSize{240, 32};
 constexpr Vec2 kHudIconSize{40, 40};
 constexpr float kHudFontSize = 28;

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kTag = "art";
-constexpr const char* kPaletteName = "arcade";
+constexpr const char* kPaletteName = "brickfire";
 constexpr int kAtlasWidth = 1024;
 constexpr const char* kPlaceholder = "Placeholder";
 

@@ -9,6 +9,7 @@
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
 #include "enemies/level_manager.h"
+#include "platform/core/assert.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
@@ -20,9 +21,11 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/control_manager.h"
+#include "player/gift.h"
 #include "player/player.h"
 #include "scene/battle_layout.h"
 #include "scene/battle_templates.h"
+#include "scene/enemy_templates.h"
 #include "scene/game_art.h"
 #include "scene/player_templates.h"
 #include "services/ads_manager.h"
@@ -147,7 +150,18 @@ void BuildPopups(Scene& scene) {
   scene.CreateObject("UiManager").Add<UiManager>().PopupPage = &popups;
 }
 
-void BuildHud(Scene& scene, GameController& gc) {
+void BuildEnemyIcons(Scene& scene, Object& canvas, LevelManager& levels) {
+  for (int i = 0; i < 20; ++i) {
+    const Vec2 at = layout::kHudEnemyIconsTopLeft +
+                    Vec2(static_cast<float>(i % layout::kHudEnemyIconColumns),
+                         -static_cast<float>(i / layout::kHudEnemyIconColumns)) *
+                        layout::kHudEnemyIconSpacing;
+    levels.EnemysView.push_back(
+        &Icon(scene, "EnemyIcon", canvas, {1, 1}, at, layout::kHudEnemyIconSize, "Icon-Enemy"));
+  }
+}
+
+void BuildHud(Scene& scene, GameController& gc, LevelManager& levels) {
   Object& canvas = scene.CreateObject("Hud");
   canvas.Add<UiCanvas>();
   const Vec2 topRight{1, 1};
@@ -169,6 +183,7 @@ void BuildHud(Scene& scene, GameController& gc) {
        "Icon-Life");
   gc.LifeView = &Label(scene, "LifeView", canvas, topRight, layout::kHudLife,
                        layout::kHudIconSize * 2, "3", layout::kHudValueColor, layout::kHudFontSize);
+  BuildEnemyIcons(scene, canvas, levels);
 
   const Vec2 topLeft{0, 1};
   Object& pause = Icon(scene, "ButtonPause", canvas, topLeft, layout::kPauseButtonPos,
@@ -243,6 +258,7 @@ void BuildField(Scene& scene, GameController& gc) {
   gift.SetTag(GameConfig::GiftTag);
   gift.Add<SpriteRenderer>(nullptr, layout::kGiftOrder);
   gift.Add<BoxShape>(layout::kGiftBox);
+  gift.Add<Gift>();
   gift.SetActive(false);
   gc.GiftPrefab = &gift;
 
@@ -267,7 +283,9 @@ void BuildGameScene(Scene& scene) {
   scene.CreateObject("GamePool").Add<GamePool>();
   BuildSoundController(scene);
   scene.CreateObject("AdsManager").Add<AdsManager>();
-  scene.CreateObject("LevelManager").Add<LevelManager>();
+  auto& levels = scene.CreateObject("LevelManager").Add<LevelManager>();
+  for (int kind = 0; kind < kEnemyKinds; ++kind)
+    levels.EnemysPrefab.push_back(&EnemyTemplate(kind));
 
   auto& gc = scene.CreateObject("GameController").Add<GameController>();
   gc.BlockPrefab = &BlockTemplate();
@@ -282,7 +300,7 @@ void BuildGameScene(Scene& scene) {
   for (const std::string& name : GamePowerUpSprites()) gc.ImgsGift.push_back(Find(name));
 
   BuildField(scene, gc);
-  BuildHud(scene, gc);
+  BuildHud(scene, gc, levels);
   BuildControls(scene, gc);
 }
 
@@ -303,10 +321,7 @@ bool StartBattleScene(Engine& engine, int stage) {
   if (!engine.scene.Load(kSceneName)) return false;
   GameData::SetState(stage);
   GameController* controller = GameController::Instance.Get();
-  if (!controller) {
-    LogError("scene", "the game scene has no GameController; no battle");
-    return false;
-  }
+  BF_ASSERT(controller, "the game scene has no GameController; add one in BuildGameScene");
   return controller->StartGame(true);
 }
 

@@ -1,7 +1,8 @@
 #include "scene/game_sounds.h"
 
-#include <cassert>
 #include <string>
+
+#include "platform/core/assert.h"
 
 namespace {
 
@@ -120,7 +121,8 @@ std::vector<SynthPatch> MakeEffects() {
     AddNotes(p, Waveform::Square, 0.5f, 0, 0.1f, {1047, 1568});
     e.push_back(p);
   }
-  assert(e.size() == kGameEffectCount);
+  BF_ASSERT(e.size() == kGameEffectCount,
+            "the effect list and kGameEffectCount disagree; add the effect to both");
   return e;
 }
 
@@ -165,8 +167,7 @@ bf::SynthTrack Track(Waveform wave, float duty, float volume, float decay, float
   track.voice.release = 0.03f;
   std::string error;
   const bool ok = bf::Synth::ParseNotes(notes, &track.notes, &error);
-  assert(ok && "a note of the start tune is mistyped");
-  (void)ok;
+  BF_ASSERT(ok, "a note of the start tune is mistyped (" + error + "); fix it in the tune text");
   return track;
 }
 

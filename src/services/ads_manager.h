@@ -1,8 +1,10 @@
 #pragma once
-// The ads facade: banner, interstitial and rewarded video. For now no ad network is behind it.
+// The ads facade: banner, interstitial and rewarded video. With no ad network behind it, no
+// ad is ever ready.
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/static_resets.h"
 
 namespace bf {
 
@@ -10,6 +12,7 @@ namespace bf {
 class AdsManager : public Component {
  public:
   static inline Handle<AdsManager> Instance;
+  static inline const bool staticsReset_ = StaticResets::Add([] { Instance = {}; });
 
   void OnCreate() override;
 

@@ -109,7 +109,8 @@ void PopupPage::OnButtonNextClick() {
 }
 
 void PopupPage::OnButtonVideoClick() {
-  // No rewarded video can be had yet: the offer stays open, as with no ad loaded.
+  // With no ad network no rewarded video is ever ready: the offer stays open, as with no ad
+  // loaded.
 }
 
 void PopupPage::OnButtonCancelClick() {

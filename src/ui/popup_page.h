@@ -8,8 +8,8 @@ namespace bf {
 /// Shows one popup at a time over the game page, sliding in on real time (the game is frozen
 /// under the pause and revive popups). Its buttons drive the battle. The first button of the
 /// shown popup is its default: the fire button (Space) presses it, so a keyboard player is
-/// never stuck. Ads and the level page are not in the game yet: a revive video is never
-/// ready, and no interstitial is asked for.
+/// never stuck. With no ad network, a revive video is never ready and no interstitial is asked
+/// for.
 class PopupPage : public Component {
  public:
   Object* GameoverPopup = nullptr;

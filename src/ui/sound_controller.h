@@ -7,6 +7,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/static_resets.h"
 
 namespace bf {
 
@@ -18,6 +19,7 @@ class SoundController : public Component {
   AudioSource* AudioStartGame = nullptr;
   /// The single live controller; empty until one is created.
   static inline Handle<SoundController> Intance;
+  static inline const bool staticsReset_ = StaticResets::Add([] { Intance = {}; });
   /// Indexed effects; at least eleven (0..10).
   std::vector<const AudioClip*> Clips;
   /// The voices; never shrinks.

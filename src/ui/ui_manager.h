@@ -1,5 +1,5 @@
 #pragma once
-// The screens of the game: for now only the popup page the battle controller opens.
+// The screens of the game, and the popup page the battle controller opens.
 
 #include "battle/manual_singleton.h"
 

@@ -26,7 +26,7 @@
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
 
-#include "support/battle_statics.h"
+#include "platform/core/static_resets.h"
 
 namespace bf::test {
 
@@ -81,7 +81,7 @@ class BattleFixture : public ::testing::Test {
   Object* gameMap = nullptr;
 
   void SetUp() override {
-    ResetBattleStatics();
+    StaticResets::ResetAll();
     const std::filesystem::path base = std::filesystem::temp_directory_path();
     std::string templ = (base / "bf_battle_XXXXXX").string();
     assets = mkdtemp(templ.data());
@@ -115,7 +115,7 @@ class BattleFixture : public ::testing::Test {
     SetAssetsDir(originalAssets);
     std::error_code ec;
     std::filesystem::remove_all(assets, ec);
-    ResetBattleStatics();
+    StaticResets::ResetAll();
   }
 
   void WriteMap(int stage, const std::string& text) {

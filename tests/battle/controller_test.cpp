@@ -352,10 +352,10 @@ TEST_F(Battle, SoundButtonFlipsTheStoredSwitch) {
 }
 
 TEST(Score, WritingWithoutAControllerOnlyStores) {
-  ResetBattleStatics();
+  StaticResets::ResetAll();
   GameController::SetScore(1234);
   EXPECT_EQ(GameController::Score(), 1234);
-  ResetBattleStatics();
+  StaticResets::ResetAll();
 }
 
 TEST(Stage, StoredStateOutsideTheStagesReadsAsOne) {

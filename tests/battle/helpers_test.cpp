@@ -6,10 +6,14 @@
 #include "battle/game_controller.h"
 #include "battle/game_helper.h"
 #include "battle/game_pool.h"
+#include "battle/pool_keeper.h"
 #include "battle/singleton.h"
 #include "battle_fixture.h"
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
+#include "player/control_manager.h"
+#include "player/dpad_control.h"
+#include "ui/sound_controller.h"
 
 namespace bf::test {
 namespace {
@@ -103,8 +107,8 @@ TEST_F(ShapeLists, CheckExitTellsWhetherTheShapeIsListed) {
 
 class Pools : public ::testing::Test {
  protected:
-  void SetUp() override { ResetBattleStatics(); }
-  void TearDown() override { ResetBattleStatics(); }
+  void SetUp() override { StaticResets::ResetAll(); }
+  void TearDown() override { StaticResets::ResetAll(); }
   Engine engine;
 };
 
@@ -139,6 +143,35 @@ TEST_F(Pools, SingletonMakesOneNamedObjectOnFirstRead) {
   EXPECT_TRUE(first->GetObject().IsPersistent());
   EXPECT_EQ(Lonely::Instance(), first);
   EXPECT_EQ(engine.scene.ObjectCount(), before + 1);
+}
+
+// Each single instance and static registers its own reset; a new engine runs them all.
+TEST(StaticResets, ANewEngineStartsEveryInstanceAndStaticOver) {
+  {
+    Engine engine;
+    Object& o = engine.scene.CreateObject("Everything");
+    o.Add<ControlManager>();
+    o.Add<DPadControl>();
+    o.Add<SoundController>();
+    o.Add<GamePool>();
+    PoolKeeper::isCreate = true;
+    GameController::_score = 5;
+    GameController::NumRow = 3;
+    GameController::IsGameover = true;
+    ASSERT_FALSE(ControlManager::Instance == Handle<ControlManager>{});
+    ASSERT_FALSE(DPadControl::Instance == Handle<DPadControl>{});
+    ASSERT_FALSE(SoundController::Intance == Handle<SoundController>{});
+    ASSERT_FALSE(GamePool::Item == Handle<Pool>{});
+  }
+  Engine engine;
+  EXPECT_TRUE(ControlManager::Instance == Handle<ControlManager>{});
+  EXPECT_TRUE(DPadControl::Instance == Handle<DPadControl>{});
+  EXPECT_TRUE(SoundController::Intance == Handle<SoundController>{});
+  EXPECT_TRUE(GamePool::Item == Handle<Pool>{});
+  EXPECT_FALSE(PoolKeeper::isCreate);
+  EXPECT_EQ(GameController::_score, 0);
+  EXPECT_EQ(GameController::NumRow, 56);
+  EXPECT_FALSE(GameController::IsGameover);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/tile_codes.h"
 #include "battle_fixture.h"
 
 namespace bf::test {
@@ -254,7 +255,7 @@ TEST_F(MapBuild, GetBlockPlacesARandomBrickPieceOnTheGrid) {
   Block* b = controller->BlockAt(7, 9);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->GetObject().Name(), "Brick[7,9]");
-  EXPECT_TRUE(b->Id == 9 || b->Id == 10 || b->Id == 23 || b->Id == 24);
+  EXPECT_TRUE(TileCodes::IsBrick(static_cast<std::uint32_t>(b->Id))) << b->Id;
   ExpectBox(b, {0.12f, 0.12f}, {0, 0});
 }
 

@@ -9,6 +9,7 @@
 #include "battle/game_pool.h"
 #include "battle/map_file.h"
 #include "battle/tile_codes.h"
+#include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/world_view.h"
@@ -18,8 +19,8 @@
 #include "platform/ui/ui_widgets.h"
 #include "player/control_manager.h"
 #include "player/player.h"
+#include "scene/battle_layout.h"
 #include "scene/game_scene.h"
-#include "support/battle_statics.h"
 #include "support/log_capture.h"
 
 namespace bf {
@@ -29,7 +30,7 @@ class BattleStart : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() { test::ResetBattleStatics(); }
+  static void Reset() { StaticResets::ResetAll(); }
   void Run(float seconds) {
     const float dt = 1.0f / 60;
     for (float t = 0; t < seconds - 1e-4f; t += dt) engine.Frame(dt);
@@ -101,9 +102,10 @@ TEST_F(BattleStart, ScreenshotAtTwoSecondsShowsTheField) {
   const WorldView view =
       WorldView::Compute(camera, camera->GetObject().Position().xy(), Vec2(kWidth, kHeight));
   GameController* gc = GameController::Instance.Get();
-  // An enemy spawn point is free on every map: what an empty field cell looks like.
-  const Vec2 spawn = view.ToScreen(Vec2(3 * gc->BlockSize, -3 * gc->BlockSize) - gc->Margin);
-  const std::uint8_t* bg = shot.At(static_cast<int>(spawn.x), static_cast<int>(spawn.y));
+  // What an empty field cell looks like: the field's own colour.
+  const std::uint8_t bg[3] = {static_cast<std::uint8_t>(layout::kFieldColor.r * 255),
+                              static_cast<std::uint8_t>(layout::kFieldColor.g * 255),
+                              static_cast<std::uint8_t>(layout::kFieldColor.b * 255)};
   const std::uint8_t* surround = shot.At(2, 2);  // outside the field
   EXPECT_NE(bg[0], surround[0]) << "the field should stand out from its surround";
 
@@ -116,9 +118,11 @@ TEST_F(BattleStart, ScreenshotAtTwoSecondsShowsTheField) {
     return 0;
   };
   int brickCells = 0, emptyCells = 0;
-  // The upper field: away from the tank, the castle, the title and the touch controls.
+  // The upper field: away from the tank, the castle, the title and the touch controls, and
+  // off the three spawn squares, where the first enemy enters.
   for (int r = 2; r <= 20; ++r) {
     for (int c = 2; c <= 53; ++c) {
+      if (r <= 5 && (c <= 5 || (c >= 26 && c <= 29) || c >= 50)) continue;
       const std::uint32_t code = codeAt("Terrain", r, c);
       const bool brick = TileCodes::IsBrick(code);
       const bool tree = codeAt("Tree", r & ~1, c & ~1) != 0;

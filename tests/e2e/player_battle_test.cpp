@@ -10,6 +10,7 @@
 #include "battle/game_config.h"
 #include "battle/game_controller.h"
 #include "battle/game_pool.h"
+#include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -17,7 +18,6 @@
 #include "platform/sdl/sdl_screenshot.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
-#include "support/battle_statics.h"
 #include "support/log_capture.h"
 
 namespace bf {
@@ -30,7 +30,7 @@ class PlayerBattle : public ::testing::Test {
 
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
-  static void Reset() { test::ResetBattleStatics(); }
+  static void Reset() { StaticResets::ResetAll(); }
   void Run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += kDt) engine.Frame(kDt);
   }

@@ -4,6 +4,7 @@
 
 #include "platform/core/routine.h"
 #include "platform/engine.h"
+#include "platform/headless/headless_runner.h"
 #include "support/recorder.h"
 
 namespace bf {
@@ -78,6 +79,21 @@ TEST(Time, LongFramesAreClampedAndFrameTimeIsScaled) {
   engine.Frame(0.02f);
   EXPECT_FLOAT_EQ(engine.clock.DeltaTime(), 0.01f);
   EXPECT_FLOAT_EQ(engine.clock.UnscaledDeltaTime(), 0.02f);
+}
+
+// Scripted runs step until something happens, never past a frame limit or a quit.
+TEST(Time, RunUntilStopsAtTheConditionTheLimitOrAQuit) {
+  Engine engine;
+  HeadlessRunner runner(engine, 0.1f);
+  EXPECT_TRUE(runner.RunUntil([&] { return engine.clock.Time() >= 0.95; }));
+  EXPECT_NEAR(engine.clock.Time(), 1.0, 1e-4);
+  EXPECT_TRUE(runner.RunUntil([] { return true; }));
+  EXPECT_NEAR(engine.clock.Time(), 1.0, 1e-4) << "a condition that already holds runs no frame";
+  EXPECT_FALSE(runner.RunUntil([] { return false; }, 5));
+  EXPECT_NEAR(engine.clock.Time(), 1.5, 1e-4);
+  engine.app.Quit();
+  EXPECT_FALSE(runner.RunUntil([] { return false; }));
+  EXPECT_NEAR(engine.clock.Time(), 1.5, 1e-4);
 }
 
 }  // namespace

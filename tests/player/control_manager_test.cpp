@@ -9,7 +9,7 @@
 #include "platform/ui/touch_joystick.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/dpad_control.h"
-#include "support/log_capture.h"
+#include "support/assert_handler.h"
 
 namespace bf {
 namespace {
@@ -110,11 +110,10 @@ TEST_F(DPadControlTest, ASecondPressMovesTheHighlightAndAReleaseHidesIt) {
   for (Object* h : dpad.Directs) EXPECT_FALSE(h->ActiveSelf());
 }
 
-TEST_F(DPadControlTest, AnIndexOutsideDirectsIsReportedAndOnlyHides) {
-  test::LogCapture log;
+TEST_F(DPadControlTest, AnIndexOutsideDirectsAssertsAfterHiding) {
   dpad.Set(1);
-  dpad.Set(4);
-  EXPECT_EQ(log.WarningCount(), 1);
+  EXPECT_NE(test::CatchAssert([&] { dpad.Set(4); }).find("give Directs one per d-pad button"),
+            std::string::npos);
   EXPECT_FALSE(dpad.Directs[1]->ActiveSelf());
   EXPECT_EQ(dpad.Current, dpad.Directs[1]);
 }

@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 class GameArtTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // A repeated run sets the suite up again: start from empty tables, not the last run's.
+    atlas_ = {};
+    art_ = {};
     bf::test::LogCapture log;
     atlasBuilt_ = BuildGameAtlas(atlas_);
     warnings_ = log.WarningCount();
@@ -164,10 +167,11 @@ class BrokenArtTest : public ::testing::Test {
     dir_ = fs::path(BRICKFIRE_BINARY_DIR) / "broken_art_assets";
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "art");
-    fs::copy_file(fs::path(saved_) / "art" / "arcade.palette", dir_ / "art" / "arcade.palette");
-    std::ofstream(dir_ / "art" / "broken.txt") << "palette arcade\nimage Shell 2 2\nkk\nk\n";
+    fs::copy_file(fs::path(saved_) / "art" / "brickfire.palette",
+                  dir_ / "art" / "brickfire.palette");
+    std::ofstream(dir_ / "art" / "broken.txt") << "palette brickfire\nimage Shell 2 2\nkk\nk\n";
     std::ofstream(dir_ / "art" / "wide.txt")
-        << "palette arcade\nimage Dot 1 1\nk\nimage Banner from Dot repeat 1500 1\n";
+        << "palette brickfire\nimage Dot 1 1\nk\nimage Banner from Dot repeat 1500 1\n";
     bf::SetAssetsDir(dir_.string());
   }
   void TearDown() override {

@@ -5,11 +5,11 @@
 
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
+#include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_rect.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
-#include "support/battle_statics.h"
 #include "support/log_capture.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
@@ -28,7 +28,7 @@ class Popups : public ::testing::Test {
     Run(1.2f);  // the doors have opened
   }
   void TearDown() override { Reset(); }
-  static void Reset() { test::ResetBattleStatics(); }
+  static void Reset() { StaticResets::ResetAll(); }
   void Run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += kDt) engine.Frame(kDt);
   }

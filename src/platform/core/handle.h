@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/assert.h"
+
 namespace bf {
 
 class Object;
@@ -50,7 +52,12 @@ class Handle {
     return target_;
   }
   T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  /// The target; asserts that it is alive (use Get() where it may be gone).
+  T& operator*() const {
+    T* target = Get();
+    BF_ASSERT(target, "Handle: dereferenced an empty or dead handle; check it with Get() first");
+    return *target;
+  }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Handle& o) const {
     return target_ == o.target_ && index_ == o.index_ && generation_ == o.generation_;

@@ -217,14 +217,6 @@ bool Preferences::Contains(std::string_view key) const {
   return values_.find(key) != values_.end();
 }
 
-void Preferences::DeleteKey(std::string_view key) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return;
-  values_.erase(it);
-  dirty_ = true;
-  tried_ = false;
-}
-
 void Preferences::Clear() {
   if (values_.empty()) return;
   values_.clear();

@@ -28,7 +28,6 @@ class Preferences {
   void WriteInt(std::string_view key, int value);
   void WriteString(std::string_view key, std::string value);
   bool Contains(std::string_view key) const;
-  void DeleteKey(std::string_view key);
   void Clear();
 
   /// True while some change is not on disk.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/log.h"
+#include "platform/core/assert.h"
 
 namespace bf {
 
@@ -210,23 +210,14 @@ void Scene::RemoveNonPersistent() {
 
 bool Scene::Load(const std::string& name) {
   auto it = builders_.find(name);
-  if (it == builders_.end()) {
-    LogError("scene", "no scene named \"" + name + "\"; register it with RegisterScene first");
-    return false;
-  }
+  BF_ASSERT(it != builders_.end(),
+            "no scene named \"" + name + "\"; register it with RegisterScene first");
   RemoveNonPersistent();
   currentScene_ = name;
   BeginLoad();
   it->second(*this);
   EndLoad();
   return true;
-}
-
-Object* Scene::FindRoot(std::string_view name) const {
-  for (Object* root : roots_) {
-    if (root->Name() == name) return root;
-  }
-  return nullptr;
 }
 
 Object* Scene::Find(std::string_view name) const {

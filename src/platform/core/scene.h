@@ -48,8 +48,6 @@ class Scene {
 
   /// Root objects in creation order.
   const std::vector<Object*>& Roots() const { return roots_; }
-  /// The first root object of that name, or null.
-  Object* FindRoot(std::string_view name) const;
   /// Any object of that name (depth first over the roots), or null.
   Object* Find(std::string_view name) const;
   /// The first component of type T on any object, active or not, or null.

@@ -41,7 +41,6 @@ class TweenManager {
   int Resume(const Object& object);
   /// Ends a delayed call or any tween made by this manager, by identity.
   void Kill(Tween& tween) { tween.alive_ = false; }
-  bool IsAlive(const Tween& tween) const { return tween.alive_; }
   /// Tweens still running.
   int ActiveCount() const;
 

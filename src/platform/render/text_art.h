@@ -1,10 +1,10 @@
 #pragma once
 // Pixel art kept as text, one character per pixel, so people can edit and diff it.
 //
-// A palette file maps characters to colours, one per line ("k #000000 black", ". transparent").
+// A palette file maps characters to colours, one per line ("k #171318 ink", ". transparent").
 // An art file names its palette on its first directive and then holds named pictures:
 //
-//   palette arcade
+//   palette brickfire
 //   image Shell 4 6 pivot 2 3        a picture given pixel by pixel: 6 rows of 4 characters
 //   .kk.
 //   ...

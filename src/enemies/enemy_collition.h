@@ -1,0 +1,31 @@
+#pragma once
+// An enemy tank's front sensor: feeds the tank's list of obstacles ahead.
+
+#include "platform/core/component.h"
+
+namespace bf {
+
+class Enemy;
+
+/// On a child of the tank, with the box that covers the step ahead. For its first 0.3 s in
+/// the field only map obstacles count, so a tank entering over another is not stuck on it.
+class EnemyCollition : public Component {
+ public:
+  static constexpr float kGrace = 0.3f;
+
+  /// The tank whose front this sensor watches: the Enemy of the parent object.
+  Enemy* Owner = nullptr;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void MoveOver();
+  void OnContactBegin(BoxShape& other) override;
+  void OnContactEnd(BoxShape& other) override;
+
+  bool InGrace() const { return _isMoveOver; }
+
+ private:
+  bool _isMoveOver = true;
+};
+
+}  // namespace bf
