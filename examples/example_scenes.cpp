@@ -5,8 +5,9 @@
 namespace bf {
 
 const std::vector<std::string>& ExampleNames() {
-  static const std::vector<std::string> names = {"tour",    "sprites", "animation", "text", "ui",
-                                                 "buttons", "scroll",  "touch",     "audio"};
+  static const std::vector<std::string> names = {"tour",  "sprites", "animation", "text",
+                                                 "ui",    "buttons", "scroll",    "touch",
+                                                 "audio", "ads",     "tracking"};
   return names;
 }
 
@@ -20,6 +21,8 @@ void RegisterExampleScenes(Scene& scene) {
   scene.RegisterScene("scroll", BuildScrollExample);
   scene.RegisterScene("touch", BuildTouchExample);
   scene.RegisterScene("audio", BuildAudioExample);
+  scene.RegisterScene("ads", BuildAdsExample);
+  scene.RegisterScene("tracking", BuildTrackingExample);
 }
 
 }  // namespace bf

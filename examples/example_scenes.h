@@ -32,5 +32,9 @@ void BuildScrollExample(Scene& scene);
 void BuildTouchExample(Scene& scene);
 /// Overlapping voices from the game's effects.
 void BuildAudioExample(Scene& scene);
+/// The ads facade over the house network: banner, interstitial card, rewarded clip.
+void BuildAdsExample(Scene& scene);
+/// The tracking facade's events, a remote fetch and the stored record.
+void BuildTrackingExample(Scene& scene);
 
 }  // namespace bf

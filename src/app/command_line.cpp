@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "services/http_address.h"
+
 namespace bf {
 namespace {
 
@@ -48,6 +50,10 @@ const char* CommandLine::Usage() {
          "  --stage N           start a battle on stage N at once (1 to 100)\n"
          "  --seed N            seed the game's random generator\n"
          "  --data-dir DIR      the data folder (preferences, log); or BRICKFIRE_DATA_DIR\n"
+         "  --config-url URL    fetch the app configuration from this http(s) address;\n"
+         "                      or BRICKFIRE_CONFIG_URL (none by default)\n"
+         "  --analytics-url URL upload recorded events to this http(s) address;\n"
+         "                      or BRICKFIRE_ANALYTICS_URL (none by default)\n"
          "  --help              these lines\n";
 }
 
@@ -115,6 +121,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = "--data-dir needs a folder";
         return false;
       }
+    } else if (a == "--config-url" || a == "--analytics-url") {
+      if (!value(v)) return false;
+      std::string why;
+      if (!HttpAddress::Parse(v, &why)) {
+        error = a + ": \"" + v + "\": " + why;
+        return false;
+      }
+      (a == "--config-url" ? configUrl : analyticsUrl) = v;
     } else {
       error = "unknown option \"" + a + "\" (see --help)";
       return false;

@@ -17,6 +17,8 @@ struct CommandLine {
   int stage = 0;  ///< 0: none asked
   std::optional<std::uint32_t> seed;
   std::string dataDir;
+  std::string configUrl;     ///< empty: BRICKFIRE_CONFIG_URL, else none
+  std::string analyticsUrl;  ///< empty: BRICKFIRE_ANALYTICS_URL, else no upload
   bool help = false;
 
   /// A headless run longer than this many frames is refused as a typo, not a plan.

@@ -1,6 +1,8 @@
 // The game binary: command line, back end, scene choice and the frame loop.
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "platform/sdl/sdl_window.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
+#include "services/analytics_client.h"
+#include "services/http_remote_config.h"
 
 namespace {
 
@@ -54,6 +58,27 @@ int RunWindowed(bf::Engine& engine, const bf::CommandLine& options) {
   return 0;
 }
 
+std::string OptionOrEnvironment(const std::string& option, const char* variable) {
+  if (!option.empty()) return option;
+  const char* value = std::getenv(variable);
+  return value ? value : "";
+}
+
+// The remote configuration and the analytics client; both stop their threads when replaced.
+void InstallServices(const bf::CommandLine& options, const std::string& dataDir) {
+  const std::string configUrl = OptionOrEnvironment(options.configUrl, "BRICKFIRE_CONFIG_URL");
+  if (!configUrl.empty())
+    bf::RemoteConfig::Install(std::make_unique<bf::HttpRemoteConfig>(configUrl));
+  bf::AnalyticsClient::Options analytics;
+  analytics.uploadUrl = OptionOrEnvironment(options.analyticsUrl, "BRICKFIRE_ANALYTICS_URL");
+  bf::AnalyticsClient::Install(std::make_unique<bf::AnalyticsClient>(dataDir, analytics));
+}
+
+void StopServices() {
+  bf::RemoteConfig::Install(nullptr);
+  bf::AnalyticsClient::Install(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,11 +107,14 @@ int main(int argc, char** argv) {
   if (!headless) {
     if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
   }
+  InstallServices(options, dataDir);
   if (!ChooseScene(engine, options)) {
+    StopServices();
     bf::SetLogFile("");
     return 1;
   }
   const int status = headless ? RunHeadless(engine, options) : RunWindowed(engine, options);
+  StopServices();
   bf::SetLogFile("");
   return status;
 }

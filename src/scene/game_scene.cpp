@@ -28,7 +28,7 @@
 #include "scene/enemy_templates.h"
 #include "scene/game_art.h"
 #include "scene/player_templates.h"
-#include "services/ads_manager.h"
+#include "scene/services_scene.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
 
@@ -282,7 +282,7 @@ void BuildGameScene(Scene& scene) {
   scene.CreateObject("GameData").Add<GameData>();
   scene.CreateObject("GamePool").Add<GamePool>();
   BuildSoundController(scene);
-  scene.CreateObject("AdsManager").Add<AdsManager>();
+  BuildServices(scene);
   auto& levels = scene.CreateObject("LevelManager").Add<LevelManager>();
   for (int kind = 0; kind < kEnemyKinds; ++kind)
     levels.EnemysPrefab.push_back(&EnemyTemplate(kind));

@@ -1,15 +1,57 @@
 #include "services/ads_manager.h"
 
+#include "platform/engine.h"
+#include "services/admob_ads.h"
+#include "services/api.h"
+
 namespace bf {
 
 void AdsManager::OnCreate() {
   Instance = Handle<AdsManager>(this);
+  LastTimeShowFull = static_cast<float>(GetClock().Time()) - 60;
 }
 
-void AdsManager::ShowBanner() {}
-void AdsManager::HideBanner() {}
+void AdsManager::OnStart() {
+  listAds.push_back(std::make_unique<AdmobAds>());
+  const ApiInfor infor = API::Instance ? API::Instance->apiInfor : ApiInfor{};
+  for (auto& ads : listAds) ads->Init(infor);
+}
+
+void AdsManager::ShowBanner() {
+  for (auto& ads : listAds) {
+    if (ads->ShowBanner()) return;
+  }
+}
+
+void AdsManager::HideBanner() {
+  for (auto& ads : listAds) ads->HideBanner();
+}
+
+void AdsManager::ShowFull(std::function<void()> callBack) {
+  for (auto& ads : listAds) {
+    if (ads->ShowFull(callBack)) {
+      LastTimeShowFull = static_cast<float>(GetClock().Time());
+      return;
+    }
+  }
+  if (callBack) callBack();
+}
+
+void AdsManager::ShowReward(std::function<void(bool)> callBack) {
+  for (auto& ads : listAds) {
+    if (ads->ShowReward(callBack)) return;
+  }
+}
+
 bool AdsManager::IsRewardReady() {
+  for (auto& ads : listAds) {
+    if (ads->IsRewardReady()) return true;
+  }
   return false;
+}
+
+bool AdsManager::IsFullDue() const {
+  return GetClock().Time() - LastTimeShowFull >= DelayShowFull;
 }
 
 }  // namespace bf

@@ -1,0 +1,60 @@
+#pragma once
+// One HTTP request at a time from a worker thread, with caps, timeouts and a cancel.
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "services/http_address.h"
+
+namespace httplib {
+class Client;
+}
+
+namespace bf {
+
+struct HttpLimits {
+  std::size_t maxBytes = 64 * 1024;
+  std::chrono::milliseconds connectTimeout{3000};
+  /// Longest silence while reading or writing.
+  std::chrono::milliseconds readTimeout{5000};
+  /// Longest whole exchange, however the bytes trickle in.
+  std::chrono::milliseconds totalTimeout{10000};
+  /// Redirects followed, to http(s) addresses only.
+  int maxRedirects = 3;
+};
+
+struct HttpAnswer {
+  enum class Kind { Answered, TooLarge, TimedOut, Unreachable, BadRedirect, Canceled };
+  Kind kind = Kind::Unreachable;
+  int status = 0;
+  std::string body;
+  std::string retryAfter;
+  /// What went wrong, for the log line.
+  std::string detail;
+};
+
+/// Send blocks the calling (worker) thread; Cancel may come from any thread and cuts the
+/// request in flight as well as every later one. Bodies are never decompressed, redirects
+/// go only to http(s) addresses, and the answer is cut at maxBytes.
+class HttpCaller {
+ public:
+  HttpAnswer Send(const std::string& method, HttpAddress address, const std::string& body,
+                  const std::string& contentType, const HttpLimits& limits);
+  void Cancel();
+  bool Canceled() const { return canceled_; }
+
+ private:
+  std::mutex mutex_;
+  httplib::Client* active_ = nullptr;
+  std::atomic<bool> canceled_{false};
+};
+
+/// Seconds to wait from a Retry-After value (delta seconds or an HTTP date), capped at a day;
+/// -1 when it is neither.
+long RetryAfterSeconds(const std::string& value, std::chrono::system_clock::time_point now);
+
+}  // namespace bf
