@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what Brickfire needs on Debian 12 (only what is missing), then configures and builds
-# one CMake preset: scripts/setup.sh [debug|release|sanitize|fuzz]
+# one CMake preset: scripts/setup.sh [debug|release|sanitize|fuzz] [TARGET...] (default: everything)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
+shift || true
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev nlohmann-json3-dev
-          libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev appstream)
 # The fuzz targets need clang and its libFuzzer runtime.
 [ "$preset" != fuzz ] || packages+=(clang-14 libclang-rt-14-dev)
 missing=()
@@ -22,4 +25,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"

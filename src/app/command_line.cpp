@@ -50,6 +50,7 @@ const char* CommandLine::Usage() {
          "  --stage N           start a battle on stage N at once (1 to 100)\n"
          "  --seed N            seed the game's random generator\n"
          "  --data-dir DIR      the data folder (preferences, log); or BRICKFIRE_DATA_DIR\n"
+         "  --assets DIR        the assets folder (default: found beside the binary)\n"
          "  --config-url URL    fetch the app configuration from this http(s) address;\n"
          "                      or BRICKFIRE_CONFIG_URL (none by default)\n"
          "  --analytics-url URL upload recorded events to this http(s) address;\n"
@@ -115,6 +116,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
       }
       seed = static_cast<std::uint32_t>(n);
+    } else if (a == "--assets") {
+      if (!value(assetsDir)) return false;
+      if (assetsDir.empty()) {
+        error = "--assets needs a folder";
+        return false;
+      }
     } else if (a == "--data-dir") {
       if (!value(dataDir)) return false;
       if (dataDir.empty()) {

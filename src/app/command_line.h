@@ -17,6 +17,7 @@ struct CommandLine {
   int stage = 0;  ///< 0: none asked
   std::optional<std::uint32_t> seed;
   std::string dataDir;
+  std::string assetsDir;     ///< empty: found beside the binary
   std::string configUrl;     ///< empty: BRICKFIRE_CONFIG_URL, else none
   std::string analyticsUrl;  ///< empty: BRICKFIRE_ANALYTICS_URL, else no upload
   bool help = false;

@@ -2,12 +2,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/command_line.h"
 #include "platform/core/log.h"
+#include "platform/core/preferences.h"
+#include "platform/core/resources.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -16,6 +24,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
+#include "scene/stage_thumbnails.h"
 #include "services/analytics_client.h"
 #include "services/http_remote_config.h"
 
@@ -27,14 +36,20 @@ constexpr int kScreenshotHeight = 720;
 // The one place that decides what the game shows first. False (logged) when nothing can be.
 bool ChooseScene(bf::Engine& engine, const bf::CommandLine& options) {
   bf::RegisterGameScenes(engine.scene);
-  const int stage = options.stage > 0 ? options.stage : 1;
-  if (bf::StartBattleScene(engine, stage)) return true;
-  bf::LogError("app", "stage " + std::to_string(stage) + " could not be started; nothing to show");
+  if (options.stage > 0) {
+    if (bf::StartBattleScene(engine, options.stage)) return true;
+    bf::LogError(
+        "app", "stage " + std::to_string(options.stage) + " could not be started; nothing to show");
+    return false;
+  }
+  if (bf::OpenGameScene(engine)) return true;
+  bf::LogError("app", "the game scene could not be opened; nothing to show");
   return false;
 }
 
 int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
   bf::HeadlessRunner runner(engine, options.frameTime);
+  engine.app.SetScreenSize({kScreenshotWidth, kScreenshotHeight});
   if (!options.screenshot.empty()) {
     runner.RunFor(options.at);
     const bf::Image image =
@@ -49,12 +64,47 @@ int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
   return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+void BrowserFrame(void* window) {
+  if (!static_cast<bf::SdlWindow*>(window)->RunFrames(1)) emscripten_cancel_main_loop();
+}
+#endif
+
+// The window before the sound and the scene: without a display its message comes first and
+// alone, and the scene's first sounds reach the card.
 int RunWindowed(bf::Engine& engine, const bf::CommandLine& options) {
-  bf::SdlWindow window;
-  if (!window.Open(engine, {})) return 1;
+  bf::WindowSettings settings;
+#ifdef __EMSCRIPTEN__
+  // The canvas draws at the page's size in CSS pixels and the browser scales it to the screen.
+  settings.width = EM_ASM_INT({ return window.innerWidth; });
+  settings.height = EM_ASM_INT({ return window.innerHeight; });
+  settings.highDpi = false;
+  settings.paced = false;
+  // The browser owns the loop: main hands it each frame and returns to the page, so the
+  // window (like the engine) lives as long as the page.
+  auto* window = new bf::SdlWindow;
+#else
+  auto owned = std::make_unique<bf::SdlWindow>();
+  bf::SdlWindow* window = owned.get();
+#endif
+  if (!window->Open(engine, settings)) return 1;
+  if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
+  if (!ChooseScene(engine, options)) return 1;
+#ifdef __EMSCRIPTEN__
+  bf::Preferences::afterFileWritten = [] {
+    EM_ASM({
+      if (Module.saveData) Module.saveData();
+    });
+  };
+  EM_ASM({
+    if (Module.gameStarted) Module.gameStarted();
+  });
+  emscripten_set_main_loop_arg(BrowserFrame, window, 0, 1);
+#else
   auto done = [&] { return options.seconds && engine.clock.Time() >= *options.seconds; };
-  while (!done() && window.RunFrames(1)) {
+  while (!done() && window->RunFrames(1)) {
   }
+#endif
   return 0;
 }
 
@@ -94,7 +144,19 @@ int main(int argc, char** argv) {
   }
   const bool headless = options.headless || !options.screenshot.empty();
 
+#ifdef __EMSCRIPTEN__
+  bf::Engine& engine = *new bf::Engine;  // outlives main: the page runs the frames
+#else
   bf::Engine engine;
+#endif
+  if (!options.assetsDir.empty()) {
+    std::error_code fault;
+    if (!std::filesystem::is_directory(options.assetsDir, fault)) {
+      std::fprintf(stderr, "brickfire: --assets: %s is not a folder\n", options.assetsDir.c_str());
+      return 2;
+    }
+    bf::SetAssetsDir(options.assetsDir);
+  }
   const std::string dataDir = bf::ResolveDataDir(options.dataDir);
   if (!dataDir.empty()) {
     bf::SetLogFile(dataDir + "/brickfire.log");
@@ -103,17 +165,15 @@ int main(int argc, char** argv) {
   }
   if (options.seed) engine.random.Seed(*options.seed);
   BuildGameAtlas(engine.atlas);
+  bf::AddStageThumbnails(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
-  if (!headless) {
-    if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
-  }
   InstallServices(options, dataDir);
-  if (!ChooseScene(engine, options)) {
-    StopServices();
-    bf::SetLogFile("");
-    return 1;
+  int status = 1;
+  if (!headless) {
+    status = RunWindowed(engine, options);
+  } else if (ChooseScene(engine, options)) {
+    status = RunHeadless(engine, options);
   }
-  const int status = headless ? RunHeadless(engine, options) : RunWindowed(engine, options);
   StopServices();
   bf::SetLogFile("");
   return status;

@@ -23,6 +23,7 @@
 #include "player/gift.h"
 #include "player/player.h"
 #include "services/ads_manager.h"
+#include "ui/game_board.h"
 #include "ui/popup_page.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
@@ -45,6 +46,12 @@ LevelManager* Levels() {
 PopupPage* Popups() {
   UiManager* ui = UiManager::Instance.Get();
   return ui ? ui->PopupPage : nullptr;
+}
+
+// The score board, with the owner of its opening routine (alive through a battle stop).
+GameBoard* Board() {
+  UiManager* ui = UiManager::Instance.Get();
+  return ui ? ui->Board : nullptr;
 }
 
 SoundController* Sound() {
@@ -217,6 +224,11 @@ void GameController::LevelComplete() {
 Routine GameController::DelayShowGameover(int battle) {
   links::ShowControls(false);
   links::ShowBanner(true);
+  // The board waits the same delay, tallies, and then opens the popup itself.
+  if (GameBoard* board = links::Board()) {
+    board->Open(*UiManager::Instance.Get(), battle);
+    co_return;
+  }
   co_await WaitSeconds(kPopupDelay);
   if (battle != battle_) co_return;
   if (PopupPage* popups = links::Popups()) popups->ShowGameover();
@@ -225,6 +237,11 @@ Routine GameController::DelayShowGameover(int battle) {
 Routine GameController::DelayShowWin(int battle) {
   links::ShowControls(false);
   links::ShowBanner(true);
+  // The board waits the same delay, tallies, and then opens the popup itself.
+  if (GameBoard* board = links::Board()) {
+    board->Open(*UiManager::Instance.Get(), battle);
+    co_return;
+  }
   co_await WaitSeconds(kPopupDelay);
   if (battle != battle_) co_return;
   if (PopupPage* popups = links::Popups()) popups->ShowWin();

@@ -9,9 +9,12 @@ namespace bf {
 
 namespace {
 constexpr const char* kStateKey = "state";
-}
+constexpr const char* kBestKey = "Best";
+constexpr const char* kClearedKey = "Cleared";
+}  // namespace
 
 int GameData::State() {
+  if (unstoredState_ != 0) return unstoredState_;
   Preferences& prefs = GetPrefs();
   const int stage = prefs.ReadInt(kStateKey, kFirstStage);
   if (stage >= kFirstStage && stage <= kLastStage) return stage;
@@ -22,7 +25,24 @@ int GameData::State() {
 }
 
 void GameData::SetState(int stage) {
+  unstoredState_ = 0;
   GetPrefs().WriteInt(kStateKey, stage);
+}
+
+int GameData::BestScore(int stage) {
+  return GetPrefs().ReadInt(kBestKey + std::to_string(stage), 0);
+}
+
+void GameData::RecordScore(int stage, int score) {
+  if (score > BestScore(stage)) GetPrefs().WriteInt(kBestKey + std::to_string(stage), score);
+}
+
+bool GameData::IsCleared(int stage) {
+  return GetPrefs().ReadInt(kClearedKey + std::to_string(stage), 0) == 1;
+}
+
+void GameData::SetCleared(int stage) {
+  GetPrefs().WriteInt(kClearedKey + std::to_string(stage), 1);
 }
 
 }  // namespace bf

@@ -90,6 +90,9 @@ constexpr Sector kSectors[] = {
 
 void Player::OnUpdate() {
   BasicPlayerMove::OnUpdate();
+  // The keys and the stick belong to the popup while one is open or the game stands still.
+  UiManager* ui = UiManager::Instance.Get();
+  if (GetClock().TimeScale() == 0 || (ui && ui->PopupPage && ui->PopupPage->Shown())) return;
   Input& input = GetInput();
   if (input.GetButtonDown(Input::kFire)) Fire();
   if (input.GetButton(Input::kFire)) Hold();

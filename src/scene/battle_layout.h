@@ -9,7 +9,7 @@ namespace bf::layout {
 // The camera shows the 56 x 56 cell map (6.72 units) with a margin; the HUD sits right of it.
 constexpr float kCameraSize = 3.6f;
 // A window narrower than it is tall still shows the whole field (6.72) with a small margin.
-constexpr float kCameraMinWidth = 7.2f;
+constexpr float kCameraMinWidth = 7.5f;
 // A grey surround and a black field, so the player sees where the border stands.
 constexpr Color kBackground{0.39f, 0.39f, 0.39f, 1};
 constexpr Color kFieldColor{0, 0, 0, 1};
@@ -44,30 +44,23 @@ constexpr int kGameOverOrder = 8;
 constexpr int kDoorOrder = 9;
 constexpr Vec3 kGameOverPos{0, 0, 0};
 
-// HUD, canvas units, anchored to the top-right corner.
-constexpr Vec2 kHudScoreCaption{-150, -50};
-constexpr Vec2 kHudScore{-150, -85};
-constexpr Vec2 kHudHighScoreCaption{-150, -140};
-constexpr Vec2 kHudHighScore{-150, -175};
-// The stage and the lives share one row, so the HUD ends above the field in portrait.
-constexpr Vec2 kHudStageIcon{-235, -235};
-constexpr Vec2 kHudStage{-185, -235};
-constexpr Vec2 kHudLifeIcon{-115, -235};
-constexpr Vec2 kHudLife{-65, -235};
-// The enemy icons: twenty in two rows of ten under them, at twice their pixel size.
-constexpr Vec2 kHudEnemyIconsTopLeft{-240, -282};
+// HUD cells, canvas units, placed beside the field by the HUD layout: a caption over a value
+// (score, high score), an icon beside a value (stage, lives).
+constexpr Vec2 kHudCaptionCell{200, 72};
+constexpr Vec2 kHudLabelSize{200, 30};
+constexpr Vec2 kHudIconCell{160, 44};
+// The enemy icons: twenty in two rows of ten, at twice their pixel size, in one HUD cell.
 constexpr float kHudEnemyIconSpacing = 20;
 constexpr int kHudEnemyIconColumns = 10;
 constexpr Vec2 kHudEnemyIconSize{16, 16};
-constexpr Vec2 kHudLabelSize{240, 32};
+constexpr Vec2 kHudEnemyCell{200, 40};
 constexpr Vec2 kHudIconSize{40, 40};
+constexpr float kHudValueWidth = 110;
 constexpr float kHudFontSize = 28;
 constexpr Color kHudCaptionColor{0, 0, 0, 1};
 constexpr Color kHudValueColor{1, 1, 1, 1};
 
-// Buttons, canvas units, anchored to the top-left corner.
-constexpr Vec2 kPauseButtonPos{70, -70};
-constexpr Vec2 kSoundButtonPos{70, -170};
+// The pause and sound buttons, canvas units.
 constexpr Vec2 kButtonSize{80, 80};
 
 // Touch controls (the kit's own layout), drawn over the HUD; the stick's hint picture.

@@ -15,6 +15,7 @@
 #include "platform/physics/box_shape.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/touch_button.h"
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/touch_joystick.h"
 #include "platform/ui/ui_place.h"
@@ -28,8 +29,15 @@
 #include "scene/enemy_templates.h"
 #include "scene/game_art.h"
 #include "scene/player_templates.h"
+#include "scene/screen_layout.h"
+#include "scene/screen_pages.h"
 #include "scene/services_scene.h"
+#include "ui/canvas_follow_device.h"
+#include "ui/game_page.h"
+#include "ui/hud_layout.h"
 #include "ui/popup_page.h"
+#include "ui/publish_capture.h"
+#include "ui/show_button_effect.h"
 #include "ui/ui_manager.h"
 
 namespace bf {
@@ -111,6 +119,7 @@ Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, c
     Object& button = Icon(scene, b.caption, popup, {0.5f, 0.5f}, {x, layout::kPopupButtonY},
                           layout::kPopupButtonSize, b.sprite);
     button.Add<UiButton>().onClick = [&page, f = b.onClick] { (page.*f)(); };
+    button.Add<ShowButtonEffect>();
     Label(scene, "Caption", popup, {0.5f, 0.5f}, {x, layout::kPopupCaptionY},
           {layout::kPopupButtonSpacing, layout::kPopupCaptionFontSize}, b.caption,
           layout::kPopupCaptionColor, layout::kPopupCaptionFontSize);
@@ -120,7 +129,7 @@ Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, c
   return popup;
 }
 
-void BuildPopups(Scene& scene) {
+PopupPage& BuildPopups(Scene& scene) {
   Object& canvas = scene.CreateObject("Popups");
   canvas.Add<UiCanvas>().sortingOrder = layout::kPopupCanvasOrder;
   // The page dims the whole screen and keeps pointers off the game under it.
@@ -135,66 +144,95 @@ void BuildPopups(Scene& scene) {
   PlaceUi(contain, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
   contain.Add<UiImage>().sprite = Find("Panel-Popup");
   popups.ContainPopup = &contain;
+  const PopupButton stages{"Button-Home", "STAGES", &PopupPage::OnButtonSelectBattleClick};
   popups.PausePopup = &Popup(scene, popups, contain, "PausePopup", "PAUSED",
                              {{"Button-Resume", "RESUME", &PopupPage::OnButtonResumeClick},
-                              {"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick}});
-  popups.GameoverPopup = &Popup(scene, popups, contain, "GameoverPopup", "GAME OVER",
-                                {{"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick}});
+                              {"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick},
+                              stages});
+  popups.GameoverPopup =
+      &Popup(scene, popups, contain, "GameoverPopup", "GAME OVER",
+             {{"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick}, stages});
   popups.WinPopup = &Popup(scene, popups, contain, "WinPopup", "STAGE CLEAR",
                            {{"Button-Next", "NEXT", &PopupPage::OnButtonNextClick},
-                            {"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick}});
+                            {"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick},
+                            stages});
   popups.VideoAdsPopup = &Popup(scene, popups, contain, "VideoAdsPopup", "CONTINUE?",
                                 {{"Button-Revive", "WATCH", &PopupPage::OnButtonVideoClick},
                                  {"Button-Home", "NO", &PopupPage::OnButtonCancelClick}});
   page.SetActive(false);
-  scene.CreateObject("UiManager").Add<UiManager>().PopupPage = &popups;
+  return popups;
 }
 
-void BuildEnemyIcons(Scene& scene, Object& canvas, LevelManager& levels) {
+void BuildEnemyIcons(Scene& scene, HudLayout& hud, Object& canvas, LevelManager& levels) {
+  Object& cell = scene.CreateObject("EnemyIcons", &canvas);
+  PlaceUi(cell, {0, 0}, {0, 0}, layout::kHudEnemyCell);
+  const Vec2 topLeft{layout::kHudEnemyIconSpacing / 2, -layout::kHudEnemyIconSpacing / 2};
   for (int i = 0; i < 20; ++i) {
-    const Vec2 at = layout::kHudEnemyIconsTopLeft +
-                    Vec2(static_cast<float>(i % layout::kHudEnemyIconColumns),
-                         -static_cast<float>(i / layout::kHudEnemyIconColumns)) *
-                        layout::kHudEnemyIconSpacing;
+    const Vec2 at = topLeft + Vec2(static_cast<float>(i % layout::kHudEnemyIconColumns),
+                                   -static_cast<float>(i / layout::kHudEnemyIconColumns)) *
+                                  layout::kHudEnemyIconSpacing;
     levels.EnemysView.push_back(
-        &Icon(scene, "EnemyIcon", canvas, {1, 1}, at, layout::kHudEnemyIconSize, "Icon-Enemy"));
+        &Icon(scene, "EnemyIcon", cell, {0, 1}, at, layout::kHudEnemyIconSize, "Icon-Enemy"));
   }
+  hud.cells.push_back({&cell, 1, 0, false, false});
 }
 
-void BuildHud(Scene& scene, GameController& gc, LevelManager& levels) {
+// One HUD cell: a caption over a value, or an icon beside a value.
+UiText& CaptionCell(Scene& scene, HudLayout& hud, const char* name, Object& canvas,
+                    const char* caption, int tallStrip) {
+  Object& cell = scene.CreateObject(name, &canvas);
+  PlaceUi(cell, {0, 0}, {0, 0}, layout::kHudCaptionCell);
+  Label(scene, "Caption", cell, {0.5f, 1}, {0, -layout::kHudFontSize / 2}, layout::kHudLabelSize,
+        caption, layout::kHudCaptionColor, layout::kHudFontSize);
+  UiText& value = Label(scene, "Value", cell, {0.5f, 0}, {0, layout::kHudFontSize / 2},
+                        layout::kHudLabelSize, "0", layout::kHudValueColor, layout::kHudFontSize);
+  hud.cells.push_back({&cell, 1, tallStrip, false, false});
+  return value;
+}
+
+UiText& IconCell(Scene& scene, HudLayout& hud, const char* name, Object& canvas,
+                 std::string_view sprite, const char* value) {
+  Object& cell = scene.CreateObject(name, &canvas);
+  PlaceUi(cell, {0, 0}, {0, 0}, layout::kHudIconCell);
+  Icon(scene, "Icon", cell, {0, 0.5f}, {layout::kHudIconSize.x / 2, 0}, layout::kHudIconSize,
+       sprite);
+  UiText& label = Label(scene, "Value", cell, {1, 0.5f}, {-layout::kHudValueWidth / 2, 0},
+                        {layout::kHudValueWidth, layout::kHudFontSize}, value,
+                        layout::kHudValueColor, layout::kHudFontSize);
+  hud.cells.push_back({&cell, 0, 1, false, false});
+  return label;
+}
+
+Object& ButtonCell(Scene& scene, HudLayout& hud, const char* name, Object& canvas,
+                   std::string_view sprite) {
+  Object& button = Icon(scene, name, canvas, {0, 0}, {0, 0}, layout::kButtonSize, sprite);
+  hud.cells.push_back({&button, 0, 0, false, false});
+  return button;
+}
+
+HudLayout& BuildHud(Scene& scene, GameController& gc, LevelManager& levels, Camera& camera) {
   Object& canvas = scene.CreateObject("Hud");
   canvas.Add<UiCanvas>();
-  const Vec2 topRight{1, 1};
-  Label(scene, "ScoreCaption", canvas, topRight, layout::kHudScoreCaption, layout::kHudLabelSize,
-        "SCORE", layout::kHudCaptionColor, layout::kHudFontSize);
-  gc.TxtScore = &Label(scene, "TxtScore", canvas, topRight, layout::kHudScore,
-                       layout::kHudLabelSize, "0", layout::kHudValueColor, layout::kHudFontSize);
-  Label(scene, "HighScoreCaption", canvas, topRight, layout::kHudHighScoreCaption,
-        layout::kHudLabelSize, "HI-SCORE", layout::kHudCaptionColor, layout::kHudFontSize);
-  gc.TxtHighScore =
-      &Label(scene, "TxtHighScore", canvas, topRight, layout::kHudHighScore, layout::kHudLabelSize,
-             "0", layout::kHudValueColor, layout::kHudFontSize);
-  Icon(scene, "StageIcon", canvas, topRight, layout::kHudStageIcon, layout::kHudIconSize,
-       "Icon-StageFlag");
-  gc.StateView =
-      &Label(scene, "StateView", canvas, topRight, layout::kHudStage, layout::kHudIconSize * 2, "1",
-             layout::kHudValueColor, layout::kHudFontSize);
-  Icon(scene, "LifeIcon", canvas, topRight, layout::kHudLifeIcon, layout::kHudIconSize,
-       "Icon-Life");
-  gc.LifeView = &Label(scene, "LifeView", canvas, topRight, layout::kHudLife,
-                       layout::kHudIconSize * 2, "3", layout::kHudValueColor, layout::kHudFontSize);
-  BuildEnemyIcons(scene, canvas, levels);
+  auto& fitting = canvas.Add<CanvasFollowDevice>();
+  fitting.Resolutions.assign(std::begin(screens::kFitRows), std::end(screens::kFitRows));
+  fitting._cam = &camera;
+  canvas.Add<GamePage>().GameOverAni = gc.GameOverAni;
+  auto& hud = canvas.Add<HudLayout>();
+  hud.camera = &camera;
+  hud.fieldHalf = layout::kFieldHalf + layout::kBorderThickness;
 
-  const Vec2 topLeft{0, 1};
-  Object& pause = Icon(scene, "ButtonPause", canvas, topLeft, layout::kPauseButtonPos,
-                       layout::kButtonSize, "Button-Pause");
+  Object& pause = ButtonCell(scene, hud, "ButtonPause", canvas, "Button-Pause");
   pause.Add<UiButton>().onClick = [&gc, &pause] { gc.ButtonPauseClick(&pause); };
-  Object& sound = Icon(scene, "ButtonSound", canvas, topLeft, layout::kSoundButtonPos,
-                       layout::kButtonSize, "Sound-On");
+  Object& sound = ButtonCell(scene, hud, "ButtonSound", canvas, "Sound-On");
   sound.Add<UiButton>().onClick = [&gc, &sound] { gc.ButtonSoundClick(&sound); };
   gc.ButtonSound = &sound;
   gc.SoundOn = Find("Sound-On");
   gc.SoundOff = Find("Sound-Off");
+  gc.TxtScore = &CaptionCell(scene, hud, "Score", canvas, "SCORE", 0);
+  gc.TxtHighScore = &CaptionCell(scene, hud, "HighScore", canvas, "HI-SCORE", 0);
+  gc.StateView = &IconCell(scene, hud, "Stage", canvas, "Icon-StageFlag", "1");
+  gc.LifeView = &IconCell(scene, hud, "Lives", canvas, "Icon-Life", "3");
+  BuildEnemyIcons(scene, hud, canvas, levels);
 
   Object& title = scene.CreateObject("TxtLevelRect", &canvas);
   gc.TxtLevelRect = &PlaceUi(title, {0.5f, 0.5f}, {-24, 0}, layout::kTitleSize);
@@ -205,11 +243,30 @@ void BuildHud(Scene& scene, GameController& gc, LevelManager& levels) {
                        {layout::kTitleSize.y * 2, layout::kTitleSize.y}, "1", layout::kTitleColor,
                        layout::kTitleFontSize);
   title.SetActive(false);
-
-  BuildPopups(scene);
+  return hud;
 }
 
-void BuildControls(Scene& scene, GameController& gc) {
+// The kit's controls animate their own scale, so each sits in a slot the HUD places.
+// On a tall screen both sit in the bottom strip: the stick at its left, fire at its right.
+void SlotControl(Scene& scene, HudLayout& hud, Object& canvas, Object& control, int wideStrip,
+                 bool tallAtEnd) {
+  Object& slot = scene.CreateObject(control.Name() + "Slot", &canvas);
+  const UiRect* own = control.Get<UiRect>();
+  PlaceUi(slot, {0, 0}, {0, 0}, own ? own->size : Vec2{100, 100});
+  control.SetParent(&slot, false);
+  if (auto* rect = control.Get<UiRect>()) {
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->anchoredPosition = {0, 0};
+  }
+  const HudLayout::Cell cell{&slot, wideStrip, 1, true, tallAtEnd};
+  if (tallAtEnd) {
+    hud.cells.push_back(cell);
+  } else {
+    hud.cells.insert(hud.cells.begin(), cell);
+  }
+}
+
+void BuildControls(Scene& scene, GameController& gc, HudLayout& hud) {
   Object& canvas = scene.CreateObject("Controls");
   canvas.Add<UiCanvas>().sortingOrder = layout::kControlsCanvasOrder;
   TouchControlsLook look;
@@ -218,6 +275,9 @@ void BuildControls(Scene& scene, GameController& gc) {
   look.fire = Find("Button-Fire");
   look.firePressed = Find("Button-FirePressed");
   const TouchControls controls = BuildTouchControls(canvas, look);
+  if (controls.joystick) SlotControl(scene, hud, canvas, controls.joystick->GetObject(), 0, false);
+  if (controls.fireButton)
+    SlotControl(scene, hud, canvas, controls.fireButton->GetObject(), 1, true);
   auto& manager = scene.CreateObject("ControlManager").Add<ControlManager>();
   manager.moveJoystick = controls.joystick;
   manager.fireButton = controls.fireButton;
@@ -300,8 +360,15 @@ void BuildGameScene(Scene& scene) {
   for (const std::string& name : GamePowerUpSprites()) gc.ImgsGift.push_back(Find(name));
 
   BuildField(scene, gc);
-  BuildHud(scene, gc, levels);
-  BuildControls(scene, gc);
+  HudLayout& hud = BuildHud(scene, gc, levels, cam);
+  BuildControls(scene, gc, hud);
+  auto& ui = scene.CreateObject("UiManager").Add<UiManager>();
+  ui.GamePage = hud.GetObject().Get<GamePage>();
+  ui.PopupPage = &BuildPopups(scene);
+  BuildBoard(scene, ui);
+  BuildLevelPage(scene, ui);
+  BuildFocus(scene, ui);
+  scene.CreateObject("PublishCapture").Add<PublishCapture>();
 }
 
 }  // namespace
@@ -319,10 +386,17 @@ bool StartBattleScene(Engine& engine, int stage) {
   if (!engine.atlas.Find(TileSpriteName(1))) BuildGameAtlas(engine.atlas);
   RegisterGameScenes(engine.scene);
   if (!engine.scene.Load(kSceneName)) return false;
-  GameData::SetState(stage);
+  GameData::PlayWithoutStoring(stage);
   GameController* controller = GameController::Instance.Get();
   BF_ASSERT(controller, "the game scene has no GameController; add one in BuildGameScene");
+  if (UiManager* ui = UiManager::Instance.Get()) ui->OpenOnBattle = true;
   return controller->StartGame(true);
+}
+
+bool OpenGameScene(Engine& engine) {
+  if (!engine.atlas.Find(TileSpriteName(1))) BuildGameAtlas(engine.atlas);
+  RegisterGameScenes(engine.scene);
+  return engine.scene.Load(kSceneName);
 }
 
 }  // namespace bf

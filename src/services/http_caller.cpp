@@ -38,7 +38,10 @@ HttpAnswer HttpCaller::Send(const std::string& method, HttpAddress address, cons
     client.set_follow_location(false);
     client.set_decompress(false);
     client.set_keep_alive(false);
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+    // Without TLS support (the browser build) an https client is invalid and stopped above.
     if (address.scheme == "https") client.enable_server_certificate_verification(true);
+#endif
 
     httplib::Request request;
     request.method = method;

@@ -3,12 +3,17 @@
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/engine.h"
-#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
 #include "player/control_manager.h"
 #include "player/player.h"
 #include "services/ads_manager.h"
+#include "ui/game_board.h"
+#include "ui/game_events.h"
+#include "ui/game_page.h"
+#include "ui/interstitials.h"
+#include "ui/level_page.h"
 #include "ui/sound_controller.h"
+#include "ui/ui_manager.h"
 
 namespace bf {
 namespace {
@@ -23,6 +28,18 @@ void PlayClick(bool confirm) {
   if (!sound) return;
   sound->PlayerSoundEffect(sound->ClickSound);
   if (confirm) sound->PlayerSoundEffect(kConfirmEffect);
+}
+
+// The level page shows each stage's best score and whether it was cleared.
+void RecordStage(bool cleared) {
+  const int stage = GameData::State();
+  GameData::RecordScore(stage, GameController::Score());
+  if (cleared) GameData::SetCleared(stage);
+}
+
+void CloseBoard() {
+  UiManager* ui = UiManager::Instance.Get();
+  if (ui && ui->Board) ui->Board->Close();
 }
 
 }  // namespace
@@ -55,6 +72,7 @@ Object* PopupPage::Shown() const {
 void PopupPage::ShowPause() {
   ControlManager::SetShown(false);
   ShowPopup(PausePopup);
+  Interstitials::Request();
 }
 
 void PopupPage::ShowGameover() {
@@ -62,22 +80,41 @@ void PopupPage::ShowGameover() {
   if (controller && controller->GameOverAni) controller->GameOverAni->SetActive(false);
   ControlManager::SetShown(false);
   if (controller) controller->CheckHighScore();
+  RecordStage(false);
   ShowPopup(GameoverPopup);
+  Interstitials::Request();
 }
 
 void PopupPage::ShowWin() {
   ControlManager::SetShown(false);
   if (GameController* controller = GameController::Instance.Get()) controller->CheckHighScore();
+  RecordStage(true);
   ShowPopup(WinPopup);
+  Interstitials::Request();
 }
 
 void PopupPage::ShowVideo() {
   ShowPopup(VideoAdsPopup);
 }
 
+void PopupPage::OnButtonSelectBattleClick() {
+  if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowBanner();
+  GameController::SetScore(0);
+  PlayClick(true);
+  CloseBoard();
+  UiManager* ui = UiManager::Instance.Get();
+  if (ui && ui->LevelPage) ui->LevelPage->Show();
+  Hide();
+  if (ui && ui->GamePage) ui->GamePage->Hide();
+  if (GameController* controller = GameController::Instance.Get()) controller->StopGame();
+  // The level page is not frozen: the board stopped time when its tally ended.
+  GetClock().SetTimeScale(1);
+}
+
 void PopupPage::OnButtonRestartClick() {
   GameController::SetScore(0);
   PlayClick(true);
+  CloseBoard();
   if (GameController* controller = GameController::Instance.Get()) {
     controller->StopGame();
     controller->StartGame(true);
@@ -97,6 +134,7 @@ void PopupPage::OnButtonNextClick() {
   GameController* controller = GameController::Instance.Get();
   if (controller) controller->StopGame();
   PlayClick(true);
+  CloseBoard();
   bool isReset = false;
   if (GameData::State() > kLastStage - 1) {
     GameData::SetState(1);
@@ -106,25 +144,27 @@ void PopupPage::OnButtonNextClick() {
   }
   if (controller) controller->StartGame(isReset);
   Hide();
+  GameEvents::LogNextStage(GameData::State());
 }
 
 void PopupPage::OnButtonVideoClick() {
-  // With no ad network no rewarded video is ever ready: the offer stays open, as with no ad
-  // loaded.
+  if (AdsManager* ads = AdsManager::Instance.Get()) {
+    ads->ShowReward([page = Handle<PopupPage>(this)](bool rewarded) {
+      if (PopupPage* p = page.Get()) p->Revive(rewarded);
+    });
+  }
+}
+
+void PopupPage::Revive(bool rewarded) {
+  if (!rewarded) return;
+  GameController::CanRerive = false;
+  GameController* controller = GameController::Instance.Get();
+  if (controller && controller->Player1) controller->Player1->Revive();
+  Hide();
 }
 
 void PopupPage::OnButtonCancelClick() {
   ShowGameover();
-}
-
-void PopupPage::OnUpdate() {
-  Object* shown = Shown();
-  if (!shown) return;
-  if (GetInput().GetButtonDown(Input::kFire)) {
-    if (UiButton* button = shown->FindInChildren<UiButton>()) {
-      if (button->interactable && button->onClick) button->onClick();
-    }
-  }
 }
 
 }  // namespace bf

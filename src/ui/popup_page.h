@@ -1,16 +1,14 @@
 #pragma once
 // The battle's popups: pause, game over, stage cleared and the revive offer.
 
-#include "platform/core/component.h"
+#include "ui/page_base.h"
 
 namespace bf {
 
 /// Shows one popup at a time over the game page, sliding in on real time (the game is frozen
-/// under the pause and revive popups). Its buttons drive the battle. The first button of the
-/// shown popup is its default: the fire button (Space) presses it, so a keyboard player is
-/// never stuck. With no ad network, a revive video is never ready and no interstitial is asked
-/// for.
-class PopupPage : public Component {
+/// under the pause and revive popups). Its buttons drive the battle. The pause, game-over and
+/// win popups ask for an interstitial as they open (spaced, see Interstitials).
+class PopupPage : public PageBase {
  public:
   Object* GameoverPopup = nullptr;
   Object* WinPopup = nullptr;
@@ -26,18 +24,17 @@ class PopupPage : public Component {
   /// Hides the controls, checks the high score and opens the win popup.
   void ShowWin();
   void ShowVideo();
-  void Show() { GetObject().SetActive(true); }
-  void Hide() { GetObject().SetActive(false); }
   /// The popup now shown, or null.
   Object* Shown() const;
 
+  void OnButtonSelectBattleClick();
   void OnButtonRestartClick();
   void OnButtonResumeClick();
   void OnButtonNextClick();
   void OnButtonVideoClick();
   void OnButtonCancelClick();
-
-  void OnUpdate() override;
+  /// The rewarded video's result: true revives the player once in this battle.
+  void Revive(bool rewarded);
 };
 
 }  // namespace bf

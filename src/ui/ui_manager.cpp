@@ -2,12 +2,66 @@
 
 #include "battle/game_controller.h"
 #include "platform/engine.h"
+#include "player/control_manager.h"
+#include "services/ads_manager.h"
+#include "ui/game_events.h"
+#include "ui/game_page.h"
+#include "ui/level_page.h"
 #include "ui/popup_page.h"
 
 namespace bf {
 
+namespace {
+constexpr const char* kPlayCountKey = "PlayCount";
+}
+
+int UiManager::PlayCount() {
+  return GetPrefs().ReadInt(kPlayCountKey, 1);
+}
+
+void UiManager::SetPlayCount(int count) {
+  GetPrefs().WriteInt(kPlayCountKey, count);
+}
+
+void UiManager::OnStart() {
+  GetApp().SetTargetFrameRate(kTargetFrameRate);
+  if (LevelPage) LevelPage->GetObject().SetActive(!OpenOnBattle);
+  if (GamePage) GamePage->GetObject().SetActive(OpenOnBattle);
+  if (PopupPage) PopupPage->GetObject().SetActive(false);
+  if (!OpenOnBattle) {
+    if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowBanner();
+  }
+  if (ControlManager* controls = ControlManager::Instance.Get()) {
+    controls->GetObject().SetActive(true);
+    // A battle started before the first frame shows its controls when its doors open.
+    if (!OpenOnBattle) controls->HideControl();
+  }
+  StartRoutine(IeDelayLogPlayCount());
+}
+
+Routine UiManager::IeDelayLogPlayCount() {
+  co_await WaitSeconds(kPlayCountDelay);
+  const int count = PlayCount();
+  SetPlayCount(count + 1);
+  GameEvents::LogPlayCount(count);
+}
+
+void UiManager::OpenGamePage() {
+  if (LevelPage) LevelPage->Hide();
+  if (GamePage) GamePage->Show();
+  // The menu may have switched sound since the battle's button last looked.
+  if (GameController* controller = GameController::Instance.Get()) controller->ChangeSoundImg();
+}
+
+void UiManager::OpenLevelPage() {
+  if (LevelPage) LevelPage->Show();
+  if (PopupPage) PopupPage->Hide();
+  if (GamePage) GamePage->Hide();
+}
+
 void UiManager::OnUpdate() {
   if (!GetInput().BackKeyDown() || !PopupPage) return;
+  if (LevelPage && LevelPage->GetObject().ActiveSelf()) return;
   Object* shown = PopupPage->Shown();
   if (shown && shown == PopupPage->PausePopup) {
     PopupPage->OnButtonResumeClick();

@@ -1,18 +1,44 @@
 #pragma once
-// The screens of the game, and the popup page the battle controller opens.
+// The three pages and the opening state of the app.
 
 #include "battle/manual_singleton.h"
+#include "platform/core/routine.h"
 
 namespace bf {
 
+class GameBoard;
+class GamePage;
+class LevelPage;
 class PopupPage;
 
-/// The back key pauses a running battle and resumes a paused one.
+/// Its first-frame step opens the app on the level page. The back key pauses a running
+/// battle and resumes a paused one (the level page quits on it by itself).
 class UiManager : public ManualSingleton<UiManager> {
  public:
-  bf::PopupPage* PopupPage = nullptr;
+  static constexpr int kTargetFrameRate = 300;
+  static constexpr float kPlayCountDelay = 3;
 
+  bf::LevelPage* LevelPage = nullptr;
+  bf::GamePage* GamePage = nullptr;
+  bf::PopupPage* PopupPage = nullptr;
+  /// The score board shown at the end of every battle, before its popup; may be null.
+  GameBoard* Board = nullptr;
+  /// Set before the first frame when a battle is started at once (command line, tests): the
+  /// game page is shown instead of the level page.
+  bool OpenOnBattle = false;
+
+  /// The stored "PlayCount" (1 when absent).
+  static int PlayCount();
+  static void SetPlayCount(int count);
+
+  void OnStart() override;
   void OnUpdate() override;
+  /// Hides the level page and shows the game page (a stage was chosen).
+  void OpenGamePage();
+  /// Shows the level page and hides the game and popup pages.
+  void OpenLevelPage();
+
+  Routine IeDelayLogPlayCount();
 };
 
 }  // namespace bf

@@ -268,9 +268,9 @@ TEST_F(Battle, BannerHidesWhenTheDoorsOpenAndShowsWhenTheBattleEnds) {
   ASSERT_EQ(AdsManager::Instance.Get(), &ads);
   StartAndOpen();
   EXPECT_EQ(ads.hidden, 1);
-  EXPECT_EQ(ads.shown, 0);
+  const int shownBefore = ads.shown;  // the level page's banner at the first frame
   controller->LevelComplete();
-  EXPECT_EQ(ads.shown, 1);
+  EXPECT_EQ(ads.shown, shownBefore + 1);
 }
 
 TEST_F(Battle, PauseAfterTheCastleFellHoldsTheGameOverPopupUntilResumed) {

@@ -21,6 +21,7 @@
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_text.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/bullet.h"
 #include "player/control_manager.h"
@@ -28,6 +29,7 @@
 #include "scene/battle_layout.h"
 #include "scene/game_scene.h"
 #include "support/log_capture.h"
+#include "ui/game_board.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
 
@@ -110,12 +112,18 @@ TEST_F(EnemyBattle, StageOneIsClearedAgainstItsTwentyTanks) {
 
   PopupPage& popups = *UiManager::Instance->PopupPage;
   float waited = 0;
-  while (!popups.WinPopup->ActiveInHierarchy() && waited < 4) {
+  // The score board opens 3 s after the clear, tallies, and then opens the win popup.
+  GameBoard& board = *UiManager::Instance->Board;
+  float boardAt = -1;
+  while (!popups.WinPopup->ActiveInHierarchy() && waited < 8) {
     engine.Frame(kDt);
     waited += kDt;
+    if (boardAt < 0 && board.GetObject().ActiveSelf()) boardAt = waited;
   }
   EXPECT_TRUE(popups.WinPopup->ActiveInHierarchy());
-  EXPECT_NEAR(waited, 3, 0.1f);
+  EXPECT_NEAR(boardAt, 3, 0.1f);
+  EXPECT_GT(waited, boardAt);
+  EXPECT_EQ(board.Total->text, "20");
   for (Object* icon : levels.EnemysView) EXPECT_FALSE(icon->ActiveSelf());
   EXPECT_EQ(log.WarningCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front());
 }
@@ -132,6 +140,9 @@ TEST_F(EnemyBattle, TheEnemyIconsKeepClearOfTheFieldInLandscapeAndPortrait) {
   const Camera* camera = engine.scene.FindComponent<Camera>();
   const Object& fire = ControlManager::Instance->fireButton->GetObject();
   for (const Vec2 screen : {Vec2(1280, 720), Vec2(2400, 1080), Vec2(720, 1280), Vec2(1080, 2400)}) {
+    // The HUD follows the screen's shape on the next frame.
+    engine.app.SetScreenSize(screen);
+    engine.Frame(kDt);
     const WorldView view = WorldView::Compute(camera, camera->GetObject().Position().xy(), screen);
     const Vec2 a = view.ToScreen({-layout::kFieldHalf, layout::kFieldHalf});
     const Vec2 b = view.ToScreen({layout::kFieldHalf, -layout::kFieldHalf});

@@ -1,4 +1,5 @@
 #include "e2e/example_fixture.h"
+#include "platform/sdl/sdl_window.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/touch_joystick.h"
 #include "platform/ui/ui_rect.h"
@@ -48,6 +49,41 @@ TEST_F(SdlInputTest, KeysDriveTheAxesFireAndBack) {
   Key(SDL_SCANCODE_AC_BACK, true);
   Frame();
   EXPECT_TRUE(engine.input.BackKeyDown());
+}
+
+TEST_F(SdlInputTest, EnterSubmitsButAltEnterStaysTheWindows) {
+  Load("tour");
+  auto submitted = [&](Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.keysym.mod = mod;
+    Push(e);
+    Frame();
+    const bool down = engine.input.GetButtonDown(Input::kSubmit);
+    Key(SDL_SCANCODE_RETURN, false);
+    Frame();
+    return down;
+  };
+  EXPECT_TRUE(submitted(KMOD_NONE));
+  EXPECT_FALSE(submitted(KMOD_LALT));
+  EXPECT_FALSE(engine.input.GetButton(Input::kFire)) << "Enter must not fire";
+}
+
+TEST(SdlWindowFit, TheWindowKeepsItsShapeInsideTheUsableArea) {
+  const struct {
+    SdlWindow::Size wanted, room, fitted;
+  } cases[] = {
+      {{1280, 720}, {1920, 1040}, {1280, 720}},  // fits: unchanged
+      {{1280, 720}, {1280, 680}, {1208, 680}},   // a 1280 x 720 screen less its title bar
+      {{1280, 720}, {1000, 900}, {1000, 562}},   // narrower than wide
+      {{1280, 720}, {0, 0}, {1280, 720}},        // nothing known: as asked
+  };
+  for (const auto& c : cases) {
+    const SdlWindow::Size got = SdlWindow::FitWindow(c.wanted, c.room);
+    EXPECT_EQ(got.width, c.fitted.width) << c.room.width << "x" << c.room.height;
+    EXPECT_EQ(got.height, c.fitted.height) << c.room.width << "x" << c.room.height;
+  }
 }
 
 TEST_F(SdlInputTest, WindowKeysToggleFullscreenAndAskForAScreenshot) {

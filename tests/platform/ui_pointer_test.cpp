@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/ui/touch_button.h"
+#include "platform/ui/touch_controls.h"
+#include "platform/ui/touch_joystick.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -127,9 +131,62 @@ TEST_F(UiPointerTest, HandlersFollowEachFingerSeparately) {
   router.PointerMove(7, {640, 360});                 // leaves its rectangle: still its handler's
   router.PointerUp(9, {1000, 500});
   router.PointerUp(7, {640, 360});
+  router.PointerUp(11, {640, 100});
   EXPECT_EQ(log, (std::vector<std::string>{"left down 7", "right down 9", "left drag 7",
                                            "right up 9", "left up 7"}));
   EXPECT_EQ(router.HeldCount(), 0);
+}
+
+// A finger put on a control while it takes no touches (hidden for a banner, or hidden and shown
+// again under the finger) and then held perfectly still counts from when the control shows.
+TEST_F(UiPointerTest, AFingerHeldStillIsPickedUpOnceTheControlTakesTouches) {
+  const TouchControls controls = BuildTouchControls(canvas, {});
+  controls.joystick->SetShownImmediate(true);
+  controls.fireButton->SetShownImmediate(true);
+  UiNode stick, fire;
+  ASSERT_TRUE(FindUiNode(controls.joystick->GetObject(), router.ScreenSize(), stick));
+  ASSERT_TRUE(FindUiNode(controls.fireButton->GetObject(), router.ScreenSize(), fire));
+  const Vec2 right = stick.screen.Center() + Vec2{100, 0};
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      router.HandHeldPointers();
+      engine.Frame(1.0f / 60);
+    }
+  };
+  const struct {
+    const char* name;
+    bool holdFirst;  // held while shown, hidden and shown again; else down while hidden
+  } cases[] = {{"down while hidden", false}, {"hidden and shown under it", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    controls.joystick->SetShownImmediate(c.holdFirst);
+    controls.fireButton->SetShownImmediate(c.holdFirst);
+    router.PointerDown(1, right);
+    router.PointerDown(2, fire.screen.Center());
+    frames(2);
+    if (c.holdFirst) {
+      EXPECT_TRUE(controls.joystick->IsHeld());
+      controls.joystick->Hide();
+      controls.fireButton->Hide();
+      frames(30);
+    }
+    EXPECT_FALSE(controls.joystick->IsHeld());
+    EXPECT_FALSE(controls.fireButton->IsHeld());
+    EXPECT_FLOAT_EQ(engine.input.GetAxis(Input::kHorizontal), 0);
+
+    controls.joystick->Show();
+    controls.fireButton->Show();
+    frames(30);
+    EXPECT_TRUE(controls.joystick->IsHeld());
+    EXPECT_TRUE(controls.fireButton->IsHeld());
+    EXPECT_GT(engine.input.GetAxis(Input::kHorizontal), 0.5f);
+
+    router.PointerUp(1, right);
+    router.PointerUp(2, fire.screen.Center());
+    EXPECT_FALSE(controls.joystick->IsHeld());
+    EXPECT_FALSE(controls.fireButton->IsHeld());
+    EXPECT_EQ(router.HeldCount(), 0);
+  }
 }
 
 }  // namespace

@@ -7,10 +7,15 @@
 #include "battle/game_data.h"
 #include "platform/core/static_resets.h"
 #include "platform/engine.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
+#include "services/ads_manager.h"
+#include "support/event_capture.h"
 #include "support/log_capture.h"
+#include "ui/game_page.h"
+#include "ui/level_page.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
 
@@ -21,6 +26,7 @@ class Popups : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
+    events.Install();
     ASSERT_TRUE(StartBattleScene(engine, 7));
     gc = GameController::Instance.Get();
     page = UiManager::Instance->PopupPage;
@@ -31,6 +37,10 @@ class Popups : public ::testing::Test {
   static void Reset() { StaticResets::ResetAll(); }
   void Run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += kDt) engine.Frame(kDt);
+  }
+  // The score board tallies first, then opens the popup of the battle's end.
+  void RunUntilShown() {
+    for (int i = 0; i < 60 * 20 && !page->Shown(); ++i) engine.Frame(kDt);
   }
   void Press(bool fire) {
     if (fire) {
@@ -45,6 +55,8 @@ class Popups : public ::testing::Test {
   static constexpr float kDt = 1.0f / 60;
   test::LogCapture log;
   Engine engine;
+  // After the engine, whose start resets the analytics client.
+  test::EventCapture events;
   GameController* gc = nullptr;
   PopupPage* page = nullptr;
 };
@@ -58,6 +70,12 @@ TEST_F(Popups, OneAtATimeAndTheSlideInEndsWhileFrozen) {
   EXPECT_FALSE(page->PausePopup->ActiveSelf());
   Run(0.5f);
   EXPECT_EQ(page->ContainPopup->Get<UiRect>()->anchoredPosition, Vec2(0, 0));
+  // Its buttons popped in on real time too.
+  for (Object* child : page->VideoAdsPopup->Children()) {
+    if (child->Get<UiButton>()) {
+      EXPECT_EQ(child->LocalScale(), Vec3(1, 1, 1)) << child->Name();
+    }
+  }
   page->OnButtonCancelClick();
   EXPECT_EQ(page->Shown(), page->GameoverPopup);
 }
@@ -79,7 +97,7 @@ TEST_F(Popups, RestartPlaysTheSameStageAnewWithScoreZero) {
   gc->Player1->Life = 1;
   GameController::SetScore(700);
   gc->GameOver();
-  Run(3.1f);
+  RunUntilShown();
   ASSERT_EQ(page->Shown(), page->GameoverPopup);
   page->OnButtonRestartClick();
   EXPECT_EQ(page->Shown(), nullptr);
@@ -101,7 +119,94 @@ TEST_F(Popups, NextGoesOnKeepingTheTankAndWrapsAfterStage99WithAReset) {
     page->OnButtonNextClick();
     EXPECT_EQ(GameData::State(), c.to) << c.from;
     EXPECT_EQ(gc->Player1->Life, c.reset ? 3 : 2) << c.from;
+    EXPECT_TRUE(
+        events.Contains("\"name\":\"Player Level " + std::to_string(c.to) + "\",\"params\":[]"))
+        << c.from;
   }
+}
+
+// Counts what the popups ask of the ads facade; a video is ready and always rewarded.
+class FakeAds : public AdsManager {
+ public:
+  int fulls = 0;
+  bool rewardReady = true;
+  void ShowFull(std::function<void()> callBack) override {
+    ++fulls;
+    LastTimeShowFull = static_cast<float>(GetClock().Time());
+    if (callBack) callBack();
+  }
+  void ShowReward(std::function<void(bool)> callBack) override {
+    if (callBack) callBack(true);
+  }
+  bool IsRewardReady() override { return rewardReady; }
+};
+
+TEST_F(Popups, ReviveIsOfferedOnceAndCancelOpensGameOverWithAnInterstitial) {
+  auto& ads = engine.scene.CreateObject("FakeAds").Add<FakeAds>();
+  ads.LastTimeShowFull = -1000;
+  Player& tank = *gc->Player1;
+  auto loseLastLife = [&] {
+    tank.DisableProtect();
+    tank.Life = 1;
+    tank.StartKillPlayer();
+    Run(2.2f);
+  };
+  loseLastLife();
+  ASSERT_EQ(page->Shown(), page->VideoAdsPopup);
+  page->OnButtonVideoClick();
+  EXPECT_EQ(page->Shown(), nullptr);
+  EXPECT_FALSE(GameController::CanRerive);
+  EXPECT_EQ(tank.Life, 1);
+  loseLastLife();
+  EXPECT_NE(page->Shown(), page->VideoAdsPopup) << "a second revive was offered";
+
+  GameController::CanRerive = true;
+  page->ShowVideo();
+  page->OnButtonCancelClick();
+  EXPECT_EQ(page->Shown(), page->GameoverPopup);
+  EXPECT_EQ(ads.fulls, 1);
+  page->ShowPause();  // within DelayShowFull of the last one: not asked again
+  EXPECT_EQ(ads.fulls, 1);
+}
+
+TEST_F(Popups, StagesButtonGoesBackToTheLevelPage) {
+  gc->ButtonPauseClick(nullptr);
+  page->OnButtonSelectBattleClick();
+  UiManager* ui = UiManager::Instance.Get();
+  EXPECT_TRUE(ui->LevelPage->GetObject().ActiveSelf());
+  EXPECT_FALSE(ui->GamePage->GetObject().ActiveSelf());
+  EXPECT_EQ(page->Shown(), nullptr);
+  EXPECT_FALSE(gc->IngameObjects->ActiveSelf());
+  EXPECT_EQ(engine.clock.TimeScale(), 1);
+}
+
+TEST_F(Popups, TheTankReadsNoInputUnderAPopupOrWhileFrozen) {
+  Player& tank = *gc->Player1;
+  const Vec3 at = tank.GetObject().Position();
+  const int shells = tank.NumBullet;
+  // Up: the tank has room there, and the popup's buttons have nothing above them.
+  auto hold = [&](bool fire, float seconds) {
+    engine.input.SetAxis(InputSource::Script, Input::kVertical, 1);
+    engine.input.SetButton(InputSource::Script, Input::kFire, fire);
+    Run(seconds);
+    engine.input.SetAxis(InputSource::Script, Input::kVertical, 0);
+    engine.input.SetButton(InputSource::Script, Input::kFire, false);
+  };
+  gc->ButtonPauseClick(nullptr);
+  engine.clock.SetTimeScale(1);  // even if something let time run under the popup
+  hold(false, 0.5f);
+  EXPECT_EQ(tank.GetObject().Position(), at);
+  engine.clock.SetTimeScale(0);
+  // Fire presses RESUME, and only that: no shell leaves in the same frame.
+  engine.input.SetButton(InputSource::Script, Input::kFire, true);
+  engine.Frame(kDt);
+  engine.input.SetButton(InputSource::Script, Input::kFire, false);
+  EXPECT_EQ(page->Shown(), nullptr);
+  EXPECT_EQ(tank.NumBullet, shells);
+  engine.clock.SetTimeScale(0);
+  hold(true, 0.5f);
+  EXPECT_EQ(tank.GetObject().Position(), at);
+  EXPECT_EQ(tank.NumBullet, shells);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/math.h"
+
 namespace bf {
 
 class Application {
@@ -24,6 +26,11 @@ class Application {
   /// The back end's way to open an address; without one, addresses are only logged.
   void SetUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
 
+  /// The drawing size of the screen or window in pixels; back ends keep it current (a window
+  /// that changes size, a headless picture of a chosen size).
+  Vec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+
   /// The per-user folder for preferences, the log file and screenshots; empty when none.
   const std::string& DataDir() const { return dataDir_; }
   void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
@@ -31,6 +38,7 @@ class Application {
  private:
   bool quitRequested_ = false;
   int targetFrameRate_ = 60;
+  Vec2 screenSize_{1280, 720};
   std::function<bool(const std::string&)> opener_;
   std::string dataDir_;
 };

@@ -303,6 +303,7 @@ bool Preferences::WriteFileAtomic(const std::string& path, const std::string& co
     ::fsync(dfd);
     ::close(dfd);
   }
+  if (afterFileWritten) afterFileWritten();
   return true;
 }
 

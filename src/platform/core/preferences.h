@@ -43,6 +43,9 @@ class Preferences {
   /// Writes `contents` to `path` durably and atomically. False with `error` set on failure.
   static bool WriteFileAtomic(const std::string& path, const std::string& contents,
                               std::string* error);
+  /// Called after each write that WriteFileAtomic made durable (the browser copies the data
+  /// folder to its storage then).
+  static inline void (*afterFileWritten)() = nullptr;
 
  private:
   using Value = std::variant<int, std::string>;

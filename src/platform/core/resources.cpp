@@ -7,16 +7,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/core/log.h"
 
 namespace bf {
 namespace {
 
+// Beside the binary or up to two folders above it: "assets" (a build folder links it there)
+// or "share/brickfire/assets" (an installed prefix).
+std::string FindAssetsBesideBinary() {
+#ifdef __EMSCRIPTEN__
+  return "/assets";
+#else
+  std::error_code error;
+  std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "assets";
+  dir = dir.parent_path();
+  for (int up = 0; up < 3 && !dir.empty(); ++up, dir = dir.parent_path()) {
+    for (const char* inside : {"assets", "share/brickfire/assets"}) {
+      const std::filesystem::path candidate = dir / inside;
+      if (std::filesystem::is_directory(candidate / "Maps", error)) return candidate.string();
+    }
+    if (dir == dir.root_path()) break;
+  }
+  return "assets";
+#endif
+}
+
 std::string& AssetsDirStorage() {
   static std::string dir = [] {
     const char* env = std::getenv("BRICKFIRE_ASSETS_DIR");
-    return std::string(env && *env ? env : BRICKFIRE_DEFAULT_ASSETS);
+    return env && *env ? std::string(env) : FindAssetsBesideBinary();
   }();
   return dir;
 }

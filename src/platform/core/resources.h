@@ -8,7 +8,8 @@
 
 namespace bf {
 
-/// The assets folder: BRICKFIRE_ASSETS_DIR if set, else the folder the build was made from.
+/// The assets folder: BRICKFIRE_ASSETS_DIR if set, else "assets" or "share/brickfire/assets"
+/// beside the running binary or up to two folders above it ("/assets" in the browser).
 const std::string& AssetsDir();
 /// Points the game at another assets folder (tests, tools).
 void SetAssetsDir(std::string dir);

@@ -16,6 +16,8 @@ class Input {
   static constexpr std::string_view kHorizontal = "Horizontal";
   static constexpr std::string_view kVertical = "Vertical";
   static constexpr std::string_view kFire = "Fire1";
+  /// Enter: presses the focused button of a menu (never fires in a battle).
+  static constexpr std::string_view kSubmit = "Submit";
 
   /// -1..1; the source with the largest magnitude wins; exactly 0 when every source is released.
   float GetAxis(std::string_view name) const;

@@ -3,11 +3,17 @@
 #include <SDL.h>
 
 #include "platform/core/log.h"
+#include "platform/sdl/quiet_stderr.h"
 
 namespace bf {
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  bool started = SDL_WasInit(SDL_INIT_AUDIO);
+  if (!started) {
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
+  if (!started) {
     LogWarning("audio", std::string("no sound (SDL audio): ") + SDL_GetError());
     return nullptr;
   }
@@ -20,7 +26,11 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
   auto output = std::unique_ptr<SdlAudioOutput>(new SdlAudioOutput(0));
   want.userdata = output.get();
   SDL_AudioSpec have{};
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  SDL_AudioDeviceID device = 0;
+  {
+    QuietStderr quiet;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  }
   if (device == 0) {
     LogWarning("audio", std::string("no sound device: ") + SDL_GetError());
     return nullptr;

@@ -116,6 +116,8 @@ void SdlInput::HandleKey(const SDL_Event& e) {
   if (down && !e.key.repeat) {
     if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) input_.PressBackKey();
     const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    // Alt+Enter belongs to the window; it must not press a menu button as well.
+    if (code == SDL_SCANCODE_RETURN) altEnter_ = alt;
     if ((code == SDL_SCANCODE_F11 || (alt && code == SDL_SCANCODE_RETURN)) && onToggleFullscreen) {
       onToggleFullscreen();
     }
@@ -134,6 +136,8 @@ void SdlInput::UpdateKeyboard() {
   input_.SetAxis(InputSource::Keyboard, Input::kHorizontal, h);
   input_.SetAxis(InputSource::Keyboard, Input::kVertical, v);
   input_.SetButton(InputSource::Keyboard, Input::kFire, held(SDL_SCANCODE_SPACE, SDL_SCANCODE_J));
+  input_.SetButton(InputSource::Keyboard, Input::kSubmit,
+                   !altEnter_ && held(SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER));
 }
 
 SdlInput::Pad* SdlInput::FindPad(int id, bool create) {

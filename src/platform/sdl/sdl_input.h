@@ -14,7 +14,8 @@ namespace bf {
 class Input;
 class UiPointerRouter;
 
-/// Keyboard: arrows and WASD to "Horizontal"/"Vertical", Space and J to "Fire1", Escape and a
+/// Keyboard: arrows and WASD to "Horizontal"/"Vertical", Space and J to "Fire1", Enter to
+/// "Submit", Escape and a
 /// phone's back key to the back key. The left mouse button is one finger (id kMouseId); real
 /// fingers keep their own ids, and the mouse events SDL makes from touches are ignored. Game
 /// controllers (plugged in at any time): left stick and d-pad to the axes, the south button
@@ -66,6 +67,7 @@ class SdlInput {
   Vec2 pixelSize_{1280, 720};
   std::array<bool, 512> keys_{};
   bool mouseDown_ = false;
+  bool altEnter_ = false;
   std::array<Pad, 8> pads_{};
 };
 

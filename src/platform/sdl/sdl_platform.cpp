@@ -17,7 +17,7 @@ std::string ResolveDataDir(const std::string& option) {
     if (const char* env = std::getenv("BRICKFIRE_DATA_DIR"); env && *env) dir = env;
   }
   if (dir.empty()) {
-    char* pref = SDL_GetPrefPath("Brickfire", "Brickfire");
+    char* pref = SDL_GetPrefPath("", "brickfire");
     if (!pref) {
       LogWarning("data", std::string("no per-user data folder: ") + SDL_GetError() +
                              "; preferences stay in memory (use --data-dir)");

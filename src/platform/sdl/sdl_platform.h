@@ -8,7 +8,8 @@ namespace bf {
 class Application;
 
 /// The data folder: `option` (from --data-dir) when set, else BRICKFIRE_DATA_DIR, else SDL's
-/// per-user folder for Brickfire. Created when missing. Empty (logged) when none can be made.
+/// per-user folder (~/.local/share/brickfire on Linux, /libsdl/brickfire in the browser). Created
+/// when missing. Empty (logged) when none can be made.
 std::string ResolveDataDir(const std::string& option);
 /// Opens addresses through SDL_OpenURL (the application checks them before).
 void InstallSdlUrlOpener(Application& app);

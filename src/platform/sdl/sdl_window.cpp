@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
 #include "platform/core/log.h"
 #include "platform/engine.h"
+#include "platform/sdl/quiet_stderr.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_scene_renderer.h"
 #include "platform/sdl/sdl_screenshot.h"
@@ -24,8 +26,13 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   engine_ = &engine;
-  if (!SDL_WasInit(SDL_INIT_VIDEO) &&
-      SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+  settings_ = settings;
+  bool started = SDL_WasInit(SDL_INIT_VIDEO);
+  if (!started) {
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
+  }
+  if (!started) {
     LogError("window", std::string("no display: ") + SDL_GetError() + "; try --headless");
     return false;
   }
@@ -44,13 +51,17 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A phone keeps the game in landscape.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             settings.width, settings.height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Made hidden first: its frame's size is known only once it exists.
+  window_ = SDL_CreateWindow(
+      settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+      settings.height,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (settings.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (!window_) {
     LogError("window", std::string("cannot open the window: ") + SDL_GetError());
     return false;
   }
+  FitToDisplay(settings);
+  SDL_ShowWindow(window_);
   const Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   renderer_ = SDL_CreateRenderer(window_, -1, flags);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -79,11 +90,41 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   return true;
 }
 
+void SdlWindow::FitToDisplay(const WindowSettings& settings) {
+  const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+    // Not every window manager tells; leave room for a usual title bar.
+    top = kTitleBarGuess;
+    left = bottom = right = 0;
+  }
+  const Size fitted = FitWindow({settings.width, settings.height},
+                                {usable.w - left - right, usable.h - top - bottom});
+  if (fitted.width == settings.width && fitted.height == settings.height) return;
+  SDL_SetWindowSize(window_, fitted.width, fitted.height);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  LogInfo("window", "opened at " + std::to_string(fitted.width) + " x " +
+                        std::to_string(fitted.height) + " to fit the display");
+}
+
+SdlWindow::Size SdlWindow::FitWindow(Size wanted, Size room) {
+  if (room.width <= 0 || room.height <= 0) return wanted;
+  if (wanted.width <= room.width && wanted.height <= room.height) return wanted;
+  const double scale = std::min(static_cast<double>(room.width) / wanted.width,
+                                static_cast<double>(room.height) / wanted.height);
+  return {std::max(1, static_cast<int>(wanted.width * scale)),
+          std::max(1, static_cast<int>(wanted.height * scale))};
+}
+
 void SdlWindow::UpdateSizes() {
   int ww = 0, wh = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   input_->SetSizes({float(ww), float(wh)}, {float(pw), float(ph)});
+  engine_->app.SetScreenSize({float(pw), float(ph)});
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -104,6 +145,7 @@ float SdlWindow::PacedDelta(double measured) const {
 
 bool SdlWindow::Frame() {
   if (!input_->PollEvents()) return false;
+  router_->HandHeldPointers();
   const Uint64 start = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   engine_->Frame(PacedDelta((start - lastCounter_) / freq));
@@ -118,7 +160,7 @@ bool SdlWindow::Frame() {
   const double spent = (SDL_GetPerformanceCounter() - start) / freq;
   lastFrame_ = spent;
   const int target = engine_->app.TargetFrameRate();
-  if (!vsync_ && target > 0) {
+  if (!vsync_ && target > 0 && settings_.paced) {
     // Sleep most of the way, then spin the last millisecond: SDL_Delay is coarse.
     const double period = 1.0 / target;
     const Uint64 end = start + static_cast<Uint64>(period * freq);

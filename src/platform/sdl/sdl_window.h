@@ -19,6 +19,10 @@ struct WindowSettings {
   int height = 720;
   std::string title = "Brickfire";
   bool vsync = true;
+  /// Drawing pixels per window unit follow the screen (false: one, and the system scales).
+  bool highDpi = true;
+  /// Sleeps out each frame without vsync (false where the caller paces frames, as a browser).
+  bool paced = true;
 };
 
 /// One window with its renderer. Open it after the atlas is built (it uploads it).
@@ -29,7 +33,18 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  /// Opens a resizable landscape window on `engine`; false (logged) without a display.
+  struct Size {
+    int width = 0;
+    int height = 0;
+  };
+  /// Frame pixels a title bar takes when the window manager does not say.
+  static constexpr int kTitleBarGuess = 40;
+
+  /// The largest size of `wanted`'s shape that fits `room` (`wanted` itself when it fits).
+  static Size FitWindow(Size wanted, Size room);
+
+  /// Opens a resizable landscape window on `engine`, shrunk (same shape) to fit the display's
+  /// usable area with its frame; false (logged) without a display.
   bool Open(Engine& engine, const WindowSettings& settings);
   /// Runs frames until the window closes or the application quits.
   void Run();
@@ -48,9 +63,11 @@ class SdlWindow {
  private:
   bool Frame();
   void UpdateSizes();
+  void FitToDisplay(const WindowSettings& settings);
   float PacedDelta(double measured) const;
 
   Engine* engine_ = nullptr;
+  WindowSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<UiPointerRouter> router_;

@@ -22,6 +22,7 @@ class TouchControl : public UiPointerHandler {
   bool IsShown() const { return shown_; }
 
   void OnDisable() override { Release(); }
+  bool TakesPointers() const override { return shown_; }
 
  protected:
   /// Lets go of every finger and resets what the control feeds.

@@ -72,27 +72,56 @@ bool UiPointerRouter::PointerDown(std::int64_t id, Vec2 position) {
   if (!slot) return false;
   HitFinder finder(position);
   LayoutUi(scene_, screen_, finder);
-  if (!finder.hit) return false;
   Pointer p;
   p.active = true;
   p.id = id;
   p.press = p.last = position;
   for (Object* o = finder.hit; o; o = o->Parent()) {
     if (!p.handler && !p.button) {
-      if (EnabledOn<UiPointerHandler>(*o)) p.handler = o->GetHandle();
+      if (auto* h = EnabledOn<UiPointerHandler>(*o)) {
+        p.handler = o->GetHandle();
+        p.waiting = !h->TakesPointers();
+      }
       if (UiButton* b = EnabledOn<UiButton>(*o); b && b->interactable) p.button = o->GetHandle();
     }
     if (!p.scroll && EnabledOn<UiScrollView>(*o)) p.scroll = o->GetHandle();
     if (EnabledOn<UiCanvas>(*o)) break;
   }
+  if (!p.handler && !p.button && !p.scroll) p.waiting = true;
   *slot = p;
-  if (Object* h = p.handler.Get()) {
+  if (Object* h = p.handler.Get(); h && !p.waiting) {
     if (auto* handler = EnabledOn<UiPointerHandler>(*h)) {
       handler->OnPointerDown(MakeEvent(*h, id, position, position, screen_));
     }
   }
   if (Object* b = p.button.Get()) b->Get<UiButton>()->SetPressed(true);
-  return true;
+  return finder.hit != nullptr;
+}
+
+void UiPointerRouter::HandHeldPointers() {
+  for (Pointer& p : pointers_) {
+    if (!p.active) continue;
+    if (!p.waiting) {
+      // A control that stops taking touches lets its fingers go; they wait for it again.
+      Object* h = p.handler.Get();
+      const auto* handler = h ? EnabledOn<UiPointerHandler>(*h) : nullptr;
+      if (handler && !handler->TakesPointers()) p.waiting = true;
+      continue;
+    }
+    HitFinder finder(p.last);
+    LayoutUi(scene_, screen_, finder);
+    for (Object* o = finder.hit; o; o = o->Parent()) {
+      if (EnabledOn<UiButton>(*o) || EnabledOn<UiScrollView>(*o) || EnabledOn<UiCanvas>(*o)) break;
+      auto* handler = EnabledOn<UiPointerHandler>(*o);
+      if (!handler) continue;
+      if (!handler->TakesPointers()) break;
+      p.handler = o->GetHandle();
+      p.waiting = false;
+      p.press = p.last;
+      handler->OnPointerDown(MakeEvent(*o, p.id, p.last, p.last, screen_));
+      break;
+    }
+  }
 }
 
 void UiPointerRouter::PointerMove(std::int64_t id, Vec2 position) {
@@ -100,6 +129,7 @@ void UiPointerRouter::PointerMove(std::int64_t id, Vec2 position) {
   if (!p) return;
   Vec2 step = position - p->last;
   p->last = position;
+  if (p->waiting) return;
   if (Object* h = p->handler.Get()) {
     if (auto* handler = EnabledOn<UiPointerHandler>(*h)) {
       handler->OnPointerDrag(MakeEvent(*h, id, position, p->press, screen_));
@@ -145,7 +175,7 @@ void UiPointerRouter::PointerUp(std::int64_t id, Vec2 position) {
   // Handlers may open or close UI; work on a copy with the slot already free.
   Pointer p = *found;
   *found = Pointer{};
-  if (Object* h = p.handler.Get()) {
+  if (Object* h = p.handler.Get(); h && !p.waiting) {
     if (auto* handler = h->Get<UiPointerHandler>()) {
       handler->OnPointerUp(MakeEvent(*h, id, position, p.press, screen_));
     }

@@ -32,6 +32,9 @@ class UiPointerHandler : public Component {
   virtual void OnPointerDown(const PointerEvent& /*event*/) {}
   virtual void OnPointerDrag(const PointerEvent& /*event*/) {}
   virtual void OnPointerUp(const PointerEvent& /*event*/) {}
+  /// False while the handler takes no touches (a hidden control): the router keeps a finger
+  /// that lands then and hands it over, held still or not, once this turns true.
+  virtual bool TakesPointers() const { return true; }
 };
 
 /// Routes pointers to the scene's UI. Targets are UiImage (raycastTarget), UiButton,
@@ -50,10 +53,14 @@ class UiPointerRouter {
   void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
   Vec2 ScreenSize() const { return screen_; }
 
-  /// Returns whether a UI element took the pointer.
+  /// Returns whether a UI element took the pointer. The router holds it either way.
   bool PointerDown(std::int64_t id, Vec2 position);
   void PointerMove(std::int64_t id, Vec2 position);
   void PointerUp(std::int64_t id, Vec2 position);
+  /// Gives each held pointer that no handler has (it went down on nothing, or on a control
+  /// that took no touches then) to the handler now under it if that one takes touches, as a
+  /// press where the pointer is. Call once a frame.
+  void HandHeldPointers();
   /// Lets every pointer go as if lifted where it is (focus lost, scene change).
   void ReleaseAll();
   int HeldCount() const;
@@ -67,6 +74,7 @@ class UiPointerRouter {
     Handle<Object> button;
     Handle<Object> scroll;
     bool dragging = false;
+    bool waiting = false;  // no handler took it yet
   };
   Pointer* Find(std::int64_t id);
   void EndDrag(Pointer& p, Vec2 position);

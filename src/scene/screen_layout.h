@@ -1,0 +1,77 @@
+#pragma once
+// Every value of the level page, the menu and the score board that an editor would have set.
+// Canvas units (1280 x 720 reference).
+
+#include "platform/core/math.h"
+#include "ui/resolution_infor.h"
+
+namespace bf::screens {
+
+// The level page draws over everything of the battle; the board lies under the popups.
+constexpr int kLevelCanvasOrder = 30;
+constexpr int kBoardCanvasOrder = 18;
+constexpr Color kLevelBackground{0.11f, 0.12f, 0.16f, 1};
+constexpr Color kTitleColor{1, 0.85f, 0.2f, 1};
+constexpr Color kTextColor{1, 1, 1, 1};
+constexpr Color kBestColor{0.75f, 0.9f, 1, 1};
+constexpr Color kFocusColor{1, 0.85f, 0.2f, 1};
+
+constexpr Vec2 kTitlePos{0, -52};
+constexpr float kTitleFontSize = 40;
+
+// Five pages of 4 rows x 5 columns of stage buttons.
+constexpr int kStages = 100;
+constexpr int kColumns = 5;
+constexpr int kRows = 4;
+constexpr Vec2 kScrollSize{1000, 520};
+constexpr Vec2 kScrollPos{0, -20};
+constexpr Vec2 kStageButtonSize{180, 116};
+constexpr Vec2 kStageButtonStep{196, 128};
+constexpr Vec2 kThumbSize{80, 80};
+constexpr Vec2 kThumbPos{-42, 0};
+constexpr Vec2 kStageLabelPos{46, 24};
+constexpr float kStageFontSize = 24;
+constexpr Vec2 kBestPos{46, -14};
+constexpr float kBestFontSize = 16;
+constexpr Vec2 kClearedPos{70, -40};
+constexpr Vec2 kClearedSize{28, 28};
+constexpr Vec2 kPageButtonSize{80, 80};
+constexpr float kPageButtonX = 580;
+// On a tall screen the page fills the width and the page buttons go under it.
+constexpr Vec2 kTallReference{1040, 1400};
+constexpr Vec2 kTallPreviousPos{-120, -360};
+constexpr Vec2 kTallNextPos{120, -360};
+
+// The menu, top-right: sound switch and rate button.
+constexpr Vec2 kMenuSoundPos{-60, -52};
+constexpr Vec2 kMenuRatePos{-160, -52};
+constexpr Vec2 kMenuButtonSize{72, 72};
+
+// The focus frame: four bars just outside the focused button.
+constexpr float kFocusBar = 5;
+constexpr float kFocusOut = 6;
+
+// The score board, centred.
+constexpr Vec2 kBoardSize{620, 560};
+constexpr Color kBoardColor{0.05f, 0.05f, 0.08f, 0.94f};
+constexpr float kBoardFontSize = 26;
+constexpr Vec2 kBoardHiCaptionPos{-150, 230};
+constexpr Vec2 kBoardHiScorePos{130, 230};
+constexpr Vec2 kBoardStatePos{0, 180};
+constexpr Vec2 kBoardBannerPos{0, 130};
+constexpr float kBoardRowTop = 70;
+constexpr float kBoardRowStep = 62;
+constexpr float kBoardScoreX = -140;
+constexpr float kBoardCountX = 60;
+constexpr float kBoardIconX = 170;
+constexpr Vec2 kBoardIconSize{48, 48};
+constexpr Vec2 kBoardPScorePos{-140, -200};
+constexpr Vec2 kBoardTotalPos{60, -200};
+constexpr Vec2 kBoardLabelSize{220, 32};
+
+// Screen fitting: the camera shows the field and leaves room for the HUD beside it (wide) or
+// above and below it (tall). Rows span 4:3 to 21:9 and a little beyond both.
+constexpr ResolutionInfor kFitRows[] = {
+    {1.25f, 4.4f}, {1.5f, 4.0f}, {1.7777778f, 3.75f}, {2.4f, 3.7f}};
+
+}  // namespace bf::screens

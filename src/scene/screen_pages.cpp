@@ -1,0 +1,243 @@
+#include "scene/screen_pages.h"
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/ui/ui_place.h"
+#include "platform/ui/ui_widgets.h"
+#include "scene/screen_layout.h"
+#include "scene/stage_thumbnails.h"
+#include "ui/canvas_fit_inside.h"
+#include "ui/game_board.h"
+#include "ui/horizontal_scroll.h"
+#include "ui/item_level.h"
+#include "ui/level_page.h"
+#include "ui/orientation_placement.h"
+#include "ui/popup_page.h"
+#include "ui/setting_level.h"
+#include "ui/state_menu.h"
+#include "ui/tank_score_infor.h"
+#include "ui/ui_focus.h"
+#include "ui/ui_manager.h"
+
+namespace bf {
+namespace {
+
+namespace L = screens;
+
+Sprite Find(std::string_view name) {
+  return Engine::Get().atlas.Find(name);
+}
+
+UiRect& Place(Object& o, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+  return PlaceUi(o, anchor, position, size, pivot);
+}
+
+UiText& Text(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
+             std::string text, Color color, float fontSize, TextAlign align = TextAlign::Center) {
+  Object& o = scene.CreateObject(name, &parent);
+  Place(o, anchor, position, size);
+  auto& label = o.Add<UiText>();
+  label.text = std::move(text);
+  label.color = color;
+  label.fontSize = fontSize;
+  label.align = align;
+  return label;
+}
+
+Object& Picture(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position,
+                Vec2 size, Sprite sprite, bool takesPointer = true) {
+  Object& o = scene.CreateObject(name, &parent);
+  Place(o, anchor, position, size);
+  auto& image = o.Add<UiImage>();
+  image.sprite = sprite;
+  image.raycastTarget = takesPointer;
+  return o;
+}
+
+Object& Button(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position,
+               Vec2 size, std::string_view sprite) {
+  Object& o = Picture(scene, name, parent, anchor, position, size, Find(sprite));
+  o.Add<UiButton>();
+  return o;
+}
+
+Object& Stretched(Scene& scene, const char* name, Object& parent) {
+  Object& o = scene.CreateObject(name, &parent);
+  auto& rect = o.Add<UiRect>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.size = {0, 0};
+  return o;
+}
+
+Object& StageButton(Scene& scene, Object& page, int stage, Vec2 position) {
+  Object& button =
+      Button(scene, "Stage", page, {0.5f, 0.5f}, position, L::kStageButtonSize, "LevelButton");
+  button.Get<UiButton>()->pressedSprite = Find("LevelButton-Pressed");
+  auto& item = button.Add<ItemLevel>();
+  if (Sprite thumb = Find(ThumbnailSpriteName(stage))) {
+    Picture(scene, "Thumb", button, {0.5f, 0.5f}, L::kThumbPos, L::kThumbSize, thumb, false);
+  }
+  item.TxtLevel = &Text(scene, "TxtLevel", button, {0.5f, 0.5f}, L::kStageLabelPos,
+                        {90, L::kStageFontSize}, "", L::kTextColor, L::kStageFontSize);
+  item.TxtBest = &Text(scene, "TxtBest", button, {0.5f, 0.5f}, L::kBestPos, {90, L::kBestFontSize},
+                       "", L::kBestColor, L::kBestFontSize);
+  Object& mark = Picture(scene, "Cleared", button, {0.5f, 0.5f}, L::kClearedPos, L::kClearedSize,
+                         Find("Icon-StageFlag"), false);
+  mark.SetActive(false);
+  item.ClearedMark = &mark;
+  return button;
+}
+
+void BuildStages(Scene& scene, Object& canvas) {
+  Object& view = scene.CreateObject("Stages", &canvas);
+  Place(view, {0.5f, 0.5f}, L::kScrollPos, L::kScrollSize);
+  view.Add<UiImage>().color = {1, 1, 1, 0.04f};
+  constexpr int perPage = L::kColumns * L::kRows;
+  constexpr int pages = (L::kStages + perPage - 1) / perPage;
+  Object& content = scene.CreateObject("Content", &view);
+  Place(content, {0, 0.5f}, {0, 0}, {L::kScrollSize.x * pages, L::kScrollSize.y}, {0, 0.5f});
+  int stage = 1;
+  for (int p = 0; p < pages; ++p) {
+    Object& page = scene.CreateObject("Page" + std::to_string(p + 1), &content);
+    Place(page, {0, 0.5f}, {L::kScrollSize.x * static_cast<float>(p), 0}, L::kScrollSize,
+          {0, 0.5f});
+    for (int r = 0; r < L::kRows; ++r) {
+      for (int c = 0; c < L::kColumns && stage <= L::kStages; ++c, ++stage) {
+        const Vec2 at{(static_cast<float>(c) - (L::kColumns - 1) / 2.0f) * L::kStageButtonStep.x,
+                      ((L::kRows - 1) / 2.0f - static_cast<float>(r)) * L::kStageButtonStep.y};
+        StageButton(scene, page, stage, at);
+      }
+    }
+  }
+  auto& scroll = view.Add<UiScrollView>();
+  scroll.content = &content;
+  view.Add<SettingLevel>();
+  auto& paging = view.Add<HorizontalScroll>();
+  paging.Previous =
+      &Button(scene, "Previous", canvas, {0.5f, 0.5f}, {-L::kPageButtonX, L::kScrollPos.y},
+              L::kPageButtonSize, "Button-PagePrevious");
+  paging.Next = &Button(scene, "Next", canvas, {0.5f, 0.5f}, {L::kPageButtonX, L::kScrollPos.y},
+                        L::kPageButtonSize, "Button-PageNext");
+  auto& previousAt = paging.Previous->Add<OrientationPlacement>();
+  previousAt.wide = {-L::kPageButtonX, L::kScrollPos.y};
+  previousAt.tall = L::kTallPreviousPos;
+  auto& nextAt = paging.Next->Add<OrientationPlacement>();
+  nextAt.wide = {L::kPageButtonX, L::kScrollPos.y};
+  nextAt.tall = L::kTallNextPos;
+}
+
+void BuildMenu(Scene& scene, Object& canvas) {
+  Object& menu = scene.CreateObject("Menu", &canvas);
+  auto& stretch = menu.Add<UiRect>();
+  stretch.anchorMin = {0, 0};
+  stretch.anchorMax = {1, 1};
+  stretch.size = {0, 0};
+  auto& state = menu.Add<StateMenu>();
+  state.ImgSoundOn = Find("Sound-On");
+  state.ImgSoundOff = Find("Sound-Off");
+  Object& sound =
+      Button(scene, "ButtonSound", menu, {1, 1}, L::kMenuSoundPos, L::kMenuButtonSize, "Sound-On");
+  state.ImgSound = sound.Get<UiImage>();
+  sound.Get<UiButton>()->onClick = [&state] { state.OnButtonSoundClick(); };
+  Object& rate =
+      Button(scene, "ButtonRate", menu, {1, 1}, L::kMenuRatePos, L::kMenuButtonSize, "Button");
+  Text(scene, "Caption", rate, {0.5f, 0.5f}, {0, 0}, L::kMenuButtonSize, "RATE", L::kTextColor, 18);
+  rate.Get<UiButton>()->onClick = [&state] { state.OnButtonRateClick(); };
+}
+
+}  // namespace
+
+void BuildLevelPage(Scene& scene, UiManager& ui) {
+  Object& canvas = scene.CreateObject("LevelPage");
+  canvas.Add<UiCanvas>().sortingOrder = L::kLevelCanvasOrder;
+  canvas.Add<CanvasFitInside>().tallReference = L::kTallReference;
+  ui.LevelPage = &canvas.Add<LevelPage>();
+  Object& background = Stretched(scene, "Background", canvas);
+  background.Add<UiImage>().color = L::kLevelBackground;
+  Text(scene, "Title", canvas, {0.5f, 1}, L::kTitlePos, {800, L::kTitleFontSize}, "SELECT STAGE",
+       L::kTitleColor, L::kTitleFontSize);
+  BuildStages(scene, canvas);
+  BuildMenu(scene, canvas);
+}
+
+void BuildBoard(Scene& scene, UiManager& ui) {
+  Object& canvas = scene.CreateObject("Board");
+  canvas.Add<UiCanvas>().sortingOrder = L::kBoardCanvasOrder;
+  canvas.Add<CanvasFitInside>();
+  Object& panel = Picture(scene, "GameBoard", canvas, {0.5f, 0.5f}, {0, 0}, L::kBoardSize, nullptr);
+  panel.Get<UiImage>()->color = L::kBoardColor;
+  auto& board = panel.Add<GameBoard>();
+  const float f = L::kBoardFontSize;
+  Text(scene, "HiCaption", panel, {0.5f, 0.5f}, L::kBoardHiCaptionPos, L::kBoardLabelSize,
+       "HI-SCORE", L::kTitleColor, f);
+  board.HiScore = &Text(scene, "HiScore", panel, {0.5f, 0.5f}, L::kBoardHiScorePos,
+                        L::kBoardLabelSize, "0", L::kTextColor, f);
+  board.State = &Text(scene, "State", panel, {0.5f, 0.5f}, L::kBoardStatePos, {L::kBoardSize.x, f},
+                      "", L::kTextColor, f);
+  board.Win = &Text(scene, "Win", panel, {0.5f, 0.5f}, L::kBoardBannerPos, {L::kBoardSize.x, 36},
+                    "STAGE CLEAR", L::kTitleColor, 36)
+                   .GetObject();
+  board.GameOver = &Text(scene, "GameOver", panel, {0.5f, 0.5f}, L::kBoardBannerPos,
+                         {L::kBoardSize.x, 36}, "GAME OVER", {1, 0.3f, 0.25f, 1}, 36)
+                        .GetObject();
+  for (int row = 0; row < 4; ++row) {
+    Object& o = scene.CreateObject("Row" + std::to_string(row + 1), &panel);
+    const float y = L::kBoardRowTop - L::kBoardRowStep * static_cast<float>(row);
+    Place(o, {0.5f, 0.5f}, {0, y}, {L::kBoardSize.x, L::kBoardRowStep});
+    auto& infor = o.Add<TankScoreInfor>();
+    infor.Score = &Text(scene, "Score", o, {0.5f, 0.5f}, {L::kBoardScoreX, 0}, L::kBoardLabelSize,
+                        "0", L::kTextColor, f, TextAlign::Right);
+    infor.Tank = &Text(scene, "Tank", o, {0.5f, 0.5f}, {L::kBoardCountX, 0},
+                       {100, L::kBoardLabelSize.y}, "0", L::kTextColor, f, TextAlign::Right);
+    Picture(scene, "Icon", o, {0.5f, 0.5f}, {L::kBoardIconX, 0}, L::kBoardIconSize,
+            Find("Enemy" + std::to_string(row + 1)), false);
+    board.Tanks.push_back(&infor);
+  }
+  board.PScore = &Text(scene, "PScore", panel, {0.5f, 0.5f}, L::kBoardPScorePos, L::kBoardLabelSize,
+                       "0", L::kTitleColor, f, TextAlign::Right);
+  board.Total = &Text(scene, "Total", panel, {0.5f, 0.5f}, L::kBoardTotalPos,
+                      {100, L::kBoardLabelSize.y}, "", L::kTitleColor, f, TextAlign::Right);
+  panel.SetActive(false);
+  ui.Board = &board;
+}
+
+void BuildFocus(Scene& scene, UiManager& ui) {
+  auto& focus = ui.GetObject().Add<UiFocus>();
+  // The frame lives under whichever button has the focus; it starts on the focus canvas.
+  Object& holder = scene.CreateObject("FocusCanvas");
+  holder.Add<UiCanvas>().sortingOrder = L::kLevelCanvasOrder + 1;
+  Object& frame = Stretched(scene, "FocusFrame", holder);
+  frame.Get<UiRect>()->size = {2 * L::kFocusOut, 2 * L::kFocusOut};
+  const struct {
+    Vec2 min, max, size, pos;
+  } bars[] = {
+      {{0, 1}, {1, 1}, {0, L::kFocusBar}, {0, -L::kFocusBar / 2}},
+      {{0, 0}, {1, 0}, {0, L::kFocusBar}, {0, L::kFocusBar / 2}},
+      {{0, 0}, {0, 1}, {L::kFocusBar, 0}, {L::kFocusBar / 2, 0}},
+      {{1, 0}, {1, 1}, {L::kFocusBar, 0}, {-L::kFocusBar / 2, 0}},
+  };
+  for (const auto& b : bars) {
+    Object& bar = scene.CreateObject("Bar", &frame);
+    auto& rect = bar.Add<UiRect>();
+    rect.anchorMin = b.min;
+    rect.anchorMax = b.max;
+    rect.size = b.size;
+    rect.anchoredPosition = b.pos;
+    auto& image = bar.Add<UiImage>();
+    image.color = L::kFocusColor;
+    image.raycastTarget = false;
+  }
+  frame.SetActive(false);
+  focus.frame = &frame;
+  focus.root = [&ui]() -> Object* {
+    if (ui.PopupPage) {
+      if (Object* shown = ui.PopupPage->Shown()) return shown;
+    }
+    if (ui.LevelPage && ui.LevelPage->GetObject().ActiveSelf()) return &ui.LevelPage->GetObject();
+    return nullptr;
+  };
+}
+
+}  // namespace bf

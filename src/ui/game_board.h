@@ -1,0 +1,60 @@
+#pragma once
+// The stage-end score board: counts up the tanks destroyed per kind with their points, adds
+// the power-up bonus, keeps its own high score, then hands over to the win or game-over popup.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+
+namespace bf {
+
+class TankScoreInfor;
+class UiText;
+
+/// Opened by Show at the end of every battle. Each opening starts from a fresh tally.
+class GameBoard : public Component {
+ public:
+  static constexpr float kOpenDelay = 3;
+  static constexpr float kFirstTick = 0.5f;
+  static constexpr float kTick = 0.05f;
+  static constexpr float kTotalDelay = 0.5f;
+  static constexpr int kTankPoints = 100;
+  static constexpr int kGiftPoints = 500;
+  static constexpr int kCountEffect = 9;
+  /// Real seconds between the total and the popup that opens over the board.
+  static constexpr float kPopupAfterTotal = 1.5f;
+
+  UiText* HiScore = nullptr;
+  UiText* PScore = nullptr;
+  int PlayerScore = 0;
+  UiText* State = nullptr;
+  UiText* Total = nullptr;
+  int total = 0;
+  Object* GameOver = nullptr;
+  Object* Win = nullptr;
+  std::vector<TankScoreInfor*> Tanks;
+  int index = 0;
+  int count = 0;
+  bool check = false;
+
+  /// Starts Show on `owner`, which stays active through the wait (the board's own object is
+  /// inactive until it opens). `battle` is the controller's battle that ended.
+  void Open(Component& owner, int battle);
+  /// Waits, opens the board and starts the tally; nothing opens if that battle was stopped.
+  Routine Show(int battle);
+  void Repeat();
+  void ShowTotal();
+  /// The win or game-over popup of the battle that ended, over the board.
+  void OpenPopup();
+  /// Closes the board and stops a tally in progress.
+  void Close();
+  /// Whether the tally has ended (the total is shown).
+  bool Done() const { return done_; }
+
+ private:
+  bool done_ = false;
+  int battle_ = 0;
+};
+
+}  // namespace bf

@@ -1,0 +1,20 @@
+#pragma once
+// A UI element that sits elsewhere on a screen taller than wide.
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace bf {
+
+/// Moves its UI rectangle to `wide` or `tall` (anchored positions) as the screen turns.
+class OrientationPlacement : public Component {
+ public:
+  Vec2 wide;
+  Vec2 tall;
+
+  void OnEnable() override { Place(); }
+  void OnUpdate() override { Place(); }
+  void Place();
+};
+
+}  // namespace bf

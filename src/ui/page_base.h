@@ -1,0 +1,16 @@
+#pragma once
+// The common base of the three pages: the level page, the game page and the popup page.
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace bf {
+
+/// A page is switched on and off whole: showing it activates its object.
+class PageBase : public Component {
+ public:
+  virtual void Show() { GetObject().SetActive(true); }
+  virtual void Hide() { GetObject().SetActive(false); }
+};
+
+}  // namespace bf

@@ -1,0 +1,139 @@
+#include "ui/ui_focus.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/engine.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_rect.h"
+
+namespace bf {
+
+namespace {
+
+Vec2 Centre(const Aabb& box) {
+  return {(box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f};
+}
+
+// The stick's or keys' direction, one axis at a time (the larger wins), in screen terms (y down).
+Vec2 Pushed(const Input& input) {
+  const float h = input.GetAxis(Input::kHorizontal);
+  const float v = input.GetAxis(Input::kVertical);
+  if (std::fabs(h) < UiFocus::kPush && std::fabs(v) < UiFocus::kPush) return {};
+  if (std::fabs(h) >= std::fabs(v)) return {h > 0 ? 1.0f : -1.0f, 0};
+  return {0, v > 0 ? -1.0f : 1.0f};
+}
+
+}  // namespace
+
+void UiFocus::SetFocus(Object* button) {
+  focused_ = button ? button->GetHandle() : Handle<Object>();
+  PlaceFrame();
+}
+
+void UiFocus::Collect(Object& under) {
+  for (Object* child : under.Children()) {
+    if (!child->ActiveSelf()) continue;
+    if (UiButton* b = child->Get<UiButton>(); b && b->Enabled() && b->interactable) {
+      candidates_.push_back(child);
+    }
+    Collect(*child);
+  }
+}
+
+bool UiFocus::Visible(Object& button, Vec2 screen, Aabb& box) const {
+  UiNode node;
+  if (!button.ActiveInHierarchy() || !FindUiNode(button, screen, node)) return false;
+  box = node.screen;
+  const Vec2 c = Centre(box);
+  return Contains(node.clip, c) && c.x >= 0 && c.y >= 0 && c.x < screen.x && c.y < screen.y;
+}
+
+void UiFocus::Move(Vec2 direction) {
+  Object* current = focused_.Get();
+  const Vec2 screen = GetApp().ScreenSize();
+  Aabb from;
+  if (!current || !Visible(*current, screen, from)) return;
+  const Vec2 start = Centre(from);
+  Object* best = nullptr;
+  float bestCost = std::numeric_limits<float>::max();
+  for (Object* candidate : candidates_) {
+    Aabb box;
+    if (candidate == current || !Visible(*candidate, screen, box)) continue;
+    const Vec2 d = Centre(box) - start;
+    const float along = d.x * direction.x + d.y * direction.y;
+    if (along <= 1) continue;
+    const float across = std::fabs(d.x * direction.y - d.y * direction.x);
+    // Straight ahead beats a nearer button off to the side.
+    const float cost = along + 2 * across;
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = candidate;
+    }
+  }
+  if (best) SetFocus(best);
+}
+
+void UiFocus::OnUpdate() {
+  Object* now = root ? root() : nullptr;
+  if (now != root_.Get()) {
+    root_ = now ? now->GetHandle() : Handle<Object>();
+    focused_ = {};
+  }
+  if (!now) {
+    if (frame && frame->ActiveSelf()) frame->SetActive(false);
+    return;
+  }
+  candidates_.clear();
+  Collect(*now);
+  const Vec2 screen = GetApp().ScreenSize();
+  Aabb box;
+  Object* current = focused_.Get();
+  if (!current || !current->ActiveInHierarchy() || !Visible(*current, screen, box)) {
+    Object* start = preferred ? preferred(*now) : nullptr;
+    if (!start || !Visible(*start, screen, box)) {
+      start = nullptr;
+      for (Object* c : candidates_) {
+        if (Visible(*c, screen, box)) {
+          start = c;
+          break;
+        }
+      }
+    }
+    SetFocus(start);
+    current = start;
+  }
+  Input& input = GetInput();
+  const Vec2 pushed = Pushed(input);
+  if (pushed != held_) {
+    held_ = pushed;
+    repeatIn_ = kFirstRepeat;
+    if (pushed != Vec2{}) Move(pushed);
+  } else if (pushed != Vec2{}) {
+    repeatIn_ -= GetClock().UnscaledDeltaTime();
+    if (repeatIn_ <= 0) {
+      repeatIn_ = kRepeat;
+      Move(pushed);
+    }
+  }
+  current = focused_.Get();
+  if (current && (input.GetButtonDown(Input::kFire) || input.GetButtonDown(Input::kSubmit))) {
+    UiButton* button = current->Get<UiButton>();
+    if (button && button->interactable && button->onClick) button->onClick();
+  }
+  PlaceFrame();
+}
+
+void UiFocus::PlaceFrame() {
+  if (!frame) return;
+  Object* current = focused_.Get();
+  if (!current || !current->ActiveInHierarchy()) {
+    if (frame->ActiveSelf()) frame->SetActive(false);
+    return;
+  }
+  if (frame->Parent() != current) frame->SetParent(current, false);
+  if (!frame->ActiveSelf()) frame->SetActive(true);
+}
+
+}  // namespace bf

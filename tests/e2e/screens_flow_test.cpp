@@ -1,0 +1,250 @@
+// The whole app headless, as a player goes through it: the level page opens, stage 3 is picked
+// with the keys, played to its end (the test fires the shells), the score board tallies, the
+// win popup's NEXT is clicked, and the pause popup's STAGES leads back to the level page. A
+// picture of each screen is checked, and written next to the build for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/game_config.h"
+#include "battle/game_controller.h"
+#include "battle/game_data.h"
+#include "battle/game_pool.h"
+#include "enemies/enemy.h"
+#include "enemies/level_manager.h"
+#include "platform/core/pool.h"
+#include "platform/core/static_resets.h"
+#include "platform/engine.h"
+#include "platform/physics/body.h"
+#include "platform/render/png_writer.h"
+#include "platform/sdl/sdl_screenshot.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pointer.h"
+#include "platform/ui/ui_widgets.h"
+#include "player/bullet.h"
+#include "player/player.h"
+#include "scene/game_art.h"
+#include "scene/game_scene.h"
+#include "scene/screen_layout.h"
+#include "scene/stage_thumbnails.h"
+#include "services/house_ad_presenter.h"
+#include "support/log_capture.h"
+#include "ui/game_board.h"
+#include "ui/game_page.h"
+#include "ui/item_level.h"
+#include "ui/level_page.h"
+#include "ui/popup_page.h"
+#include "ui/ui_focus.h"
+#include "ui/ui_manager.h"
+
+namespace bf {
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kWidth = 1280, kHeight = 720;
+
+class ScreensFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StaticResets::ResetAll();
+    BuildGameAtlas(engine.atlas);
+    ASSERT_EQ(AddStageThumbnails(engine.atlas), 100);
+    engine.app.SetScreenSize({kWidth, kHeight});
+    router.SetScreenSize({kWidth, kHeight});
+  }
+  void TearDown() override { StaticResets::ResetAll(); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(kDt);
+  }
+  // One key press: held for a frame, then let go.
+  void Tap(std::string_view axis, float value) {
+    engine.input.SetAxis(InputSource::Script, axis, value);
+    Frames(1);
+    engine.input.SetAxis(InputSource::Script, axis, 0);
+    Frames(1);
+  }
+  void Press(std::string_view button) {
+    engine.input.SetButton(InputSource::Script, button, true);
+    Frames(1);
+    engine.input.SetButton(InputSource::Script, button, false);
+    Frames(1);
+  }
+  // A mouse click in the middle of a UI object.
+  void Click(Object& target) {
+    UiNode node;
+    ASSERT_TRUE(FindUiNode(target, {kWidth, kHeight}, node)) << target.Name();
+    const Vec2 at{(node.screen.min.x + node.screen.max.x) / 2,
+                  (node.screen.min.y + node.screen.max.y) / 2};
+    router.PointerDown(1, at);
+    Frames(1);
+    router.PointerUp(1, at);
+    Frames(1);
+  }
+  Image Shot(const std::string& name) {
+    Image shot = RenderOffscreen(engine.scene, engine.atlas, kWidth, kHeight);
+    WritePng(shot, std::string(BRICKFIRE_BINARY_DIR) + "/e2e_screens_" + name + ".png");
+    return shot;
+  }
+  // The share of a UI object's box drawn in a colour near `rgb`.
+  double Share(const Image& shot, Object& o, std::array<int, 3> rgb) {
+    UiNode node;
+    if (!FindUiNode(o, {kWidth, kHeight}, node)) return 0;
+    return ShareIn(shot, node.screen, rgb);
+  }
+  static double ShareIn(const Image& shot, const Aabb& box, std::array<int, 3> rgb) {
+    int near = 0, total = 0;
+    for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y); ++y) {
+      for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max.x); ++x) {
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+        const std::uint8_t* p = shot.At(x, y);
+        near += std::abs(p[0] - rgb[0]) + std::abs(p[1] - rgb[1]) + std::abs(p[2] - rgb[2]) < 40;
+        ++total;
+      }
+    }
+    return total ? static_cast<double>(near) / total : 0;
+  }
+  static std::array<int, 3> Rgb(Color c) {
+    return {static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
+            static_cast<int>(c.b * 255 + 0.5f)};
+  }
+  void FireAt(const Enemy& enemy) {
+    GameController& gc = *GameController::Instance;
+    Object& shell = GamePool::Bullet->Spawn(*gc.BulletPrefab);
+    shell.SetPosition(enemy.GetObject().Position() + Vec3(0, -0.18f, 0));
+    shell.Get<Body>()->velocity = {0, 4};
+    shell.Get<Bullet>()->SetTag(GameConfig::PlayerBulletTag);
+  }
+
+  test::LogCapture log;
+  Engine engine;
+  UiPointerRouter router{engine.scene};
+};
+
+TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
+  ASSERT_TRUE(OpenGameScene(engine));
+  Frames(30);
+  UiManager& ui = *UiManager::Instance;
+  Object& levelPage = ui.LevelPage->GetObject();
+  ASSERT_TRUE(levelPage.ActiveSelf());
+  std::vector<ItemLevel*> stages;
+  levelPage.FindAllInChildren(stages);
+  ASSERT_EQ(stages.size(), 100u);
+
+  // The level page: its background, the stage buttons with their map pictures, the focus.
+  {
+    const Image shot = Shot("level");
+    Object& background = *levelPage.FindChild("Background");
+    EXPECT_GT(Share(shot, background, Rgb(screens::kLevelBackground)), 0.2);
+    Object* thumb = stages[2]->GetObject().FindChild("Thumb");
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_LT(Share(shot, *thumb, Rgb(screens::kLevelBackground)), 0.05) << "no map picture";
+    EXPECT_LT(Share(shot, stages[2]->GetObject(), Rgb(screens::kLevelBackground)), 0.3);
+  }
+  UiFocus& focus = *ui.GetObject().Get<UiFocus>();
+  EXPECT_EQ(focus.Focused(), &stages[0]->GetObject());
+
+  // Two steps right and Enter: stage 3.
+  Tap(Input::kHorizontal, 1);
+  Tap(Input::kHorizontal, 1);
+  EXPECT_EQ(focus.Focused(), &stages[2]->GetObject());
+  Press(Input::kSubmit);
+  EXPECT_EQ(GameData::State(), 3);
+  EXPECT_FALSE(levelPage.ActiveSelf());
+  EXPECT_TRUE(ui.GamePage->GetObject().ActiveSelf());
+
+  // Play it to the end: the tank stands shielded, the castle behind steel, the test fires.
+  GameController& gc = *GameController::Instance;
+  LevelManager& levels = *LevelManager::Instance;
+  gc.Player1->EnableProtect(1000);
+  bool battleShot = false;
+  for (int frame = 0; frame < 60 * 150 && gc.GameState != 1 && gc.GameState != 2; ++frame) {
+    Frames(1);
+    if (gc.GameState == 0) gc.RepairStone();
+    if (!battleShot && levels.Enemys.size() >= 2) {
+      battleShot = true;
+      // The field fills the middle of the screen, the level page is gone.
+      const Image shot = Shot("battle");
+      const Aabb middle{{kWidth / 2 - 200, kHeight / 2 - 200},
+                        {kWidth / 2 + 200, kHeight / 2 + 200}};
+      EXPECT_LT(ShareIn(shot, middle, Rgb(screens::kLevelBackground)), 0.05);
+      EXPECT_GT(ShareIn(shot, middle, {0, 0, 0}), 0.3) << "no field floor";
+    }
+    if (frame % 90 == 0 && frame > 60 * 6) {
+      for (Enemy* enemy : levels.Enemys) FireAt(*enemy);
+    }
+  }
+  ASSERT_EQ(gc.GameState, 1) << "stage 3 cleared";
+
+  // The board tallies what fell, then the win popup opens over it.
+  GameBoard& board = *ui.Board;
+  for (int i = 0; i < 60 * 5 && !board.GetObject().ActiveSelf(); ++i) Frames(1);
+  ASSERT_TRUE(board.GetObject().ActiveSelf());
+  Frames(60);
+  {
+    const Image shot = Shot("board");
+    EXPECT_GT(Share(shot, *board.Win, Rgb(screens::kTitleColor)), 0.05) << "no STAGE CLEAR";
+    EXPECT_EQ(board.State->text, "STATE 3");
+  }
+  for (int i = 0; i < 60 * 10 && !board.Done(); ++i) Frames(1);
+  ASSERT_TRUE(board.Done());
+  EXPECT_EQ(board.Total->text, "20");
+  // The battle's one interstitial: the house card, closed once it lets itself be closed.
+  Frames(2);
+  if (HouseAdPresenter* ads = HouseAdPresenter::Find(); ads && ads->IsFullScreenVisible()) {
+    for (int i = 0; i < 60 * 10 && ads->SecondsLeft() > 0; ++i) Frames(1);
+    ads->PressClose();
+    Frames(2);
+    EXPECT_FALSE(ads->IsFullScreenVisible());
+  }
+  PopupPage& popups = *ui.PopupPage;
+  for (int i = 0; i < 60 * 5 && popups.Shown() != popups.WinPopup; ++i) Frames(1);
+  ASSERT_EQ(popups.Shown(), popups.WinPopup);
+  Frames(30);  // the slide-in
+  if (HouseAdPresenter* ads = HouseAdPresenter::Find()) {
+    EXPECT_FALSE(ads->IsFullScreenVisible()) << "a second interstitial for one battle end";
+  }
+  {
+    const Image shot = Shot("win");
+    Object& next = *popups.WinPopup->FindChild("NEXT");
+    EXPECT_EQ(focus.Focused(), &next);
+    // The focus frame's colour just above NEXT.
+    UiNode node;
+    ASSERT_TRUE(FindUiNode(next, {kWidth, kHeight}, node));
+    const Aabb above{{node.screen.min.x, node.screen.min.y - 8},
+                     {node.screen.max.x, node.screen.min.y}};
+    EXPECT_GT(ShareIn(shot, above, Rgb(screens::kFocusColor)), 0.3) << "no visible focus";
+  }
+  EXPECT_TRUE(GameData::IsCleared(3));
+  EXPECT_EQ(GameData::BestScore(3), GameController::Score());
+
+  // NEXT by mouse: stage 4 opens, the board is gone.
+  Click(*popups.WinPopup->FindChild("NEXT"));
+  EXPECT_EQ(GameData::State(), 4);
+  EXPECT_EQ(popups.Shown(), nullptr);
+  EXPECT_FALSE(board.GetObject().ActiveSelf());
+  Frames(90);
+  EXPECT_EQ(gc.GameState, 0);
+
+  // Escape pauses; STAGES goes back to the level page.
+  engine.input.PressBackKey();
+  Frames(20);
+  ASSERT_EQ(popups.Shown(), popups.PausePopup);
+  Click(*popups.PausePopup->FindChild("STAGES"));
+  EXPECT_TRUE(levelPage.ActiveSelf());
+  EXPECT_FALSE(ui.GamePage->GetObject().ActiveSelf());
+  Frames(5);
+  {
+    const Image shot = Shot("back");
+    EXPECT_GT(Share(shot, *levelPage.FindChild("Background"), Rgb(screens::kLevelBackground)), 0.2);
+    Object* mark = stages[2]->ClearedMark;
+    EXPECT_TRUE(mark->ActiveInHierarchy()) << "stage 3 shows it was cleared";
+    EXPECT_EQ(stages[2]->TxtBest->text, std::to_string(GameData::BestScore(3)));
+  }
+  EXPECT_FALSE(engine.app.QuitRequested());
+  EXPECT_EQ(log.WarningCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front());
+}
+
+}  // namespace
+}  // namespace bf

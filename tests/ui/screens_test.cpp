@@ -1,0 +1,370 @@
+// The app as it opens: the level page, its menu and paging, the stage buttons, the score
+// board, the screen fitting and the HUD beside the field at every screen shape.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "battle/game_controller.h"
+#include "battle/game_data.h"
+#include "platform/core/static_resets.h"
+#include "platform/engine.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pointer.h"
+#include "platform/ui/ui_widgets.h"
+#include "player/player.h"
+#include "scene/game_scene.h"
+#include "support/event_capture.h"
+#include "support/log_capture.h"
+#include "ui/canvas_follow_device.h"
+#include "ui/game_board.h"
+#include "ui/game_page.h"
+#include "ui/horizontal_scroll.h"
+#include "ui/hud_layout.h"
+#include "ui/item_level.h"
+#include "ui/level_page.h"
+#include "ui/popup_page.h"
+#include "ui/state_menu.h"
+#include "ui/tank_score_infor.h"
+#include "ui/ui_manager.h"
+
+namespace bf {
+namespace {
+
+class Screens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StaticResets::ResetAll();
+    events.Install();
+    ASSERT_TRUE(OpenGameScene(engine));
+    ui = UiManager::Instance.Get();
+    ASSERT_NE(ui, nullptr);
+    engine.Frame(kDt);
+  }
+  void TearDown() override { StaticResets::ResetAll(); }
+  void Run(float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += kDt) engine.Frame(kDt);
+  }
+  HorizontalScroll& Paging() { return *engine.scene.FindComponent<HorizontalScroll>(); }
+
+  static constexpr float kDt = 1.0f / 60;
+  test::LogCapture log;
+  Engine engine;
+  // After the engine, whose start resets the analytics client.
+  test::EventCapture events;
+  UiManager* ui = nullptr;
+};
+
+TEST_F(Screens, OpensOnTheLevelPageAndCountsTheStartAfterThreeSeconds) {
+  EXPECT_TRUE(ui->LevelPage->GetObject().ActiveSelf());
+  EXPECT_FALSE(ui->GamePage->GetObject().ActiveSelf());
+  EXPECT_FALSE(ui->PopupPage->GetObject().ActiveSelf());
+  EXPECT_EQ(engine.app.TargetFrameRate(), UiManager::kTargetFrameRate);
+  Run(2.8f);
+  EXPECT_FALSE(engine.prefs.Contains("PlayCount")) << "leaving now must count nothing";
+  EXPECT_FALSE(events.Contains("PlayCount"));
+  Run(0.3f);
+  EXPECT_EQ(engine.prefs.ReadInt("PlayCount", 0), 2);
+  EXPECT_TRUE(events.Contains(R"("name":"PlayCount","params":[{"name":"Count","int":1}])"));
+}
+
+TEST_F(Screens, BackQuitsOnlyFromTheLevelPage) {
+  ItemLevel* stage = engine.scene.FindComponent<ItemLevel>();
+  stage->LevelClick();
+  Run(1.2f);
+  engine.input.PressBackKey();
+  engine.Frame(kDt);
+  EXPECT_FALSE(engine.app.QuitRequested());
+  EXPECT_EQ(ui->PopupPage->Shown(), ui->PopupPage->PausePopup);
+  ui->PopupPage->OnButtonSelectBattleClick();
+  engine.input.PressBackKey();
+  engine.Frame(kDt);
+  EXPECT_TRUE(engine.app.QuitRequested());
+}
+
+TEST_F(Screens, MenuSoundSwitchAndItsIconFromTheStoredState) {
+  StateMenu* menu = engine.scene.FindComponent<StateMenu>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->ImgSound->sprite, menu->ImgSoundOn);
+  const struct { int stored, after; } cases[] = {{0, 1}, {1, 0}, {5, 0}};
+  for (const auto& c : cases) {
+    engine.prefs.WriteInt("OnSound", c.stored);
+    menu->OnButtonSoundClick();
+    EXPECT_EQ(engine.prefs.ReadInt("OnSound", -1), c.after) << c.stored;
+    EXPECT_EQ(menu->ImgSound->sprite, c.after ? menu->ImgSoundOff : menu->ImgSoundOn);
+  }
+}
+
+TEST_F(Screens, TheBattlesSoundButtonFollowsTheMenusSwitch) {
+  StateMenu* menu = engine.scene.FindComponent<StateMenu>();
+  GameController* gc = GameController::Instance.Get();
+  menu->OnButtonSoundClick();  // off
+  engine.scene.FindComponent<ItemLevel>()->LevelClick();
+  EXPECT_EQ(gc->ButtonSound->Get<UiImage>()->sprite, gc->SoundOff);
+  gc->ButtonSoundClick(nullptr);  // on again, from the battle
+  ui->PopupPage->OnButtonSelectBattleClick();
+  EXPECT_EQ(menu->ImgSound->sprite, menu->ImgSoundOn);
+}
+
+TEST(ScreensStart, ABattleStartedAtOnceStoresNoStageAndShowsTheGamePage) {
+  Engine engine;
+  engine.prefs.WriteInt("state", 12);
+  ASSERT_TRUE(StartBattleScene(engine, 7));
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(GameData::State(), 7);
+  EXPECT_EQ(engine.prefs.ReadInt("state", 0), 12);
+  UiManager* ui = UiManager::Instance.Get();
+  EXPECT_TRUE(ui->GamePage->GetObject().ActiveSelf());
+  EXPECT_FALSE(ui->LevelPage->GetObject().ActiveSelf());
+  StaticResets::ResetAll();
+}
+
+TEST(ScreensStart, ASoundSwitchedOffBeforeStartShowsOffAtOnce) {
+  StaticResets::ResetAll();
+  Engine engine;
+  engine.prefs.WriteInt("OnSound", 1);
+  ASSERT_TRUE(OpenGameScene(engine));
+  engine.Frame(1.0f / 60);
+  StateMenu* menu = engine.scene.FindComponent<StateMenu>();
+  EXPECT_EQ(menu->ImgSound->sprite, menu->ImgSoundOff);
+  StaticResets::ResetAll();
+}
+
+TEST_F(Screens, StageButtonsAreNumberedAndStartTheirStageWithAFullReset) {
+  std::vector<ItemLevel*> items;
+  ui->LevelPage->GetObject().FindAllInChildren(items);
+  ASSERT_EQ(items.size(), 100u);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i]->Level, static_cast<int>(i) + 1);
+    EXPECT_EQ(items[i]->TxtLevel->text, std::string("#").append(std::to_string(i + 1)));
+  }
+  GameController* gc = GameController::Instance.Get();
+  gc->Player1->Life = 1;
+  GameController::SetScore(900);
+  items[4]->GetObject().Get<UiButton>()->onClick();
+  EXPECT_EQ(GameData::State(), 5);
+  EXPECT_EQ(gc->Player1->Life, 3);
+  EXPECT_EQ(GameController::Score(), 0);
+  EXPECT_FALSE(ui->LevelPage->GetObject().ActiveSelf());
+  EXPECT_TRUE(ui->GamePage->GetObject().ActiveSelf());
+  EXPECT_TRUE(events.Contains(R"("name":"PlayerLevel","params":[{"name":"Level5","text":"1"}])"));
+}
+
+TEST_F(Screens, AStageButtonShowsItsBestScoreAndClearedMark) {
+  GameData::RecordScore(3, 1500);
+  GameData::RecordScore(3, 900);  // lower: kept at 1500
+  GameData::SetCleared(3);
+  std::vector<ItemLevel*> items;
+  ui->LevelPage->GetObject().FindAllInChildren(items);
+  ItemLevel* third = items[2];
+  third->ShowRecord();
+  EXPECT_EQ(third->TxtBest->text, "1500");
+  EXPECT_TRUE(third->ClearedMark->ActiveSelf());
+}
+
+// Which of Previous and Next are shown, page by page.
+struct PageCase {
+  int pages;
+  const char* clicks;  // n: next, p: previous
+  const char* shown;   // per step after the start: "PN" both, "N" next only, "P" previous only
+};
+
+TEST_F(Screens, PreviousAndNextAcrossThreeAndTwoPages) {
+  const PageCase cases[] = {{3, "nnpp", "PN P PN N"}, {2, "npn", "P N P"}};
+  for (const PageCase& c : cases) {
+    Scene& scene = engine.scene;
+    Object& view = scene.CreateObject("View");
+    view.Add<UiRect>().size = {300, 100};
+    Object& content = scene.CreateObject("Content", &view);
+    content.Add<UiRect>().size = {300.0f * c.pages, 100};
+    for (int i = 0; i < c.pages; ++i) scene.CreateObject("Page", &content);
+    view.Add<UiScrollView>().content = &content;
+    Object& next = scene.CreateObject("Next");
+    next.Add<UiButton>();
+    Object& previous = scene.CreateObject("Previous");
+    previous.Add<UiButton>();
+    auto& paging = view.Add<HorizontalScroll>();
+    paging.Next = &next;
+    paging.Previous = &previous;
+    engine.Frame(kDt);
+    EXPECT_FALSE(previous.ActiveSelf());
+    EXPECT_TRUE(next.ActiveSelf());
+    std::string seen;
+    for (const char* k = c.clicks; *k; ++k) {
+      (*k == 'n' ? next : previous).Get<UiButton>()->onClick();
+      if (!seen.empty()) seen += ' ';
+      seen += std::string(previous.ActiveSelf() ? "P" : "") + (next.ActiveSelf() ? "N" : "");
+    }
+    EXPECT_EQ(seen, c.shown) << c.pages << " pages";
+    scene.DestroyNow(view);
+  }
+}
+
+TEST_F(Screens, ADragSnapsToTheNearestPageWithinTheStrip) {
+  HorizontalScroll& paging = Paging();
+  ASSERT_EQ(paging.Pages(), 5);
+  const float w = paging.PageWidth();
+  auto* content = engine.scene.FindComponent<UiScrollView>()->content->Get<UiRect>();
+  const struct {
+    float x;
+    int page;
+  } cases[] = {{-0.4f, 0}, {-0.6f, 1}, {-2.45f, 2}, {-9.0f, 4}, {0.8f, 0}, {3.0f, 0}};
+  for (const auto& c : cases) {
+    content->anchoredPosition.x = c.x * w;
+    paging.OnBeginDrag();
+    paging.OnEndDrag();
+    EXPECT_EQ(paging.CurrentPage(), c.page) << c.x;
+    EXPECT_FLOAT_EQ(content->anchoredPosition.x, -c.page * w) << c.x;
+  }
+}
+
+TEST_F(Screens, AFingerOrMouseDragTurnsThePageAndPressesNoStage) {
+  UiPointerRouter router(engine.scene);
+  const Vec2 screen{1280, 720};
+  router.SetScreenSize(screen);
+  HorizontalScroll& paging = Paging();
+  std::vector<ItemLevel*> items;
+  ui->LevelPage->GetObject().FindAllInChildren(items);
+  UiNode node, view;
+  ASSERT_TRUE(FindUiNode(items[7]->GetObject(), screen, node));
+  ASSERT_TRUE(FindUiNode(paging.GetObject(), screen, view));
+  const float page = view.screen.max.x - view.screen.min.x;
+  const Vec2 from{(node.screen.min.x + node.screen.max.x) / 2,
+                  (node.screen.min.y + node.screen.max.y) / 2};
+  router.PointerDown(3, from);
+  for (int i = 1; i <= 10; ++i) router.PointerMove(3, from - Vec2{0.06f * page * i, 0});
+  router.PointerUp(3, from - Vec2{0.6f * page, 0});
+  engine.Frame(kDt);
+  EXPECT_EQ(paging.CurrentPage(), 1);
+  EXPECT_TRUE(ui->LevelPage->GetObject().ActiveSelf()) << "the drag started a stage";
+  EXPECT_TRUE(paging.Previous->ActiveSelf());
+}
+
+TEST_F(Screens, TheBoardTalliesTheKindsWithTheGiftBonusAndKeepsItsHighScore) {
+  GameController* gc = GameController::Instance.Get();
+  GameBoard* board = ui->Board;
+  ASSERT_NE(board, nullptr);
+  auto tally = [&](std::array<int, 4> counts, int gifts) {
+    gc->Scores = counts;
+    gc->Player1->_numGiftCollect = gifts;
+    board->Open(*ui, gc->Battle());
+    for (int i = 0; i < 60 * 20 && !board->Done(); ++i) engine.Frame(kDt);
+    EXPECT_TRUE(board->Done());
+    engine.clock.SetTimeScale(1);
+  };
+  tally({12, 10, 10, 15}, 0);
+  EXPECT_EQ(board->PlayerScore, 12200);
+  EXPECT_EQ(board->Total->text, "47");
+  EXPECT_EQ(board->Tanks[3]->Score->text, "6000");
+  EXPECT_EQ(engine.prefs.ReadInt("HiScore", 0), 12200);
+
+  tally({1, 0, 0, 0}, 2);  // a row of 0 counts nothing; a lower total keeps the high score
+  EXPECT_EQ(board->PlayerScore, 100 + 2 * 500);
+  EXPECT_EQ(board->Tanks[1]->Tank->text, "0");
+  EXPECT_EQ(board->Total->text, "1");
+  EXPECT_EQ(engine.prefs.ReadInt("HiScore", 0), 12200);
+  EXPECT_EQ(board->HiScore->text, "12200");
+}
+
+TEST(CanvasFollowDeviceTest, TheInitialRowsPickAndInterpolate) {
+  Engine engine;
+  Object& camera = engine.scene.CreateObject("Camera");
+  auto& cam = camera.Add<Camera>();
+  Object& root = engine.scene.CreateObject("Ui");
+  auto& canvas = root.Add<UiCanvas>();
+  auto& fit = root.Add<CanvasFollowDevice>();
+  fit.Resolutions = {{1.333984375f, 4}, {1.7777778f, 3.6f}, {2.1662223f, 3.2f}};
+  const struct {
+    Vec2 screen;
+    bool fitted;
+    float weight, size;
+  } cases[] = {
+      {{1920, 1080}, true, 0, 3.6f},         // 16:9 exactly: the second row
+      {{1080, 1920}, true, 0, 3.6f},         // the same ratio on its side
+      {{800, 600}, false, 0, 0},             // 4:3 is just below the first row
+      {{1970, 1000}, true, 0.495f, 3.402f},  // between the second and third rows
+      {{2166.2223f, 1000}, false, 0, 0},     // at the last row: outside the table
+  };
+  for (const auto& c : cases) {
+    canvas.fitHeight = -1;
+    cam.orthographicSize = 9;
+    engine.app.SetScreenSize(c.screen);
+    fit.FixCamSizeFollowScreen();
+    if (c.fitted) {
+      EXPECT_NEAR(canvas.fitHeight, c.weight, 0.002f) << c.screen.x;
+      EXPECT_NEAR(cam.orthographicSize, c.size, 0.002f) << c.screen.x;
+    } else {
+      EXPECT_EQ(canvas.fitHeight, -1) << c.screen.x;
+      EXPECT_EQ(cam.orthographicSize, 9) << c.screen.x;
+      EXPECT_EQ(fit.CurCamSize, 9);
+    }
+  }
+}
+
+// Every HUD element's box at one screen shape.
+class HudBoxes : public UiVisitor {
+ public:
+  std::vector<std::pair<std::string, Aabb>> boxes;
+  void Visit(const UiNode& node) override {
+    if (!node.rect || node.object->Parent() == nullptr) return;
+    const Object* top = node.object;
+    while (top->Parent() && top->Parent()->Parent()) top = top->Parent();
+    const std::string canvas = top->Parent()->Name();
+    if (canvas != "Hud" && canvas != "Controls") return;
+    if (top->Name() == "TxtLevelRect") return;  // the stage title pops up over the field
+    if (top != node.object) return;             // cells: their children stay inside them
+    boxes.push_back({node.object->Name(), node.screen});
+  }
+};
+
+bool Overlap(const Aabb& a, const Aabb& b) {
+  return a.min.x < b.max.x - 0.5f && b.min.x < a.max.x - 0.5f && a.min.y < b.max.y - 0.5f &&
+         b.min.y < a.max.y - 0.5f;
+}
+
+TEST_F(Screens, TheHudStaysBesideTheFieldAtEveryShapeBothWaysUp) {
+  ItemLevel* stage = engine.scene.FindComponent<ItemLevel>();
+  stage->LevelClick();
+  Run(1.2f);
+  const float ratios[] = {4.0f / 3, 1.5f, 16.0f / 10, 16.0f / 9, 2.0f, 2.1f, 21.0f / 9};
+  const float shorts[] = {480, 600, 720, 1080};
+  HudLayout* hud = engine.scene.FindComponent<HudLayout>();
+  for (float ratio : ratios) {
+    for (float shortSide : shorts) {
+      for (bool wide : {true, false}) {
+        const float longSide = std::round(shortSide * ratio);
+        const Vec2 screen = wide ? Vec2{longSide, shortSide} : Vec2{shortSide, longSide};
+        engine.app.SetScreenSize(screen);
+        engine.Frame(kDt);
+        const Aabb field = hud->FieldOnScreen(screen);
+        EXPECT_GE(field.min.x, -0.5f);
+        EXPECT_GE(field.min.y, -0.5f);
+        EXPECT_LE(field.max.x, screen.x + 0.5f);
+        EXPECT_LE(field.max.y, screen.y + 0.5f);
+        HudBoxes walk;
+        LayoutUi(engine.scene, screen, walk);
+        ASSERT_GE(walk.boxes.size(), 8u);
+        char at[32];
+        std::snprintf(at, sizeof at, "%dx%d", static_cast<int>(screen.x),
+                      static_cast<int>(screen.y));
+        for (std::size_t i = 0; i < walk.boxes.size(); ++i) {
+          const auto& [name, box] = walk.boxes[i];
+          EXPECT_FALSE(Overlap(box, field)) << name << " over the field at " << at;
+          EXPECT_TRUE(box.min.x >= -0.5f && box.min.y >= -0.5f && box.max.x <= screen.x + 0.5f &&
+                      box.max.y <= screen.y + 0.5f)
+              << name << " off the screen at " << at;
+          for (std::size_t j = i + 1; j < walk.boxes.size(); ++j) {
+            EXPECT_FALSE(Overlap(box, walk.boxes[j].second))
+                << name << " over " << walk.boxes[j].first << " at " << at;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bf

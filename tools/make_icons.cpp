@@ -1,0 +1,86 @@
+// make_icons: draws the game's icon from its own art (the player's tank on a brick wall) and
+// writes it in the sizes desktops and phones ask for.
+//
+//   make_icons DIR        writes DIR/NxN.png for every size
+//   make_icons --check DIR  exit 1 when a picture in DIR differs from what the art gives
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/resources.h"
+#include "platform/render/png_writer.h"
+#include "platform/render/text_art.h"
+#include "scene/game_art.h"
+
+namespace {
+
+constexpr int kArtSize = 32;
+constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 180, 192, 256, 512};
+
+// Bricks behind, a dark frame inside them, the tank on top.
+bool DrawIcon(const bf::TextArt& art, bf::Image& out) {
+  const bf::TextArtImage* brick = art.Find("Tile-9");
+  const bf::TextArtImage* tank = art.Find("Tank1-1-a");
+  if (!brick || !tank) {
+    std::fprintf(stderr, "make_icons: the art has no Tile-9 or Tank1-1-a\n");
+    return false;
+  }
+  out = bf::Image(kArtSize, kArtSize);
+  for (int y = 0; y < kArtSize; y += brick->height) {
+    for (int x = 0; x < kArtSize; x += brick->width) art.Blit(*brick, out, x, y);
+  }
+  const std::uint32_t ink = art.Palette()['k'];
+  for (int y = 3; y < kArtSize - 3; ++y) {
+    for (int x = 3; x < kArtSize - 3; ++x) {
+      std::uint8_t* p = &out.rgba[(static_cast<std::size_t>(y) * kArtSize + x) * 4];
+      p[0] = ink >> 24, p[1] = ink >> 16, p[2] = ink >> 8, p[3] = 255;
+    }
+  }
+  art.Blit(*tank, out, (kArtSize - tank->width) / 2, (kArtSize - tank->height) / 2);
+  return true;
+}
+
+bf::Image Scaled(const bf::Image& art, int size) {
+  bf::Image out(size, size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int sx = x * art.width / size, sy = y * art.height / size;
+      for (int c = 0; c < 4; ++c) {
+        out.rgba[(static_cast<std::size_t>(y) * size + x) * 4 + c] =
+            art.rgba[(static_cast<std::size_t>(sy) * art.width + sx) * 4 + c];
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool check = argc == 3 && std::string(argv[1]) == "--check";
+  if (argc != 2 && !check) {
+    std::fprintf(stderr, "usage: make_icons DIR | make_icons --check DIR\n");
+    return 2;
+  }
+  const std::string dir = argv[argc - 1];
+  bf::TextArt art;
+  bf::Image icon;
+  if (!LoadGameArt(art) || !DrawIcon(art, icon)) return 1;
+  int stale = 0;
+  for (const int size : kSizes) {
+    const std::string path = dir + "/" + std::to_string(size) + "x" + std::to_string(size) + ".png";
+    const bf::Image picture = Scaled(icon, size);
+    if (!check) {
+      if (!bf::WritePng(picture, path)) return 1;
+      continue;
+    }
+    const auto committed = bf::ReadFileText(path, std::size_t{1} << 22, nullptr);
+    const auto expected = bf::EncodePng(picture);
+    if (!committed || std::string(expected.begin(), expected.end()) != *committed) {
+      std::fprintf(stderr, "%s does not match the art; run make_icons %s\n", path.c_str(),
+                   dir.c_str());
+      ++stale;
+    }
+  }
+  return stale ? 1 : 0;
+}

@@ -1,0 +1,60 @@
+enable_language(C)
+
+# The libraries of the browser build. SDL2 and SDL2_image compile from a list of their sources
+# (Debian's source packages, unpacked by scripts/web.sh): SDL's own configure runs hundreds of
+# checks whose answers its emscripten config header already holds.
+set(BRICKFIRE_SDL2_SOURCE "" CACHE PATH "SDL2's unpacked source package")
+set(BRICKFIRE_SDL2_IMAGE_SOURCE "" CACHE PATH "SDL2_image's unpacked source package")
+set(BRICKFIRE_HTTPLIB_SOURCE "" CACHE PATH "cpp-httplib's unpacked source package")
+if(NOT EXISTS "${BRICKFIRE_SDL2_SOURCE}/include/SDL_config_emscripten.h"
+   OR NOT EXISTS "${BRICKFIRE_SDL2_IMAGE_SOURCE}/SDL_image.h"
+   OR NOT EXISTS "${BRICKFIRE_HTTPLIB_SOURCE}/httplib.h")
+  message(FATAL_ERROR "the web build needs SDL2, SDL2_image and cpp-httplib sources: run scripts/web.sh")
+endif()
+
+set(sdl "${BRICKFIRE_SDL2_SOURCE}/src")
+file(GLOB SDL2_WEB_SOURCES
+  ${sdl}/*.c ${sdl}/atomic/*.c ${sdl}/audio/*.c ${sdl}/audio/emscripten/*.c
+  ${sdl}/audio/dummy/*.c ${sdl}/audio/disk/*.c ${sdl}/cpuinfo/*.c ${sdl}/dynapi/*.c
+  ${sdl}/events/*.c ${sdl}/file/*.c ${sdl}/filesystem/emscripten/*.c ${sdl}/haptic/*.c
+  ${sdl}/haptic/dummy/*.c ${sdl}/hidapi/SDL_hidapi.c ${sdl}/joystick/*.c
+  ${sdl}/joystick/emscripten/*.c ${sdl}/libm/*.c ${sdl}/loadso/dlopen/*.c ${sdl}/locale/*.c
+  ${sdl}/locale/emscripten/*.c ${sdl}/misc/*.c ${sdl}/misc/emscripten/*.c ${sdl}/power/*.c
+  ${sdl}/power/emscripten/*.c ${sdl}/render/*.c ${sdl}/render/software/*.c
+  ${sdl}/render/opengles2/*.c ${sdl}/sensor/*.c ${sdl}/sensor/dummy/*.c ${sdl}/stdlib/*.c
+  ${sdl}/thread/*.c ${sdl}/thread/generic/*.c ${sdl}/timer/*.c ${sdl}/timer/unix/*.c
+  ${sdl}/video/*.c ${sdl}/video/emscripten/*.c ${sdl}/video/yuv2rgb/*.c)
+add_library(brickfire_web_sdl2 STATIC ${SDL2_WEB_SOURCES})
+# Not SYSTEM: emscripten's own older SDL headers sit among the system folders and must lose.
+target_include_directories(brickfire_web_sdl2 PUBLIC "${BRICKFIRE_SDL2_SOURCE}/include")
+target_compile_options(brickfire_web_sdl2 PRIVATE -w)
+add_library(PkgConfig::SDL2 ALIAS brickfire_web_sdl2)
+
+# Only PNG writing (screenshots) is used; miniz inside SDL_image does it.
+add_library(brickfire_web_sdl2_image STATIC
+  "${BRICKFIRE_SDL2_IMAGE_SOURCE}/IMG.c" "${BRICKFIRE_SDL2_IMAGE_SOURCE}/IMG_png.c")
+target_include_directories(brickfire_web_sdl2_image PUBLIC "${BRICKFIRE_SDL2_IMAGE_SOURCE}")
+target_link_libraries(brickfire_web_sdl2_image PUBLIC brickfire_web_sdl2)
+target_compile_options(brickfire_web_sdl2_image PRIVATE -w)
+add_library(PkgConfig::SDL2_IMAGE ALIAS brickfire_web_sdl2_image)
+
+# nlohmann_json is headers only: Debian's copy, seen through a folder of its own so the
+# machine's other headers stay out of the browser build. Debian's cpp-httplib is a compiled
+# library; its source package holds the header-only form.
+set(web_include "${CMAKE_BINARY_DIR}/web-include")
+file(MAKE_DIRECTORY "${web_include}")
+find_path(BRICKFIRE_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(CREATE_LINK "${BRICKFIRE_JSON_INCLUDE}/nlohmann" "${web_include}/nlohmann" SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${web_include}")
+file(CREATE_LINK "${BRICKFIRE_HTTPLIB_SOURCE}/httplib.h" "${web_include}/httplib.h" SYMBOLIC)
+add_library(PkgConfig::HTTPLIB INTERFACE IMPORTED)
+target_include_directories(PkgConfig::HTTPLIB SYSTEM INTERFACE "${web_include}")
+
+# No threads in the browser build.
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+# This libc++ has coroutines only under std::experimental; the compat folder maps them.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
