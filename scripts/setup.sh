@@ -12,6 +12,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev nlohmann-json3
           libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev appstream)
 # The fuzz targets need clang and its libFuzzer runtime.
 [ "$preset" != fuzz ] || packages+=(clang-14 libclang-rt-14-dev)
+# Box2D is only the yardstick of bench/physics_vs_box2d, built with the release preset.
+[ "$preset" = release ] && packages+=(libbox2d-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -50,6 +50,9 @@ const char* CommandLine::Usage() {
          "  --stage N           start a battle on stage N at once (1 to 100)\n"
          "  --seed N            seed the game's random generator\n"
          "  --data-dir DIR      the data folder (preferences, log); or BRICKFIRE_DATA_DIR\n"
+         "  --record FILE       write the battle's replay to FILE\n"
+         "  --replay FILE       play a replay back (headless or in a window)\n"
+         "  --autopilot         the computer player drives the tank (seeded by --seed)\n"
          "  --assets DIR        the assets folder (default: found beside the binary)\n"
          "  --config-url URL    fetch the app configuration from this http(s) address;\n"
          "                      or BRICKFIRE_CONFIG_URL (none by default)\n"
@@ -93,6 +96,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       }
       if (a == "--seconds") {
         seconds = d;
+        secondsGiven = true;
       } else {
         at = d;
       }
@@ -116,6 +120,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return false;
       }
       seed = static_cast<std::uint32_t>(n);
+    } else if (a == "--record" || a == "--replay") {
+      std::string& file = a == "--record" ? record : replay;
+      if (!value(file)) return false;
+      if (file.empty()) {
+        error = a + " needs a file name";
+        return false;
+      }
+    } else if (a == "--autopilot") {
+      autopilot = true;
     } else if (a == "--assets") {
       if (!value(assetsDir)) return false;
       if (assetsDir.empty()) {
@@ -141,18 +154,26 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       return false;
     }
   }
+  if (!replay.empty() && (autopilot || stage > 0 || seed)) {
+    error =
+        "--replay brings its own stage, seed and inputs; leave out --stage, --seed and "
+        "--autopilot";
+    return false;
+  }
   return CheckRunLength(error);
 }
 
 bool CommandLine::CheckRunLength(std::string& error) const {
   if (help || !(headless || !screenshot.empty())) return true;
-  // The screenshot ends a run at --at, else --seconds must; nothing else would stop it.
-  const bool hasEnd = !screenshot.empty() || seconds.has_value();
-  if (!hasEnd) {
-    error = "--headless needs --seconds S or --screenshot FILE, else it would never end";
+  // The screenshot ends a run at --at and a replay at its last frame, else --seconds must.
+  if (screenshot.empty() && !secondsGiven) {
+    if (!replay.empty()) return true;
+    error =
+        "--headless needs --seconds S, --screenshot FILE or --replay FILE, else it would "
+        "never end";
     return false;
   }
-  const double length = !screenshot.empty() ? at : *seconds;
+  const double length = !screenshot.empty() ? at : seconds;
   if (length / frameTime > kMaxFrames) {
     error = FormatSeconds(length) + " s at " + FormatSeconds(frameTime) +
             " s a frame is more than " + FormatSeconds(kMaxFrames) + " frames";

@@ -11,7 +11,8 @@ namespace bf {
 struct CommandLine {
   bool headless = false;
   float frameTime = 1.0f / 60.0f;
-  std::optional<double> seconds;  ///< none: no limit; 0 runs no frame
+  double seconds = 0;         ///< with secondsGiven: stop after this much game time
+  bool secondsGiven = false;  ///< --seconds 0 runs no frame
   std::string screenshot;
   double at = 0;
   int stage = 0;  ///< 0: none asked
@@ -20,6 +21,9 @@ struct CommandLine {
   std::string assetsDir;     ///< empty: found beside the binary
   std::string configUrl;     ///< empty: BRICKFIRE_CONFIG_URL, else none
   std::string analyticsUrl;  ///< empty: BRICKFIRE_ANALYTICS_URL, else no upload
+  std::string record;        ///< write the battle's replay here
+  std::string replay;        ///< play this replay back
+  bool autopilot = false;
   bool help = false;
 
   /// A headless run longer than this many frames is refused as a typo, not a plan.

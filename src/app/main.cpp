@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include <emscripten.h>
 #endif
 
+#include "app/battle_run.h"
 #include "app/command_line.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
@@ -19,14 +21,17 @@
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
+#include "replay/level_page_demo.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
 #include "scene/stage_thumbnails.h"
 #include "services/analytics_client.h"
 #include "services/http_remote_config.h"
+#include "ui/focus_pause.h"
 
 namespace {
 
@@ -34,12 +39,12 @@ constexpr int kScreenshotWidth = 1280;
 constexpr int kScreenshotHeight = 720;
 
 // The one place that decides what the game shows first. False (logged) when nothing can be.
-bool ChooseScene(bf::Engine& engine, const bf::CommandLine& options) {
+bool ChooseScene(bf::Engine& engine, const bf::BattleRun& run) {
   bf::RegisterGameScenes(engine.scene);
-  if (options.stage > 0) {
-    if (bf::StartBattleScene(engine, options.stage)) return true;
-    bf::LogError(
-        "app", "stage " + std::to_string(options.stage) + " could not be started; nothing to show");
+  if (run.stage > 0) {
+    if (bf::StartBattleScene(engine, run.stage)) return true;
+    bf::LogError("app",
+                 "stage " + std::to_string(run.stage) + " could not be started; nothing to show");
     return false;
   }
   if (bf::OpenGameScene(engine)) return true;
@@ -47,7 +52,7 @@ bool ChooseScene(bf::Engine& engine, const bf::CommandLine& options) {
   return false;
 }
 
-int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
+int RunHeadless(bf::Engine& engine, bf::BattleSession& session, const bf::CommandLine& options) {
   bf::HeadlessRunner runner(engine, options.frameTime);
   engine.app.SetScreenSize({kScreenshotWidth, kScreenshotHeight});
   if (!options.screenshot.empty()) {
@@ -59,20 +64,32 @@ int RunHeadless(bf::Engine& engine, const bf::CommandLine& options) {
                            " s: " + options.screenshot);
     return 0;
   }
-  // The command line refuses a headless run without an end.
-  runner.RunFor(options.seconds.value_or(0));
+  // The command line refuses a headless run without an end; --seconds 0 runs no frame.
+  if (options.secondsGiven && options.seconds == 0) return 0;
+  bf::BattleRun::RunHeadless(engine, session, options);
   return 0;
 }
 
 #ifdef __EMSCRIPTEN__
-void BrowserFrame(void* window) {
-  if (!static_cast<bf::SdlWindow*>(window)->RunFrames(1)) emscripten_cancel_main_loop();
+struct BrowserLoop {
+  bf::SdlWindow* window;
+  bf::LevelPageDemo* demo;
+};
+
+void BrowserFrame(void* loop) {
+  auto* parts = static_cast<BrowserLoop*>(loop);
+  if (!parts->window->RunFrames(1)) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  parts->demo->AfterFrame();
 }
 #endif
 
 // The window before the sound and the scene: without a display its message comes first and
 // alone, and the scene's first sounds reach the card.
-int RunWindowed(bf::Engine& engine, const bf::CommandLine& options) {
+int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::BattleRun& run,
+                [[maybe_unused]] const bf::CommandLine& options) {
   bf::WindowSettings settings;
 #ifdef __EMSCRIPTEN__
   // The canvas draws at the page's size in CSS pixels and the browser scales it to the screen.
@@ -89,7 +106,23 @@ int RunWindowed(bf::Engine& engine, const bf::CommandLine& options) {
 #endif
   if (!window->Open(engine, settings)) return 1;
   if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
-  if (!ChooseScene(engine, options)) return 1;
+  if (!ChooseScene(engine, run)) return 1;
+  if (run.stage > 0) session.BeginBattle(run.seed);
+  window->frameTimeSource = [&session](float measured) { return session.NextFrameTime(measured); };
+  window->GetInput().onSaveReplay = [&session] { bf::BattleRun::SaveInDataFolder(session); };
+  // Its own seed: the game's generator must not move for it.
+  const auto demoSeed = static_cast<std::uint32_t>(std::time(nullptr));
+#ifdef __EMSCRIPTEN__
+  auto* demo = new bf::LevelPageDemo(engine, session, demoSeed);
+#else
+  auto ownedDemo = std::make_unique<bf::LevelPageDemo>(engine, session, demoSeed);
+  bf::LevelPageDemo* demo = ownedDemo.get();
+#endif
+  window->GetInput().onUserInput = [demo] { return demo->OnUserInput(); };
+  window->GetInput().onFocusLost = [demo] {
+    demo->Stop();
+    bf::FocusPause::OnFocusLost();
+  };
 #ifdef __EMSCRIPTEN__
   bf::Preferences::afterFileWritten = [] {
     EM_ASM({
@@ -99,10 +132,12 @@ int RunWindowed(bf::Engine& engine, const bf::CommandLine& options) {
   EM_ASM({
     if (Module.gameStarted) Module.gameStarted();
   });
-  emscripten_set_main_loop_arg(BrowserFrame, window, 0, 1);
+  emscripten_set_main_loop_arg(BrowserFrame, new BrowserLoop{window, demo}, 0, 1);
 #else
-  auto done = [&] { return options.seconds && engine.clock.Time() >= *options.seconds; };
-  while (!done() && window->RunFrames(1)) {
+  while (window->RunFrames(1)) {
+    demo->AfterFrame();
+    if (options.seconds > 0 && engine.clock.Time() >= options.seconds) break;
+    if (session.Replaying() && session.Finished()) break;
   }
 #endif
   return 0;
@@ -157,23 +192,33 @@ int main(int argc, char** argv) {
     }
     bf::SetAssetsDir(options.assetsDir);
   }
+  bf::BattleRun run;
+  if (!run.Prepare(options)) return 1;
   const std::string dataDir = bf::ResolveDataDir(options.dataDir);
   if (!dataDir.empty()) {
     bf::SetLogFile(dataDir + "/brickfire.log");
     engine.app.SetDataDir(dataDir);
     engine.prefs.Open(dataDir + "/prefs.json");
   }
-  if (options.seed) engine.random.Seed(*options.seed);
+#ifdef __EMSCRIPTEN__
+  bf::BattleSession& session = *new bf::BattleSession(engine);  // lives as long as the engine
+#else
+  bf::BattleSession session(engine);
+#endif
+  run.Install(engine, session, options);
   BuildGameAtlas(engine.atlas);
   bf::AddStageThumbnails(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
-  InstallServices(options, dataDir);
+  // A replay or the computer player is nobody's play: no analytics either.
+  InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
   int status = 1;
   if (!headless) {
-    status = RunWindowed(engine, options);
-  } else if (ChooseScene(engine, options)) {
-    status = RunHeadless(engine, options);
+    status = RunWindowed(engine, session, run, options);
+  } else if (ChooseScene(engine, run)) {
+    if (run.stage > 0) session.BeginBattle(run.seed);
+    status = RunHeadless(engine, session, options);
   }
+  if (status == 0) status = bf::BattleRun::Finish(session, options, headless);
   StopServices();
   bf::SetLogFile("");
   return status;

@@ -20,6 +20,7 @@
 #include "player/dpad_control.h"
 #include "player/gift.h"
 #include "services/ads_manager.h"
+#include "services/house_ad_presenter.h"
 #include "ui/popup_page.h"
 #include "ui/score_view.h"
 #include "ui/sound_controller.h"
@@ -92,7 +93,10 @@ void Player::OnUpdate() {
   BasicPlayerMove::OnUpdate();
   // The keys and the stick belong to the popup while one is open or the game stands still.
   UiManager* ui = UiManager::Instance.Get();
-  if (GetClock().TimeScale() == 0 || (ui && ui->PopupPage && ui->PopupPage->Shown())) return;
+  if (GetClock().TimeScale() == 0 || (ui && ui->PopupPage && ui->PopupPage->Shown()) ||
+      HouseAdPresenter::TakesInput()) {
+    return;
+  }
   Input& input = GetInput();
   if (input.GetButtonDown(Input::kFire)) Fire();
   if (input.GetButton(Input::kFire)) Hold();

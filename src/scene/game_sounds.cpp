@@ -215,15 +215,16 @@ const bf::SynthTune& GameStartTune() {
 }
 
 GameSounds BuildGameSounds() {
+  // Deferred: a headless run, or a silent sound card, never renders a sample.
   GameSounds sounds;
   for (const bf::SynthPatch& patch : GameEffectPatches()) {
-    sounds.effects.push_back(bf::Synth::Render(patch));
+    sounds.effects.push_back(bf::Synth::RenderLater(patch));
   }
   const auto& named = GameNamedPatches();
-  sounds.click = bf::Synth::Render(named[0]);
-  sounds.powerUpCollected = bf::Synth::Render(named[1]);
-  sounds.powerUpAppears = bf::Synth::Render(named[2]);
-  sounds.item = bf::Synth::Render(named[3]);
-  sounds.startTune = bf::Synth::Render(GameStartTune());
+  sounds.click = bf::Synth::RenderLater(named[0]);
+  sounds.powerUpCollected = bf::Synth::RenderLater(named[1]);
+  sounds.powerUpAppears = bf::Synth::RenderLater(named[2]);
+  sounds.item = bf::Synth::RenderLater(named[3]);
+  sounds.startTune = bf::Synth::RenderLater(GameStartTune());
   return sounds;
 }

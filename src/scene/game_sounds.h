@@ -1,5 +1,5 @@
 #pragma once
-// The game's sounds: parameter sets for the synthesiser, rendered once at start-up.
+// The game's sounds: parameter sets for the synthesiser, rendered when first played.
 
 #include <vector>
 
@@ -26,5 +26,6 @@ const std::vector<bf::SynthPatch>& GameNamedPatches();
 /// The battle-start tune.
 const bf::SynthTune& GameStartTune();
 
-/// Renders every sound (a few milliseconds).
+/// Every sound, each rendered (a few milliseconds in all) when a sound card first plays it or
+/// AudioClip::Prepare() is called.
 GameSounds BuildGameSounds();

@@ -70,8 +70,9 @@ constexpr Vec2 kBoardTotalPos{60, -200};
 constexpr Vec2 kBoardLabelSize{220, 32};
 
 // Screen fitting: the camera shows the field and leaves room for the HUD beside it (wide) or
-// above and below it (tall). Rows span 4:3 to 21:9 and a little beyond both.
+// above and below it (tall). Rows run from a square window, which a desktop window may be
+// resized to, up to a little beyond 21:9; a ratio outside them keeps the last shape's camera.
 constexpr ResolutionInfor kFitRows[] = {
-    {1.25f, 4.4f}, {1.5f, 4.0f}, {1.7777778f, 3.75f}, {2.4f, 3.7f}};
+    {1.0f, 6.4f}, {1.25f, 4.4f}, {1.5f, 4.0f}, {1.7777778f, 3.75f}, {2.4f, 3.7f}};
 
 }  // namespace bf::screens

@@ -120,6 +120,11 @@ void HouseAdPresenter::Build() {
   full_->SetActive(false);
 }
 
+bool HouseAdPresenter::TakesInput() {
+  const HouseAdPresenter* p = current_.Get();
+  return p && (p->IsFullScreenVisible() || p->keysFrame_ == GetClock().FrameCount());
+}
+
 void HouseAdPresenter::Register(HouseAdSlot& slot) {
   slot.id = nextId_++;
   slots_.push_back(&slot);
@@ -161,6 +166,8 @@ bool HouseAdPresenter::ShowFullScreen(HouseAdSlot& slot) {
   slot.state = HouseAdState::Showing;
   fullSlot_ = slot.id;
   fullShownAt_ = Now();
+  shownFrame_ = GetClock().FrameCount();
+  keysFrame_ = shownFrame_;
   shownSeconds_ = -1;
   const bool clip = slot.kind == HouseAdKind::Rewarded;
   title_->text = clip ? "WATCH TO REVIVE" : "BRICKFIRE";
@@ -250,8 +257,24 @@ void HouseAdPresenter::OnUpdate() {
       if (slot->id == bannerSlot_ && bannerWanted_) banner_->SetActive(true);
     }
   }
+  TakeKeys();
   UpdateFullScreen(now);
   Dispatch();
+}
+
+void HouseAdPresenter::TakeKeys() {
+  const HouseAdSlot* slot = SlotById(fullSlot_);
+  if (!slot) return;
+  const long frame = GetClock().FrameCount();
+  // Components after this one in the frame must not see a closing key as theirs.
+  keysFrame_ = frame;
+  // The press that opened the ad is not also the one that closes it.
+  if (shownFrame_ == frame) return;
+  const Input& input = GetInput();
+  const bool back = input.BackKeyDown();
+  const bool confirm = input.GetButtonDown(Input::kFire) || input.GetButtonDown(Input::kSubmit);
+  // Back closes a closable card or skips the clip; fire and Enter only close the card.
+  if (back || (confirm && slot->kind == HouseAdKind::Interstitial)) PressClose();
 }
 
 void HouseAdPresenter::Dispatch() {

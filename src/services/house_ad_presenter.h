@@ -42,12 +42,9 @@ class HouseAdPresenter : public Component {
   /// Puts a loaded interstitial or rewarded clip on screen; false when one is already there.
   bool ShowFullScreen(HouseAdSlot& slot);
 
-  /// True while a full-screen creative is up: it takes the pointer already, and code that
-  /// reads keys for the game should leave them alone meanwhile.
-  static bool TakesInput() {
-    const HouseAdPresenter* p = current_.Get();
-    return p && p->IsFullScreenVisible();
-  }
+  /// True while a full-screen creative is up, and through the frame in which one went away:
+  /// the keys and the pad are the ad's then, and code that reads them for the game skips them.
+  static bool TakesInput();
 
   bool IsBannerVisible() const;
   bool IsFullScreenVisible() const;
@@ -70,6 +67,7 @@ class HouseAdPresenter : public Component {
   HouseAdSlot* SlotById(int id) const;
   void CloseFullScreen(bool rewarded);
   void UpdateFullScreen(double now);
+  void TakeKeys();
   void Dispatch();
 
   static inline Handle<HouseAdPresenter> current_;
@@ -82,6 +80,8 @@ class HouseAdPresenter : public Component {
   int fullSlot_ = 0;
   double fullShownAt_ = 0;
   int shownSeconds_ = -1;
+  long shownFrame_ = -1;
+  long keysFrame_ = -1;
 
   Object* banner_ = nullptr;
   Object* full_ = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
+#include "services/house_ad_presenter.h"
 
 namespace bf {
 
@@ -103,6 +104,10 @@ void UiFocus::OnUpdate() {
     }
     SetFocus(start);
     current = start;
+  }
+  if (HouseAdPresenter::TakesInput()) {
+    PlaceFrame();
+    return;
   }
   Input& input = GetInput();
   const Vec2 pushed = Pushed(input);

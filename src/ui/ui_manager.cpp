@@ -4,6 +4,7 @@
 #include "platform/engine.h"
 #include "player/control_manager.h"
 #include "services/ads_manager.h"
+#include "services/house_ad_presenter.h"
 #include "ui/game_events.h"
 #include "ui/game_page.h"
 #include "ui/level_page.h"
@@ -60,7 +61,7 @@ void UiManager::OpenLevelPage() {
 }
 
 void UiManager::OnUpdate() {
-  if (!GetInput().BackKeyDown() || !PopupPage) return;
+  if (!GetInput().BackKeyDown() || !PopupPage || HouseAdPresenter::TakesInput()) return;
   if (LevelPage && LevelPage->GetObject().ActiveSelf()) return;
   Object* shown = PopupPage->Shown();
   if (shown && shown == PopupPage->PausePopup) {

@@ -28,6 +28,7 @@
 #include "scene/game_scene.h"
 #include "scene/screen_layout.h"
 #include "scene/stage_thumbnails.h"
+#include "services/ads_manager.h"
 #include "services/house_ad_presenter.h"
 #include "support/log_capture.h"
 #include "ui/game_board.h"
@@ -244,6 +245,63 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
   }
   EXPECT_FALSE(engine.app.QuitRequested());
   EXPECT_EQ(log.WarningCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front());
+}
+
+// A keyboard or pad player meets the house ads over the pause popup: the keys go to the ad, and
+// none of them reaches the popup or the tank underneath.
+TEST_F(ScreensFlow, TheKeysAndThePadGoToAnAdBeforeThePopupUnderIt) {
+  ASSERT_TRUE(OpenGameScene(engine));
+  Frames(30);
+  UiManager& ui = *UiManager::Instance;
+  PopupPage& popups = *ui.PopupPage;
+  Press(Input::kSubmit);
+  ASSERT_TRUE(ui.GamePage->GetObject().ActiveSelf());
+  Frames(60 * 3);
+  AdsManager& ads = *AdsManager::Instance;
+  ads.DelayShowFull = 0;
+  HouseAdPresenter& presenter = *HouseAdPresenter::Find();
+
+  engine.input.PressBackKey();
+  Frames(1);
+  ASSERT_EQ(popups.Shown(), popups.PausePopup);
+  ASSERT_TRUE(presenter.IsFullScreenVisible()) << "the pause popup's card";
+  Frames(1);
+  // Before the card may close, nothing gets past it: not Back, not Enter, not fire.
+  engine.input.PressBackKey();
+  Frames(1);
+  Press(Input::kSubmit);
+  Press(Input::kFire);
+  EXPECT_TRUE(presenter.IsFullScreenVisible());
+  EXPECT_EQ(popups.Shown(), popups.PausePopup) << "resumed under the card";
+  EXPECT_EQ(engine.clock.TimeScale(), 0);
+  // Once it may, fire (the pad's A) closes it, and only it.
+  for (int i = 0; i < 60 * 5 && presenter.SecondsLeft() > 0; ++i) Frames(1);
+  engine.input.SetButton(InputSource::Gamepad, Input::kFire, true);
+  Frames(1);
+  engine.input.SetButton(InputSource::Gamepad, Input::kFire, false);
+  Frames(1);
+  EXPECT_FALSE(presenter.IsFullScreenVisible());
+  EXPECT_EQ(popups.Shown(), popups.PausePopup) << "the closing press resumed the battle";
+  EXPECT_EQ(engine.clock.TimeScale(), 0);
+
+  // Back skips the rewarded clip without its reward, and the popup stays.
+  ASSERT_TRUE(ads.IsRewardReady());
+  std::vector<bool> rewards;
+  ads.ShowReward([&](bool earned) { rewards.push_back(earned); });
+  ASSERT_TRUE(presenter.IsFullScreenVisible());
+  Press(Input::kSubmit);
+  EXPECT_TRUE(presenter.IsFullScreenVisible()) << "Enter does not skip the clip";
+  engine.input.PressBackKey();
+  Frames(2);
+  EXPECT_FALSE(presenter.IsFullScreenVisible());
+  EXPECT_TRUE(rewards.empty());
+  EXPECT_EQ(popups.Shown(), popups.PausePopup);
+
+  // With the ads gone, Back is the popup's again.
+  engine.input.PressBackKey();
+  Frames(2);
+  EXPECT_EQ(popups.Shown(), nullptr);
+  EXPECT_EQ(engine.clock.TimeScale(), 1);
 }
 
 }  // namespace

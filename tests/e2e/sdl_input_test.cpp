@@ -86,11 +86,12 @@ TEST(SdlWindowFit, TheWindowKeepsItsShapeInsideTheUsableArea) {
   }
 }
 
-TEST_F(SdlInputTest, WindowKeysToggleFullscreenAndAskForAScreenshot) {
+TEST_F(SdlInputTest, WindowKeysToggleFullscreenAndAskForAScreenshotOrAReplay) {
   Load("tour");
-  int toggles = 0, shots = 0;
+  int toggles = 0, shots = 0, replays = 0;
   input.onToggleFullscreen = [&] { ++toggles; };
   input.onScreenshot = [&] { ++shots; };
+  input.onSaveReplay = [&] { ++replays; };
   auto key = [](SDL_Scancode code, Uint16 mod, Uint8 repeat) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -104,9 +105,12 @@ TEST_F(SdlInputTest, WindowKeysToggleFullscreenAndAskForAScreenshot) {
   key(SDL_SCANCODE_RETURN, KMOD_NONE, 0);  // Enter alone is no toggle
   key(SDL_SCANCODE_F11, KMOD_NONE, 1);     // nor is a held key's repeat
   key(SDL_SCANCODE_F12, KMOD_NONE, 0);
+  key(SDL_SCANCODE_F9, KMOD_NONE, 0);
+  key(SDL_SCANCODE_F9, KMOD_NONE, 1);
   Frame();
   EXPECT_EQ(toggles, 2);
   EXPECT_EQ(shots, 1);
+  EXPECT_EQ(replays, 1);
 }
 
 TEST_F(SdlInputTest, AGameControllerDrivesTheAxesFireAndBack) {

@@ -1,4 +1,5 @@
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/silent_audio_output.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,28 @@ TEST(AudioMixer, AClipAtAnotherRateIsStepped) {
   EXPECT_TRUE(mixer.IsPlaying(id));
   mixer.Mix(out.data(), 1);
   EXPECT_FALSE(mixer.IsPlaying(id));
+}
+
+TEST(AudioMixer, DeferredClipIsMadeOnceByTheFirstMixingPlayAndNeverByASilentCard) {
+  int made = 0;
+  const AudioClip clip = AudioClip::Deferred("beep", 4410, [&made] {
+    ++made;
+    return std::vector<std::int16_t>(4410, 100);
+  });
+  SilentAudioOutput silent;
+  const int voice = silent.Play(clip, 1, false);
+  silent.Advance(0.09f);
+  EXPECT_TRUE(silent.IsPlaying(voice));  // its length is known without its samples
+  silent.Advance(0.02f);
+  EXPECT_FALSE(silent.IsPlaying(voice));
+  EXPECT_EQ(made, 0);
+  AudioMixer mixer(AudioClip::kSampleRate);
+  mixer.Play(clip, 1, false);
+  mixer.Play(clip, 1, false);
+  EXPECT_EQ(made, 1);
+  std::int16_t out[8];
+  mixer.Mix(out, 8);
+  EXPECT_EQ(out[0], 200);
 }
 
 }  // namespace

@@ -120,6 +120,43 @@ TEST_F(Physics, HandlerThatSwitchesAShapeOffCancelsItsQueuedCalls) {
   EXPECT_EQ(Count(log, "brick.begin:shell"), 0);
 }
 
+// Destroys at once what it hits (or itself), as set-up code may: the step goes on unharmed.
+struct DestroyerOnHit : Component {
+  bool self = false;
+  int hits = 0;
+  void OnContactBegin(BoxShape& other) override {
+    ++hits;
+    GetObject().GetScene().DestroyNow(self ? GetObject() : other.GetObject());
+  }
+};
+
+TEST(PhysicsDestroyNow, HandlerThatDestroysAShapeAtOnceMidStepIsSafe) {
+  for (bool self : {false, true}) {
+    Engine engine;
+    std::vector<std::string> log;
+    Object& shell = engine.scene.CreateObject("shell");
+    shell.SetPosition({-0.3f, 0});
+    shell.Add<BoxShape>(Vec2{0.06f, 0.06f});
+    shell.Add<Body>().velocity = {30, 0};
+    auto& destroyer = shell.Add<DestroyerOnHit>();
+    destroyer.self = self;
+    for (float x : {0.0f, 0.2f}) {
+      Object& brick = engine.scene.CreateObject("brick");
+      brick.SetPosition({x, 0});
+      brick.Add<BoxShape>(Vec2{0.12f, 0.12f});
+      brick.Add<Recorder>(&log, "brick");
+    }
+    engine.Frame(Clock::kPhysicsStep);
+    engine.Frame(Clock::kPhysicsStep);
+    // The shell's handler runs first for each pair, so no brick hears of it.
+    EXPECT_EQ(Count(log, "brick.begin:shell"), 0) << self;
+    if (!self) {
+      EXPECT_EQ(destroyer.hits, 2);
+    }
+    EXPECT_EQ(engine.physics.ContactCount(), 0) << self;
+  }
+}
+
 struct Hits : Component {
   int begins = 0;
   void OnContactBegin(BoxShape&) override { ++begins; }
@@ -163,6 +200,54 @@ TEST(PhysicsTunnelling, FastShellHitsThinBrickAndOncomingShellAtEveryFrameRate) 
     EXPECT_LT(shell.Position().x, 0.0f) << fps << " fps";
     EXPECT_GT(shell.Position().x, -0.12f) << fps << " fps";
   }
+}
+
+// Paths that meet only between the ends of one step: each contact begins and ends once.
+struct MidStep {
+  const char* name;
+  Vec2 shellPos, shellVelocity;  // "shell" moves; "target" too when it has a velocity
+  Vec2 targetPos, targetVelocity;
+};
+
+class PassesWithinAStep : public Physics, public ::testing::WithParamInterface<MidStep> {};
+
+TEST_P(PassesWithinAStep, BeginThenEndOnceOnBothSides) {
+  const MidStep& c = GetParam();
+  Box("shell", c.shellPos, {0.06f, 0.06f}, true).Get<Body>()->velocity = c.shellVelocity;
+  Object& target = Box("target", c.targetPos, {0.12f, 0.12f},
+                       c.targetVelocity.x != 0 || c.targetVelocity.y != 0);
+  if (Body* body = target.Get<Body>()) body->velocity = c.targetVelocity;
+  Steps(3);
+  for (const char* side :
+       {"shell.begin:target", "shell.end:target", "target.begin:shell", "target.end:shell"}) {
+    EXPECT_EQ(Count(log, side), 1) << side;
+  }
+  EXPECT_LT(test::IndexOf(log, "shell.begin:target"), test::IndexOf(log, "shell.end:target"));
+  EXPECT_EQ(engine.physics.ContactCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PassesWithinAStep,
+    ::testing::Values(
+        // 0.6 units a step through a brick 0.12 wide: inside it only mid-step.
+        MidStep{"ThroughAThinBrick", {-0.3f, 0}, {30, 0}, {0, 0}, {}},
+        // Crossing paths, both moving: they overlap only while both are near the crossing.
+        MidStep{"AcrossAnotherMover", {-0.3f, 0}, {30, 0}, {0, -0.3f}, {0, 30}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Physics, ContactsAreFoundFarBeyondTheMapAndAtTheStartOfAMove) {
+  // Far out: the grid grows to whatever field the shapes need.
+  Box("far brick", {50, -40}, {0.12f, 0.12f});
+  Box("far tank", {50.1f, -40}, {0.48f, 0.48f}, true);
+  // Placed overlapping by code and flying out within its first step: reported all the same.
+  Box("brick", {0, 0}, {0.12f, 0.12f});
+  Box("shell", {0, 0}, {0.06f, 0.06f}, true).Get<Body>()->velocity = {30, 0};
+  Steps(1);
+  EXPECT_EQ(Count(log, "far tank.begin:far brick"), 1);
+  EXPECT_EQ(Count(log, "shell.begin:brick"), 1);
+  EXPECT_EQ(Count(log, "shell.end:brick"), 1);
+  std::vector<CastHit> hits;
+  EXPECT_EQ(engine.physics.SweepBox({50, -41}, {0.1f, 0.001f}, {0, 1}, 2, hits), 2);
 }
 
 TEST_F(Physics, BoxCastReturnsEveryShapeNearestFirstIncludingOverlapAtStart) {

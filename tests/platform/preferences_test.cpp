@@ -48,6 +48,27 @@ TEST_F(Prefs, DefaultsThenRoundTrip) {
   EXPECT_EQ(q.ReadInt("apiInfo", 7), 7);  // wrong type reads as the default
 }
 
+TEST_F(Prefs, WritesWhileSuspendedNeverReachTheFileAndAreDroppedOnResume) {
+  Preferences p;
+  p.Open(file);
+  p.WriteInt("HighScore", 100);
+  ASSERT_TRUE(p.Save());
+  p.SuspendWrites();
+  p.WriteInt("HighScore", 9000);
+  p.WriteInt("PlayCount", 7);
+  EXPECT_EQ(p.ReadInt("HighScore"), 9000) << "the run itself reads what it wrote";
+  EXPECT_TRUE(p.Save());
+  p.SaveChanges();
+  Preferences disk;
+  disk.Open(file);
+  EXPECT_EQ(disk.ReadInt("HighScore"), 100);
+  EXPECT_FALSE(disk.Contains("PlayCount"));
+  p.ResumeWrites();
+  EXPECT_EQ(p.ReadInt("HighScore"), 100);
+  EXPECT_FALSE(p.Contains("PlayCount"));
+  EXPECT_FALSE(p.IsDirty());
+}
+
 TEST_F(Prefs, CorruptFileIsKeptAsideAndDefaultsUsed) {
   const std::string cases[] = {"{not json",
                                "[1,2]",

@@ -51,6 +51,31 @@ TEST(Input, ButtonDownOnOneFrameHeldOnEveryFrameAndQuickTapsCount) {
   EXPECT_FALSE(input.BackKeyDown());
 }
 
+TEST(Input, LockedToOneSourceDropsWhatTheOthersHoldAndSend) {
+  Input input;
+  input.SetAxis(InputSource::Keyboard, "Horizontal", -1);
+  input.SetButton(InputSource::Keyboard, "Fire1", true);
+  input.LockTo(InputSource::Script);
+  input.SetButton(InputSource::Gamepad, "Fire1", true);
+  input.PressBackKey();
+  input.SetAxis(InputSource::Script, "Vertical", 1);
+  input.BeginFrame();
+  EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+  EXPECT_EQ(input.GetAxis("Vertical"), 1.0f);
+  EXPECT_FALSE(input.GetButtonDown("Fire1")) << "a press latched before the lock is dropped too";
+  EXPECT_FALSE(input.GetButton("Fire1"));
+  EXPECT_FALSE(input.BackKeyDown());
+  input.PressBackKey(InputSource::Script);
+  input.SetButton(InputSource::Script, "Fire1", true);
+  input.BeginFrame();
+  EXPECT_TRUE(input.BackKeyDown());
+  EXPECT_TRUE(input.GetButtonDown("Fire1"));
+  input.LockTo(std::nullopt);
+  input.SetAxis(InputSource::Keyboard, "Horizontal", 1);
+  input.BeginFrame();
+  EXPECT_EQ(input.GetAxis("Horizontal"), 1.0f);
+}
+
 TEST(Random, SameSeedSameRunAndBoundsHold) {
   Random a(42), b(42);
   bool sawLow = false, sawHigh = false;

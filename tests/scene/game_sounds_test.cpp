@@ -28,6 +28,10 @@ Measure Measured(const bf::AudioClip& clip) {
 void ExpectPlayable(const bf::AudioClip& clip, float length, float peak) {
   SCOPED_TRACE(clip.name);
   EXPECT_EQ(clip.sampleRate, 44100);
+  // Nothing is rendered until something plays it, yet its length is known.
+  EXPECT_TRUE(clip.samples.empty());
+  EXPECT_FLOAT_EQ(clip.Length(), std::lround(length * 44100) / 44100.0f);
+  clip.Prepare();
   EXPECT_EQ(clip.samples.size(), static_cast<std::size_t>(std::lround(length * 44100)));
   const Measure m = Measured(clip);
   EXPECT_GT(m.rms, 0.02) << "too quiet to hear";
@@ -59,6 +63,7 @@ TEST(GameSoundsTest, EverySoundIsAudibleUnclippedAndOfItsLength) {
 
 TEST(GameSoundsTest, TheTuneKeepsPlayingToItsLastBeat) {
   const bf::AudioClip tune = BuildGameSounds().startTune;
+  tune.Prepare();
   // No silent gap of a quarter second or more before the end: it is one jingle, not a blip.
   const std::size_t window = 44100 / 4;
   for (std::size_t from = 0; from + window < tune.samples.size() - 44100 / 10; from += window / 2) {

@@ -329,7 +329,8 @@ TEST_F(Screens, TheHudStaysBesideTheFieldAtEveryShapeBothWaysUp) {
   ItemLevel* stage = engine.scene.FindComponent<ItemLevel>();
   stage->LevelClick();
   Run(1.2f);
-  const float ratios[] = {4.0f / 3, 1.5f, 16.0f / 10, 16.0f / 9, 2.0f, 2.1f, 21.0f / 9};
+  const float ratios[] = {1.0f,       1.1f,      5.0f / 4, 4.0f / 3, 1.5f,
+                          16.0f / 10, 16.0f / 9, 2.0f,     2.1f,     21.0f / 9};
   const float shorts[] = {480, 600, 720, 1080};
   HudLayout* hud = engine.scene.FindComponent<HudLayout>();
   for (float ratio : ratios) {
@@ -352,6 +353,10 @@ TEST_F(Screens, TheHudStaysBesideTheFieldAtEveryShapeBothWaysUp) {
                       static_cast<int>(screen.y));
         for (std::size_t i = 0; i < walk.boxes.size(); ++i) {
           const auto& [name, box] = walk.boxes[i];
+          // A window of any shape keeps the buttons big enough to hit.
+          if (name == "ButtonPause") {
+            EXPECT_GE(box.max.y - box.min.y, shortSide / 24) << "a tiny pause button at " << at;
+          }
           EXPECT_FALSE(Overlap(box, field)) << name << " over the field at " << at;
           EXPECT_TRUE(box.min.x >= -0.5f && box.min.y >= -0.5f && box.max.x <= screen.x + 0.5f &&
                       box.max.y <= screen.y + 0.5f)

@@ -21,6 +21,7 @@ std::int16_t Limit(float x) {
 }  // namespace
 
 int AudioMixer::Play(const AudioClip& clip, float volume, bool loop) {
+  clip.Prepare();
   const int id = nextId_;
   nextId_ = nextId_ == std::numeric_limits<int>::max() ? 1 : nextId_ + 1;  // ids stay above 0
   Voice v;

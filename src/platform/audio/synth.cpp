@@ -80,12 +80,19 @@ float Synth::NoteHz(int midi) {
   return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
 }
 
+namespace {
+
+std::size_t FramesOf(const SynthPatch& patch) {
+  return static_cast<std::size_t>(std::max(0L, std::lround(patch.length * AudioClip::kSampleRate)));
+}
+
+}  // namespace
+
 AudioClip Synth::Render(const SynthPatch& patch) {
   AudioClip clip;
   clip.name = patch.name;
   clip.sampleRate = AudioClip::kSampleRate;
-  const auto total =
-      static_cast<std::size_t>(std::max(0L, std::lround(patch.length * clip.sampleRate)));
+  const std::size_t total = FramesOf(patch);
   std::vector<float> mix(total, 0.0f);
   for (const SynthVoice& voice : patch.voices) AddVoice(voice, mix, clip.sampleRate);
   float loudest = 0;
@@ -122,6 +129,15 @@ SynthPatch Synth::ToPatch(const SynthTune& tune) {
 
 AudioClip Synth::Render(const SynthTune& tune) {
   return Render(ToPatch(tune));
+}
+
+AudioClip Synth::RenderLater(const SynthPatch& patch) {
+  return AudioClip::Deferred(patch.name, FramesOf(patch),
+                             [patch] { return std::move(Render(patch).samples); });
+}
+
+AudioClip Synth::RenderLater(const SynthTune& tune) {
+  return RenderLater(ToPatch(tune));
 }
 
 bool Synth::ParseNotes(std::string_view text, std::vector<SynthNote>* notes, std::string* error) {

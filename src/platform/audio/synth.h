@@ -67,6 +67,9 @@ class Synth {
   static AudioClip Render(const SynthPatch& patch);
   /// The tune as a clip at 44100 Hz.
   static AudioClip Render(const SynthTune& tune);
+  /// The same clips, rendered when a sound card first needs them (see AudioClip::Prepare).
+  static AudioClip RenderLater(const SynthPatch& patch);
+  static AudioClip RenderLater(const SynthTune& tune);
   /// The patch a tune becomes: one voice per note.
   static SynthPatch ToPatch(const SynthTune& tune);
   /// Reads notes written as "c5:0.5 e5 g#5:2 -:1" (name, octave, optional ":beats"; "-" is a

@@ -19,6 +19,7 @@ void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeWav(const AudioClip& clip) {
+  clip.Prepare();
   const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
   const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
   std::vector<std::uint8_t> out;

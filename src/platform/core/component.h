@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/object.h"
 
@@ -11,6 +13,25 @@ namespace bf {
 
 class BoxShape;
 class Routine;
+
+namespace detail {
+// What lookups learnt about one concrete component type: whether it is a given type. Asked once
+// per pair of types (by dynamic_cast), then read from here on every frame.
+struct ComponentType {
+  std::vector<std::pair<const void*, bool>> isA;
+};
+template <class T>
+inline constexpr char kTypeTag = 0;  // its address names T
+template <class T>
+const void* TypeTag() {
+  return &kTypeTag<T>;
+}
+template <class T>
+ComponentType& TypeOf() {
+  static ComponentType type;
+  return type;
+}
+}  // namespace detail
 
 /// Base of every behaviour. The engine calls the On* steps (see frame_order.h for when);
 /// a component lives exactly as long as its object and is owned by it.
@@ -25,6 +46,13 @@ class Component {
   /// Enabling on an active object runs the enable step; disabling runs the disable step.
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const { return enabled_ && object_->ActiveInHierarchy(); }
+  /// This component as a T (or a type derived from T), or null; cheap enough for every frame.
+  template <class T>
+  T* As();
+  template <class T>
+  const T* As() const {
+    return const_cast<Component*>(this)->As<T>();
+  }
 
   // Engine steps; override what the behaviour needs. Public so the scene can tell which
   // steps a type overrides and skip the rest.
@@ -69,8 +97,12 @@ class Component {
 
  private:
   friend class Object;
+  friend class PhysicsWorld;
   friend class Scene;
   Object* object_ = nullptr;
+  bool hearsContacts_ = true;      // overrides a contact handler: the physics skips the rest
+  const void* typeTag_ = nullptr;  // its concrete type (set by Object::Add)
+  detail::ComponentType* type_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
@@ -84,6 +116,10 @@ constexpr bool OverridesUpdate = !std::is_same_v<decltype(&T::OnUpdate), void (C
 template <class T>
 constexpr bool OverridesPhysicsStep =
     !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+template <class T>
+constexpr bool OverridesContacts =
+    !std::is_same_v<decltype(&T::OnContactBegin), void (Component::*)(BoxShape&)> ||
+    !std::is_same_v<decltype(&T::OnContactEnd), void (Component::*)(BoxShape&)>;
 }  // namespace detail
 
 template <class T, class... Args>
@@ -91,15 +127,33 @@ T& Object::Add(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "Add needs a Component type");
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T& component = *owned;
+  component.hearsContacts_ = detail::OverridesContacts<T>;
+  if (component.hearsContacts_) ++contactHandlers_;
+  component.typeTag_ = detail::TypeTag<T>();
+  component.type_ = &detail::TypeOf<T>();
   components_.push_back(std::move(owned));
   AttachComponent(&component, detail::OverridesUpdate<T>, detail::OverridesPhysicsStep<T>);
   return component;
 }
 
 template <class T>
+T* Component::As() {
+  static_assert(std::is_base_of_v<Component, T>, "As needs a Component type");
+  const void* want = detail::TypeTag<T>();
+  if (typeTag_ == want) return static_cast<T*>(this);
+  if (!type_) return dynamic_cast<T*>(this);
+  for (const auto& [tag, is] : type_->isA) {
+    if (tag == want) return is ? static_cast<T*>(this) : nullptr;
+  }
+  T* t = dynamic_cast<T*>(this);
+  type_->isA.emplace_back(want, t != nullptr);
+  return t;
+}
+
+template <class T>
 T* Object::Get() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (T* t = c->template As<T>()) return t;
   }
   return nullptr;
 }
@@ -118,7 +172,7 @@ template <class T>
 void Object::FindAllInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (T* t = c->template As<T>()) out.push_back(t);
   }
   for (Object* child : children_) child->FindAllInChildren(out, includeInactive);
 }

@@ -150,7 +150,11 @@ void Object::UpdateWorld() const {
     worldRotation_ = parent_->worldRotation_ + localRotation_;
     worldScale_ = {parent_->worldScale_.x * localScale_.x, parent_->worldScale_.y * localScale_.y};
   }
-  CosSin(worldRotation_, &worldCos_, &worldSin_);
+  // Most moves leave the rotation alone; cos and sin are the dear part of the update.
+  if (worldRotation_ != cosSinRotation_) {
+    CosSin(worldRotation_, &worldCos_, &worldSin_);
+    cosSinRotation_ = worldRotation_;
+  }
   worldDirty_ = false;
 }
 

@@ -13,6 +13,8 @@
 
 namespace bf {
 
+class Body;
+class BoxShape;
 class Component;
 class Scene;
 
@@ -122,13 +124,16 @@ class Object {
   mutable float worldRotation_ = 0;
   mutable Vec2 worldScale_{1, 1};
   mutable float worldCos_ = 1, worldSin_ = 0;
+  mutable float cosSinRotation_ = 0;  // the rotation worldCos_ and worldSin_ were made for
 
   std::uint32_t handleIndex_ = 0;
   std::uint32_t handleGeneration_ = 0;
-  int shapeCount_ = 0;  // box shapes on this object, for physics dirty tracking
+  int shapeCount_ = 0;              // box shapes on this object, for physics dirty tracking
+  BoxShape* firstShape_ = nullptr;  // physics: its shapes, linked through the shapes
+  int contactHandlers_ = 0;         // components that override a contact handler
   bool physicsDirty_ = false;
-  int routineCount_ = 0;        // routines owned, so deactivation can stop them cheaply
-  std::uint32_t bodyMark_ = 0;  // physics: this object carries a body (as of the mark)
+  int routineCount_ = 0;  // routines owned, so deactivation can stop them cheaply
+  Body* body_ = nullptr;  // physics: the body on this object (as of the last look)
 };
 
 template <class T>

@@ -241,8 +241,23 @@ void Preferences::SaveChanges() {
   Save();
 }
 
+void Preferences::SuspendWrites() {
+  if (suspended_) return;
+  suspended_ = true;
+  kept_ = values_;
+  keptDirty_ = dirty_;
+}
+
+void Preferences::ResumeWrites() {
+  if (!suspended_) return;
+  suspended_ = false;
+  values_ = std::move(kept_);
+  kept_.clear();
+  dirty_ = keptDirty_;
+}
+
 bool Preferences::Save() {
-  if (!dirty_) return true;
+  if (!dirty_ || suspended_) return true;
   tried_ = true;
   if (path_.empty()) {
     dirty_ = false;

@@ -37,6 +37,12 @@ class Preferences {
   /// Saves if something changed since the last try: the engine calls it every frame, and a
   /// write that failed (a full disk) is tried again at the next change, not on every frame.
   void SaveChanges();
+  /// From now on nothing reaches the file (a replay, the computer player, the demo).
+  void SuspendWrites();
+  /// Back to the values held at SuspendWrites: changes made in between are dropped.
+  void ResumeWrites();
+  bool WritesSuspended() const { return suspended_; }
+
   /// The whole contents as the JSON text that Save writes.
   std::string Serialize() const;
 
@@ -57,6 +63,9 @@ class Preferences {
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
   bool tried_ = false;  // a save was tried since the last change
+  bool suspended_ = false;
+  std::map<std::string, Value, std::less<>> kept_;  // the values at SuspendWrites
+  bool keptDirty_ = false;
 };
 
 }  // namespace bf

@@ -31,12 +31,14 @@ bool Input::GetButtonUp(std::string_view name) const {
 }
 
 void Input::SetAxis(InputSource source, std::string_view name, float value) {
+  if (!Takes(source)) return;
   auto it = axes_.find(name);
   if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
   it->second.values[static_cast<int>(source)] = value;
 }
 
 void Input::SetButton(InputSource source, std::string_view name, bool held) {
+  if (!Takes(source)) return;
   auto it = buttons_.find(name);
   if (it == buttons_.end()) it = buttons_.emplace(std::string(name), Button{}).first;
   Button& b = it->second;
@@ -48,6 +50,16 @@ void Input::SetButton(InputSource source, std::string_view name, bool held) {
 void Input::ReleaseAll(InputSource source) {
   for (auto& [name, axis] : axes_) axis.values[static_cast<int>(source)] = 0;
   for (auto& [name, button] : buttons_) button.held[static_cast<int>(source)] = false;
+}
+
+void Input::LockTo(std::optional<InputSource> source) {
+  lock_ = source;
+  if (!source) return;
+  for (int s = 0; s < kSources; ++s) {
+    if (s != static_cast<int>(*source)) ReleaseAll(static_cast<InputSource>(s));
+  }
+  for (auto& [name, button] : buttons_) button.latched = false;
+  backLatched_ = false;
 }
 
 void Input::BeginFrame() {

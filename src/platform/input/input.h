@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,15 @@ class Input {
   // Feeding, from back ends, the touch controls and tests.
   void SetAxis(InputSource source, std::string_view name, float value);
   void SetButton(InputSource source, std::string_view name, bool held);
-  void PressBackKey() { backLatched_ = true; }
+  void PressBackKey(InputSource source = InputSource::Keyboard) {
+    if (Takes(source)) backLatched_ = true;
+  }
   /// Releases everything a source holds (a controller unplugged, a window losing focus).
   void ReleaseAll(InputSource source);
+
+  /// While set, only `source` feeds the inputs (a replay, the computer player); what the others
+  /// hold is released at once and what they send is dropped. nullopt lets every source in.
+  void LockTo(std::optional<InputSource> source);
 
   /// Called by the engine at the start of each frame: turns what was fed into this frame's state.
   void BeginFrame();
@@ -51,10 +58,13 @@ class Input {
     bool wasHeld = false;
     bool down = false, up = false, heldNow = false;
   };
+  bool Takes(InputSource source) const { return !lock_ || *lock_ == source; }
+
   std::map<std::string, Axis, std::less<>> axes_;
   std::map<std::string, Button, std::less<>> buttons_;
   bool backLatched_ = false;
   bool backDown_ = false;
+  std::optional<InputSource> lock_;
 };
 
 }  // namespace bf

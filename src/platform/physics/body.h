@@ -2,10 +2,14 @@
 // A physics body: moves its object by a velocity in each physics step, and makes the shapes on
 // it and its children "moving", so their contacts are tracked.
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
 namespace bf {
+
+class BoxShape;
 
 class Body : public Component {
  public:
@@ -13,6 +17,12 @@ class Body : public Component {
   ~Body() override;
   /// World units per second.
   Vec2 velocity;
+
+ private:
+  friend class PhysicsWorld;
+  std::vector<BoxShape*> shapes_;  // the shapes it carries (as of the last hierarchy change)
+  int index_ = -1;                 // in the world's body list
+  bool swept_ = false;             // every static contact of this step's path was reported
 };
 
 }  // namespace bf

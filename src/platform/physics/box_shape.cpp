@@ -21,14 +21,16 @@ void BoxShape::SetOffset(Vec2 offset) {
 }
 
 Aabb BoxShape::WorldBox() const {
+  // Straight from the object's world transform: the physics asks this for every move.
   const Object& o = GetObject();
-  const Vec2 c = o.TransformPoint(offset_);
-  const Vec2 scale = o.WorldScale();
-  float w = std::fabs(size_.x * scale.x) * 0.5f;
-  float h = std::fabs(size_.y * scale.y) * 0.5f;
-  const float turns = o.Rotation() / 90.0f;
-  if ((static_cast<long>(std::lround(turns)) & 1) != 0) std::swap(w, h);
-  return {{c.x - w, c.y - h}, {c.x + w, c.y + h}};
+  o.UpdateWorld();
+  const float sx = offset_.x * o.worldScale_.x, sy = offset_.y * o.worldScale_.y;
+  const float cx = o.worldPosition_.x + o.worldCos_ * sx - o.worldSin_ * sy;
+  const float cy = o.worldPosition_.y + o.worldSin_ * sx + o.worldCos_ * sy;
+  float w = std::fabs(size_.x * o.worldScale_.x) * 0.5f;
+  float h = std::fabs(size_.y * o.worldScale_.y) * 0.5f;
+  if (o.worldRotation_ != 0 && (std::lround(o.worldRotation_ / 90.0f) & 1) != 0) std::swap(w, h);
+  return {{cx - w, cy - h}, {cx + w, cy + h}};
 }
 
 void BoxShape::OnEnable() {

@@ -2,6 +2,7 @@
 // A box trigger shape: axis-aligned in world space, reports contacts to its object's components.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -9,6 +10,7 @@
 namespace bf {
 
 class Body;
+class ShapeGrid;
 
 /// Size and offset are in the object's local units (scaled by its world scale; a quarter-turn
 /// rotation swaps the sides). Disabling the component, deactivating or destroying its object
@@ -35,17 +37,27 @@ class BoxShape : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class ShapeGrid;
   Vec2 size_{1, 1};
   Vec2 offset_;
   std::uint32_t id_ = 0;
   bool registered_ = false;
-  bool moving_ = false;
-  bool inGrid_ = false;
-  int gridX0_ = 0, gridY0_ = 0, gridX1_ = -1, gridY1_ = -1;
-  Aabb box_;                 // world box of a static shape, as of its last grid update
+  bool moving_ = false;   // carried by a body
+  bool flying_ = false;   // its body moves in the step under way
+  bool pending_ = false;  // waits in the world's list of shapes whose contacts need a look
+  bool recheck_ = false;  // changed by code since the last look: look everywhere
+  Body* body_ = nullptr;  // the nearest body at or above its object
+  BoxShape* nextOnObject_ = nullptr;
+  Aabb box_;                 // world box as of the last update
+  Aabb start_;               // world box at the start of the step under way (flying shapes)
   int index_ = -1;           // in the world's shape list
   std::uint32_t stamp_ = 0;  // query de-duplication
-  int contactCount_ = 0;
+  // Where a grid keeps it.
+  ShapeGrid* grid_ = nullptr;
+  int gridSlot_ = -1;
+  Aabb gridBox_;
+  int gridX0_ = 0, gridY0_ = 0, gridX1_ = -2, gridY1_ = 0;
+  std::vector<BoxShape*> contacts_;  // shapes touching this one, as last reported
 };
 
 }  // namespace bf

@@ -7,22 +7,68 @@
 #include "platform/core/object.h"
 #include "platform/physics/body.h"
 #include "platform/physics/box_shape.h"
+#include "platform/physics/shape_grid.h"
 
 namespace bf {
+namespace {
 
-PhysicsWorld::PhysicsWorld() {
-  SetGrid({{-4.8f, -4.8f}, {4.8f, 4.8f}}, 0.24f);
+// Two map cells: a shell's or a brick's box meets one to four of them.
+constexpr float kCellSize = 0.24f;
+// Moving shapes are filed by the box they swept: a tank's size, so they change cells seldom.
+constexpr float kMoverCellSize = 0.48f;
+
+Aabb Union(const Aabb& a, const Aabb& b) {
+  return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)},
+          {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)}};
 }
 
-void PhysicsWorld::SetGrid(Aabb bounds, float cellSize) {
-  for (BoxShape* s : shapes_) RemoveFromGrid(*s);
-  bounds_ = bounds;
-  cellSize_ = cellSize;
-  columns_ = std::max(1, static_cast<int>(std::ceil((bounds.max.x - bounds.min.x) / cellSize)));
-  rows_ = std::max(1, static_cast<int>(std::ceil((bounds.max.y - bounds.min.y) / cellSize)));
-  cells_.assign(static_cast<std::size_t>(columns_) * rows_, {});
-  hierarchyDirty_ = true;
+Aabb Shifted(const Aabb& a, Vec2 d) {
+  return {a.min + d, a.max + d};
 }
+
+// When box `a`, moved by t * d, overlaps `b` by more than the slop on both axes: for t in the
+// open interval (enter, exit). `speed` is |d| along the axis that decides `enter`.
+struct Interval {
+  float enter = -std::numeric_limits<float>::infinity();
+  float exit = std::numeric_limits<float>::infinity();
+  float speed = 0;
+};
+
+bool Overlapping(const Aabb& a, Vec2 d, const Aabb& b, Interval& out) {
+  constexpr float slop = PhysicsWorld::kTouchSlop;
+  const float amin[2] = {a.min.x, a.min.y}, amax[2] = {a.max.x, a.max.y};
+  const float bmin[2] = {b.min.x, b.min.y}, bmax[2] = {b.max.x, b.max.y};
+  const float dd[2] = {d.x, d.y};
+  Interval r;
+  for (int k = 0; k < 2; ++k) {
+    if (amax[k] - amin[k] <= slop || bmax[k] - bmin[k] <= slop) return false;
+    // Touching on this axis while lo < d * t < hi.
+    const float lo = bmin[k] + slop - amax[k];
+    const float hi = bmax[k] - slop - amin[k];
+    if (dd[k] == 0) {
+      if (!(lo < 0 && 0 < hi)) return false;
+      continue;
+    }
+    float t0 = lo / dd[k], t1 = hi / dd[k];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > r.enter) {
+      r.enter = t0;
+      r.speed = std::fabs(dd[k]);
+    }
+    r.exit = std::min(r.exit, t1);
+  }
+  if (!(r.enter < r.exit)) return false;
+  out = r;
+  return true;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : statics_(std::make_unique<ShapeGrid>(kCellSize, true)),
+      movers_(std::make_unique<ShapeGrid>(kMoverCellSize, false)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
 
 bool PhysicsWorld::Touching(const Aabb& a, const Aabb& b) {
   return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > kTouchSlop &&
@@ -34,278 +80,395 @@ bool PhysicsWorld::Usable(const BoxShape* s) {
 }
 
 void PhysicsWorld::Register(BoxShape& shape) {
+  Object& object = shape.GetObject();
   shape.registered_ = true;
   shape.id_ = nextId_++;
+  // Room for the usual few contacts now, so a brick's first hit in a battle does not allocate.
+  shape.contacts_.reserve(4);
   shape.index_ = static_cast<int>(shapes_.size());
   shapes_.push_back(&shape);
-  ++shape.GetObject().shapeCount_;
+  shape.nextOnObject_ = object.firstShape_;
+  object.firstShape_ = &shape;
+  ++object.shapeCount_;
   hierarchyDirty_ = true;
 }
 
 void PhysicsWorld::Unregister(BoxShape& shape) {
+  Object& object = shape.GetObject();
   DropContacts(shape);
-  RemoveFromGrid(shape);
+  if (shape.grid_) shape.grid_->Remove(shape);
   const int i = shape.index_;
   shapes_[i] = shapes_.back();
   shapes_[i]->index_ = i;
   shapes_.pop_back();
+  for (BoxShape** link = &object.firstShape_; *link; link = &(*link)->nextOnObject_) {
+    if (*link == &shape) {
+      *link = shape.nextOnObject_;
+      break;
+    }
+  }
   shape.registered_ = false;
-  --shape.GetObject().shapeCount_;
-  std::erase(moving_, &shape);
-  std::erase(outside_, &shape);
+  if (--object.shapeCount_ == 0) std::erase(dirtyObjects_, &object);
+  if (shape.body_) std::erase(shape.body_->shapes_, &shape);
+  shape.body_ = nullptr;
   std::erase(dirtyShapes_, &shape);
-  std::erase(dirtyObjects_, &shape.GetObject());
+  if (shape.pending_) std::erase(pending_, &shape);
+  // Destroyed at once by a handler in the middle of a step: forget it everywhere.
+  std::erase_if(candidates_,
+                [&shape](const Candidate& c) { return c.own == &shape || c.other == &shape; });
+  for (Event& e : events_) {
+    if (e.a == &shape || e.b == &shape) e.a = e.b = nullptr;
+  }
   hierarchyDirty_ = true;
 }
 
 void PhysicsWorld::AddBody(Body& body) {
+  body.index_ = static_cast<int>(bodies_.size());
   bodies_.push_back(&body);
   hierarchyDirty_ = true;
 }
 
 void PhysicsWorld::RemoveBody(Body& body) {
-  std::erase(bodies_, &body);
+  const int i = body.index_;
+  bodies_[i] = bodies_.back();
+  bodies_[i]->index_ = i;
+  bodies_.pop_back();
+  for (Body*& b : flying_) {
+    if (b == &body) b = nullptr;
+  }
+  for (BoxShape* s : body.shapes_) {
+    s->body_ = nullptr;
+    s->flying_ = false;
+  }
+  body.shapes_.clear();
+  Object& object = body.GetObject();
+  if (object.body_ == &body) object.body_ = nullptr;
   hierarchyDirty_ = true;
 }
 
-void PhysicsWorld::DropContacts(BoxShape& shape) {
-  if (shape.contactCount_ == 0) return;
-  std::erase_if(contacts_, [&shape](const Contact& c) {
-    if (c.a != &shape && c.b != &shape) return false;
-    --c.a->contactCount_;
-    --c.b->contactCount_;
+void PhysicsWorld::Link(BoxShape& a, BoxShape& b) {
+  a.contacts_.push_back(&b);
+  b.contacts_.push_back(&a);
+  ++contactCount_;
+}
+
+void PhysicsWorld::Unlink(BoxShape& a, BoxShape& b) {
+  auto drop = [](std::vector<BoxShape*>& list, BoxShape* s) {
+    auto it = std::find(list.begin(), list.end(), s);
+    if (it == list.end()) return false;
+    *it = list.back();
+    list.pop_back();
     return true;
-  });
+  };
+  if (drop(a.contacts_, &b) && drop(b.contacts_, &a)) --contactCount_;
 }
 
-bool PhysicsWorld::InContact(const BoxShape& a, const BoxShape& b) const {
-  for (const Contact& c : contacts_) {
-    if ((c.a == &a && c.b == &b) || (c.a == &b && c.b == &a)) return true;
-  }
-  return false;
+bool PhysicsWorld::Linked(const BoxShape& a, const BoxShape& b) {
+  const bool aShorter = a.contacts_.size() <= b.contacts_.size();
+  const auto& list = aShorter ? a.contacts_ : b.contacts_;
+  const BoxShape* other = aShorter ? &b : &a;
+  return std::find(list.begin(), list.end(), other) != list.end();
 }
 
-void PhysicsWorld::MarkMoved(Object* object) {
-  dirtyObjects_.push_back(object);
+void PhysicsWorld::DropContacts(BoxShape& shape) {
+  for (BoxShape* other : shape.contacts_) std::erase(other->contacts_, &shape);
+  contactCount_ -= static_cast<int>(shape.contacts_.size());
+  shape.contacts_.clear();
 }
 
-void PhysicsWorld::MarkShapeDirty(BoxShape& shape) {
-  dirtyShapes_.push_back(&shape);
+void PhysicsWorld::Pend(BoxShape& shape) {
+  if (shape.pending_) return;
+  shape.pending_ = true;
+  pending_.push_back(&shape);
 }
 
-void PhysicsWorld::RemoveFromGrid(BoxShape& shape) {
-  if (!shape.inGrid_) return;
-  shape.inGrid_ = false;
-  if (shape.gridX1_ < 0) {
-    std::erase(outside_, &shape);
-    return;
-  }
-  for (int y = shape.gridY0_; y <= shape.gridY1_; ++y) {
-    for (int x = shape.gridX0_; x <= shape.gridX1_; ++x) {
-      auto& cell = cells_[static_cast<std::size_t>(y) * columns_ + x];
-      auto it = std::find(cell.begin(), cell.end(), &shape);
-      if (it != cell.end()) {
-        *it = cell.back();
-        cell.pop_back();
-      }
-    }
-  }
+void PhysicsWorld::Refile(BoxShape& shape) {
+  shape.box_ = shape.WorldBox();
+  if (shape.grid_) shape.grid_->Remove(shape);
+  (shape.moving_ ? movers_ : statics_)->Insert(shape, shape.box_);
+  Pend(shape);
 }
 
-void PhysicsWorld::UpdateGrid(BoxShape& shape) {
-  RemoveFromGrid(shape);
-  if (shape.moving_) return;
-  const Aabb box = shape.WorldBox();
-  shape.box_ = box;
-  shape.inGrid_ = true;
-  if (box.min.x < bounds_.min.x || box.min.y < bounds_.min.y || box.max.x > bounds_.max.x ||
-      box.max.y > bounds_.max.y) {
-    shape.gridX1_ = -1;
-    outside_.push_back(&shape);
-    return;
-  }
-  shape.gridX0_ =
-      std::clamp(static_cast<int>((box.min.x - bounds_.min.x) / cellSize_), 0, columns_ - 1);
-  shape.gridX1_ = std::clamp(static_cast<int>((box.max.x - kTouchSlop - bounds_.min.x) / cellSize_),
-                             0, columns_ - 1);
-  shape.gridY0_ =
-      std::clamp(static_cast<int>((box.min.y - bounds_.min.y) / cellSize_), 0, rows_ - 1);
-  shape.gridY1_ = std::clamp(static_cast<int>((box.max.y - kTouchSlop - bounds_.min.y) / cellSize_),
-                             0, rows_ - 1);
-  for (int y = shape.gridY0_; y <= shape.gridY1_; ++y) {
-    for (int x = shape.gridX0_; x <= shape.gridX1_; ++x) {
-      cells_[static_cast<std::size_t>(y) * columns_ + x].push_back(&shape);
-    }
-  }
+void PhysicsWorld::Refresh(BoxShape& shape) {
+  if (!shape.registered_ || !shape.grid_) return;
+  shape.box_ = shape.WorldBox();
+  shape.grid_->Move(shape, shape.box_);
+  shape.recheck_ = true;
+  Pend(shape);
 }
 
 void PhysicsWorld::Classify() {
   if (!hierarchyDirty_) return;
   hierarchyDirty_ = false;
-  moving_.clear();
-  const std::uint32_t mark = ++stamp_;
-  for (Body* b : bodies_) b->GetObject().bodyMark_ = mark;
-  for (BoxShape* s : shapes_) {
-    bool moving = false;
-    for (const Object* o = &s->GetObject(); o && !moving; o = o->Parent()) {
-      moving = o->bodyMark_ == mark;
-    }
-    if (moving != s->moving_ || (!moving && !s->inGrid_)) {
-      s->moving_ = moving;
-      UpdateGrid(*s);
-    }
-    if (moving) moving_.push_back(s);
+  for (Body* b : bodies_) {
+    b->shapes_.clear();
+    b->GetObject().body_ = b;
   }
-  std::sort(moving_.begin(), moving_.end(),
-            [](const BoxShape* a, const BoxShape* b) { return a->id_ < b->id_; });
+  for (BoxShape* s : shapes_) {
+    Body* body = nullptr;
+    for (const Object* o = &s->GetObject(); o && !body; o = o->Parent()) body = o->body_;
+    s->body_ = body;
+    if (body) body->shapes_.push_back(s);
+    const bool moving = body != nullptr;
+    if (moving != s->moving_ || !s->grid_) {
+      s->moving_ = moving;
+      Refile(*s);
+    }
+  }
 }
 
 void PhysicsWorld::FlushDirty() {
   Classify();
   for (Object* o : dirtyObjects_) {
     o->physicsDirty_ = false;
-    for (const auto& c : o->Components()) {
-      if (auto* s = dynamic_cast<BoxShape*>(c.get()); s && s->registered_ && !s->moving_) {
-        UpdateGrid(*s);
-      }
-    }
+    for (BoxShape* s = o->firstShape_; s; s = s->nextOnObject_) Refresh(*s);
   }
   dirtyObjects_.clear();
-  for (BoxShape* s : dirtyShapes_) {
-    if (s->registered_ && !s->moving_) UpdateGrid(*s);
-  }
+  for (BoxShape* s : dirtyShapes_) Refresh(*s);
   dirtyShapes_.clear();
-}
-
-template <class F>
-void PhysicsWorld::ForEachCandidate(Aabb box, F&& f) {
-  ++stamp_;
-  const int x0 = std::clamp(static_cast<int>(std::floor((box.min.x - bounds_.min.x) / cellSize_)),
-                            0, columns_ - 1);
-  const int x1 = std::clamp(static_cast<int>(std::floor((box.max.x - bounds_.min.x) / cellSize_)),
-                            0, columns_ - 1);
-  const int y0 = std::clamp(static_cast<int>(std::floor((box.min.y - bounds_.min.y) / cellSize_)),
-                            0, rows_ - 1);
-  const int y1 = std::clamp(static_cast<int>(std::floor((box.max.y - bounds_.min.y) / cellSize_)),
-                            0, rows_ - 1);
-  const bool inside = box.max.x >= bounds_.min.x && box.min.x <= bounds_.max.x &&
-                      box.max.y >= bounds_.min.y && box.min.y <= bounds_.max.y;
-  if (inside) {
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        for (BoxShape* s : cells_[static_cast<std::size_t>(y) * columns_ + x]) {
-          if (s->stamp_ == stamp_) continue;
-          s->stamp_ = stamp_;
-          f(s);
-        }
-      }
-    }
-  }
-  for (BoxShape* s : outside_) {
-    if (s->stamp_ == stamp_) continue;
-    s->stamp_ = stamp_;
-    f(s);
-  }
-}
-
-void PhysicsWorld::Detect() {
-  FlushDirty();
-  found_.clear();
-  const std::size_t n = moving_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    BoxShape* a = moving_[i];
-    if (!Usable(a)) continue;
-    const Aabb box = a->WorldBox();
-    ForEachCandidate(box, [&](BoxShape* b) {
-      if (Usable(b) && Touching(box, b->box_)) found_.push_back({0, a, b});
-    });
-    for (std::size_t j = i + 1; j < n; ++j) {
-      BoxShape* b = moving_[j];
-      if (Usable(b) && Touching(box, b->WorldBox())) found_.push_back({0, a, b});
-    }
-  }
-  for (Contact& c : found_) {
-    if (c.a->id_ > c.b->id_) std::swap(c.a, c.b);
-    c.key = (static_cast<std::uint64_t>(c.a->id_) << 32) | c.b->id_;
-  }
-  std::sort(found_.begin(), found_.end());
-  // Merge the sorted lists: new pairs begin, missing pairs end.
-  events_.clear();
-  std::size_t i = 0, j = 0;
-  while (i < found_.size() || j < contacts_.size()) {
-    if (j == contacts_.size() || (i < found_.size() && found_[i].key < contacts_[j].key)) {
-      events_.push_back({found_[i].a, found_[i].b, true});
-      ++found_[i].a->contactCount_;
-      ++found_[i].b->contactCount_;
-      ++i;
-    } else if (i == found_.size() || contacts_[j].key < found_[i].key) {
-      events_.push_back({contacts_[j].a, contacts_[j].b, false});
-      --contacts_[j].a->contactCount_;
-      --contacts_[j].b->contactCount_;
-      ++j;
-    } else {
-      ++i;
-      ++j;
-    }
-  }
-  contacts_.swap(found_);
-}
-
-void PhysicsWorld::Dispatch() {
-  // Events are copied out: handlers may start new steps of physics state (casts, drops).
-  for (std::size_t k = 0; k < events_.size(); ++k) {
-    const Event e = events_[k];
-    for (int side = 0; side < 2; ++side) {
-      BoxShape* self = side == 0 ? e.a : e.b;
-      BoxShape* other = side == 0 ? e.b : e.a;
-      Object& object = self->GetObject();
-      for (std::size_t c = 0; c < object.Components().size(); ++c) {
-        // A handler that switches either shape off cancels the rest of this pair's calls.
-        if (!Usable(e.a) || !Usable(e.b)) break;
-        Component* component = object.Components()[c].get();
-        if (!component->Enabled()) continue;
-        if (e.begin) {
-          component->OnContactBegin(*other);
-        } else {
-          component->OnContactEnd(*other);
-        }
-      }
-    }
-  }
-  events_.clear();
 }
 
 void PhysicsWorld::Step(float dt) {
   FlushDirty();
-  float fastest = 0;
+  flying_.clear();
+  stillMovers_ = 0;
   for (Body* b : bodies_) {
-    if (b->IsActiveAndEnabled()) fastest = std::max(fastest, b->velocity.Length());
-  }
-  const int substeps =
-      std::clamp(static_cast<int>(std::ceil(fastest * dt / kMaxSubstepTravel)), 1, kMaxSubsteps);
-  const float h = dt / substeps;
-  for (int s = 0; s < substeps; ++s) {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-      Body* b = bodies_[i];
-      if (!b->IsActiveAndEnabled() || (b->velocity.x == 0 && b->velocity.y == 0)) continue;
-      Object& o = b->GetObject();
-      o.SetPosition(o.Position() + Vec3(b->velocity * h));
+    if (!b->IsActiveAndEnabled() || (b->velocity.x == 0 && b->velocity.y == 0)) {
+      stillMovers_ += static_cast<int>(b->shapes_.size());
+      continue;
     }
-    Detect();
-    Dispatch();
+    flying_.push_back(b);
+    for (BoxShape* s : b->shapes_) {
+      s->flying_ = true;
+      s->start_ = s->box_;
+    }
+  }
+  // Bodies that a handler removes mid-step read as null.
+  for (std::size_t i = 0; i < flying_.size(); ++i) {
+    if (!flying_[i]) continue;
+    MoveBody(i, dt);
+    // Others' sweeps skip flying shapes, so each is filed by its swept box as soon as it lands.
+    if (Body* b = flying_[i]) {
+      for (BoxShape* s : b->shapes_) {
+        if (s->flying_) movers_->Move(*s, Union(s->start_, s->box_));
+        Pend(*s);
+      }
+    }
+  }
+  CheckPending();
+  for (Body* b : flying_) {
+    if (!b) continue;
+    for (BoxShape* s : b->shapes_) s->flying_ = false;
+  }
+  flying_.clear();
+  Dispatch();
+}
+
+void PhysicsWorld::MoveBody(std::size_t index, float dt) {
+  Body& body = *flying_[index];
+  float left = dt;
+  Vec2 swept;  // the velocity the candidates were gathered for
+  bool gather = true;
+  body.swept_ = true;
+  for (int stops = 0; left > 0; ++stops) {
+    if (!body.IsActiveAndEnabled()) return;
+    const Vec2 v = body.velocity;
+    if (v.x == 0 && v.y == 0) return;
+    const Vec2 d = v * left;
+    if (stops == kMaxStops) {
+      body.swept_ = false;
+      Translate(body, d);
+      return;
+    }
+    if (gather || v.x != swept.x || v.y != swept.y) {
+      Gather(body, d);
+      swept = v;
+      gather = false;
+    }
+    const float stop = FirstStop();
+    if (stop >= 1) {
+      Translate(body, d);
+      return;
+    }
+    if (stop > 0) Translate(body, d * stop);
+    left -= left * stop;
+    ReportStop(body, stop);
+    if (flying_[index] != &body) return;  // a handler destroyed it
+    // The rest of the path, as a fraction of what is left of it.
+    const float rest = 1 - stop;
+    std::erase_if(candidates_, [stop](const Candidate& c) { return c.exit <= stop; });
+    for (Candidate& c : candidates_) {
+      c.enter = (c.enter - stop) / rest;
+      c.exit = (c.exit - stop) / rest;
+    }
   }
 }
 
-int PhysicsWorld::OverlapBox(Aabb box, std::vector<BoxShape*>& out) {
-  FlushDirty();
-  out.clear();
-  ForEachCandidate(box, [&](BoxShape* s) {
-    if (Usable(s) && Touching(box, s->box_)) out.push_back(s);
-  });
-  for (BoxShape* s : moving_) {
-    if (Usable(s) && Touching(box, s->WorldBox())) out.push_back(s);
+void PhysicsWorld::Gather(const Body& body, Vec2 d) {
+  candidates_.clear();
+  for (BoxShape* a : body.shapes_) {
+    if (!a->flying_ || !Usable(a)) continue;
+    const Aabb box = a->box_;
+    const Aabb swept = Union(box, Shifted(box, d));
+    auto test = [&](BoxShape* b) {
+      // The box test first: it needs only the shape, Usable reads its object too.
+      Interval in;
+      if (!Overlapping(box, d, b->box_, in) || in.enter >= 1 || in.exit <= 0) return;
+      if (b->flying_ || !Usable(b)) return;
+      candidates_.push_back({a, b, in.enter, in.exit, in.speed});
+    };
+    const std::uint32_t stamp = ++stamp_;
+    statics_->Query(swept, stamp, test);
+    if (stillMovers_ > 0) movers_->Query(swept, stamp, test);
   }
-  return static_cast<int>(out.size());
+}
+
+float PhysicsWorld::FirstStop() const {
+  float first = 1;
+  for (const Candidate& c : candidates_) {
+    if (c.enter >= first || !Usable(c.other) || !Usable(c.own)) continue;
+    if (c.enter <= 0) {
+      // Touching already, but never reported (new, or placed there by code): report it here.
+      if (Touching(c.own->box_, c.other->box_) && !Linked(*c.own, *c.other)) first = 0;
+      continue;
+    }
+    // A hair past the entry, so the boxes overlap by more than the slop where it halts.
+    first = std::min(c.enter + 2 * kTouchSlop / c.speed, (c.enter + c.exit) * 0.5f);
+  }
+  return first;
+}
+
+void PhysicsWorld::Translate(Body& body, Vec2 d) {
+  Object& o = body.GetObject();
+  const std::size_t mark = dirtyObjects_.size();
+  // The physics' own move is no news to the dirty list: keep the object from joining it.
+  const bool wasDirty = o.physicsDirty_;
+  o.physicsDirty_ = true;
+  o.SetPosition(o.Position() + Vec3(d));
+  o.physicsDirty_ = wasDirty;
+  // Its children's marks are news only when they carry another body's shapes.
+  std::size_t keep = mark;
+  for (std::size_t k = mark; k < dirtyObjects_.size(); ++k) {
+    Object* moved = dirtyObjects_[k];
+    bool own = true;
+    for (BoxShape* s = moved->firstShape_; s && own; s = s->nextOnObject_) own = s->body_ == &body;
+    if (own) {
+      moved->physicsDirty_ = false;
+    } else {
+      dirtyObjects_[keep++] = moved;
+    }
+  }
+  dirtyObjects_.resize(keep);
+  for (BoxShape* s : body.shapes_) s->box_ = s->WorldBox();
+}
+
+void PhysicsWorld::ReportStop(Body& body, float stop) {
+  for (const Candidate& c : candidates_) {
+    if (c.enter > stop || !Usable(c.other) || !Usable(c.own)) continue;
+    if (Touching(c.own->box_, c.other->box_) && !Linked(*c.own, *c.other)) {
+      Note(*c.own, *c.other, Kind::Begin);
+    }
+  }
+  for (BoxShape* a : body.shapes_) {
+    if (!a->flying_) continue;
+    for (BoxShape* b : a->contacts_) {
+      if (!b->flying_ && !Touching(a->box_, b->box_)) Note(*a, *b, Kind::End);
+    }
+  }
+  Dispatch();
+}
+
+void PhysicsWorld::Note(BoxShape& a, BoxShape& b, Kind kind) {
+  BoxShape* lo = &a;
+  BoxShape* hi = &b;
+  if (lo->id_ > hi->id_) std::swap(lo, hi);
+  events_.push_back({(static_cast<std::uint64_t>(lo->id_) << 32) | hi->id_, lo, hi, kind});
+}
+
+void PhysicsWorld::CheckPending() {
+  // Shapes registered by handlers during the step join here.
+  FlushDirty();
+  // New contacts between two moving shapes, at least one of them pending; a pair noted twice
+  // here or below is reported once (Dispatch drops repeats).
+  movers_->ForEachPair(pending_, [this](BoxShape* a, BoxShape* b) {
+    if ((!a->pending_ && !b->pending_) || Linked(*a, *b) || !Usable(a) || !Usable(b)) return;
+    if (Touching(a->box_, b->box_)) {
+      Note(*a, *b, Kind::Begin);
+    } else if (a->flying_ && b->flying_ && a->body_ != b->body_) {
+      // Both moved: did they meet on the way? Relative motion along straight paths.
+      const Vec2 d = (a->box_.min - a->start_.min) - (b->box_.min - b->start_.min);
+      Interval in;
+      if (Overlapping(a->start_, d, b->start_, in) && in.enter < 1 && in.exit > 0) {
+        Note(*a, *b, Kind::BeginAndEnd);
+      }
+    }
+  });
+  for (BoxShape* a : pending_) {
+    if (!a->grid_ || !Usable(a)) continue;
+    auto begin = [a, this](BoxShape* b) {
+      if (b != a && Usable(b) && Touching(a->box_, b->box_) && !Linked(*a, *b)) {
+        Note(*a, *b, Kind::Begin);
+      }
+    };
+    const std::uint32_t seen = ++stamp_;
+    if (!a->moving_) {
+      movers_->Query(a->box_, seen, begin);
+    } else if (a->recheck_ || !(a->flying_ && a->body_ && a->body_->swept_)) {
+      // A body's sweep reported every static shape it entered; one that hit its stop limit, or
+      // any shape moved by code, looks again.
+      statics_->Query(a->box_, seen, begin);
+    }
+    for (BoxShape* b : a->contacts_) {
+      if (!Touching(a->box_, b->box_)) Note(*a, *b, Kind::End);
+    }
+  }
+  for (BoxShape* a : pending_) a->pending_ = a->recheck_ = false;
+  pending_.clear();
+}
+
+void PhysicsWorld::Dispatch() {
+  if (events_.empty()) return;
+  for (const Event& e : events_) {
+    if (e.kind == Kind::Begin) {
+      if (!Linked(*e.a, *e.b)) Link(*e.a, *e.b);
+    } else if (e.kind == Kind::End) {
+      Unlink(*e.a, *e.b);
+    }
+  }
+  std::sort(events_.begin(), events_.end());
+  events_.erase(std::unique(events_.begin(), events_.end(),
+                            [](const Event& x, const Event& y) { return x.key == y.key; }),
+                events_.end());
+  // Read through the list on every call: a shape destroyed by a handler is nulled there.
+  auto call = [this](std::size_t k, bool aFirst, bool begin) {
+    const Event& e = events_[k];
+    if (!e.a) return false;
+    Object& object = (aFirst ? e.a : e.b)->GetObject();
+    if (object.contactHandlers_ == 0) return Usable(e.a) && Usable(e.b);
+    for (std::size_t c = 0;; ++c) {
+      BoxShape* self = aFirst ? events_[k].a : events_[k].b;
+      BoxShape* other = aFirst ? events_[k].b : events_[k].a;
+      // A handler that switches either shape off cancels the rest of this pair's calls.
+      if (!self || !Usable(self) || !Usable(other)) return false;
+      if (c >= object.Components().size()) break;
+      Component* component = object.Components()[c].get();
+      if (!component->hearsContacts_ || !component->Enabled()) continue;
+      if (begin) {
+        component->OnContactBegin(*other);
+      } else {
+        component->OnContactEnd(*other);
+      }
+    }
+    return true;
+  };
+  for (std::size_t k = 0; k < events_.size(); ++k) {
+    const Kind kind = events_[k].kind;
+    const bool begin = kind != Kind::End;
+    if (call(k, true, begin) && call(k, false, begin) && kind == Kind::BeginAndEnd) {
+      call(k, true, false) && call(k, false, false);
+    }
+  }
+  events_.clear();
 }
 
 int PhysicsWorld::SweepBox(Vec2 origin, Vec2 size, Vec2 direction, float distance,
@@ -323,7 +486,7 @@ int PhysicsWorld::SweepBox(Vec2 origin, Vec2 size, Vec2 direction, float distanc
     if (!Usable(s)) return;
     // Slab test of the centre's path against the target grown by the cast box, shrunk by the
     // slop so that sharing an edge does not count.
-    const Aabb t = s->moving_ ? s->WorldBox() : s->box_;
+    const Aabb& t = s->box_;
     const float minX = t.min.x - half.x + kTouchSlop, maxX = t.max.x + half.x - kTouchSlop;
     const float minY = t.min.y - half.y + kTouchSlop, maxY = t.max.y + half.y - kTouchSlop;
     float enter = 0, exit = distance;
@@ -344,10 +507,9 @@ int PhysicsWorld::SweepBox(Vec2 origin, Vec2 size, Vec2 direction, float distanc
     if (exit <= 0) return;
     hits.push_back({s, enter});
   };
-  ForEachCandidate(swept, test);
-  for (BoxShape* s : moving_) {
-    if (s->stamp_ != stamp_) test(s);
-  }
+  const std::uint32_t stamp = ++stamp_;
+  statics_->Query(swept, stamp, test);
+  movers_->Query(swept, stamp, test);
   std::sort(hits.begin(), hits.end(), [](const CastHit& a, const CastHit& b) {
     return a.distance != b.distance ? a.distance < b.distance : a.shape->Id() < b.shape->Id();
   });

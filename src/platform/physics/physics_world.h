@@ -1,8 +1,10 @@
 #pragma once
-// Trigger physics: a uniform grid of static shapes, moving shapes checked every physics
-// step, contact begin/end dispatch and box casts.
+// Trigger physics: static shapes in a grid, bodies swept to their first new contact, contact
+// begin/end dispatch and box casts.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -12,6 +14,7 @@ namespace bf {
 class Body;
 class BoxShape;
 class Object;
+class ShapeGrid;
 
 /// One box-cast hit. The pointer is valid until shapes are next added or removed: read it, do
 /// not keep it.
@@ -24,81 +27,95 @@ class PhysicsWorld {
  public:
   /// Boxes must overlap by more than this on both axes to touch; sharing an edge is not touching.
   static constexpr float kTouchSlop = 1e-4f;
-  /// A body moves at most this far per sub-step, so nothing passes through a thin shape.
-  static constexpr float kMaxSubstepTravel = 0.025f;
-  static constexpr int kMaxSubsteps = 16;
+  /// A body stops at most this many times in one step to report new contacts; for the rest of
+  /// the step it moves on, and what it touches at the end is still reported.
+  static constexpr int kMaxStops = 16;
 
   PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  /// The grid covers `bounds`; shapes outside it are still found, only more slowly.
-  void SetGrid(Aabb bounds, float cellSize);
-
-  /// One physics step of `dt`: bodies move, contacts are found and dispatched (in sub-steps
-  /// when something moves fast).
+  /// One physics step of `dt`. Each moving body travels along its velocity and halts wherever
+  /// one of its shapes begins touching a shape that is not itself in motion; those contacts are
+  /// dispatched there (a handler may change the velocity for the rest of the step). Contacts
+  /// between two bodies in motion are found along both straight paths. Everything else is
+  /// dispatched at the end of the step, in the order of the shapes' ids.
   void Step(float dt);
   /// Every shape that a box of `size` centred on `origin` meets when swept along `direction`
   /// (normalised here) for `distance`, nearest first, including shapes it overlaps at the start.
   /// Only active, enabled shapes. Returns the number of hits written to `hits` (cleared first).
   int SweepBox(Vec2 origin, Vec2 size, Vec2 direction, float distance, std::vector<CastHit>& hits);
-  /// Active, enabled shapes overlapping `box`.
-  int OverlapBox(Aabb box, std::vector<BoxShape*>& out);
 
   /// Contacts currently tracked.
-  int ContactCount() const { return static_cast<int>(contacts_.size()); }
-  /// True when the two shapes are in contact as of the last step.
-  bool InContact(const BoxShape& a, const BoxShape& b) const;
+  int ContactCount() const { return contactCount_; }
   int ShapeCount() const { return static_cast<int>(shapes_.size()); }
 
-  // Called by shapes, bodies and objects.
+ private:
+  friend class Body;
+  friend class BoxShape;
+  friend class Object;
+
+  enum class Kind : std::uint8_t { Begin, End, BeginAndEnd };
+  // A shape a moving body's shape may meet on its path: they touch while the path fraction is in
+  // (enter, exit); speed is the path's length along the axis that decides the entry.
+  struct Candidate {
+    BoxShape* own;
+    BoxShape* other;
+    float enter, exit, speed;
+  };
+  struct Event {
+    std::uint64_t key;
+    BoxShape* a;
+    BoxShape* b;
+    Kind kind;
+    bool operator<(const Event& o) const { return key < o.key; }
+  };
+
+  // Reached by shapes, bodies and objects.
   void Register(BoxShape& shape);
   void Unregister(BoxShape& shape);
   void DropContacts(BoxShape& shape);
-  void MarkMoved(Object* object);
-  void MarkShapeDirty(BoxShape& shape);
+  void MarkMoved(Object* object) { dirtyObjects_.push_back(object); }
+  void MarkShapeDirty(BoxShape& shape) { dirtyShapes_.push_back(&shape); }
   void AddBody(Body& body);
   void RemoveBody(Body& body);
   void HierarchyChanged() { hierarchyDirty_ = true; }
 
- private:
-  struct Contact {
-    std::uint64_t key;
-    BoxShape* a;
-    BoxShape* b;
-    bool operator<(const Contact& o) const { return key < o.key; }
-  };
-  struct Event {
-    BoxShape* a;
-    BoxShape* b;
-    bool begin;
-  };
-
   void Classify();
   void FlushDirty();
-  void UpdateGrid(BoxShape& shape);
-  void RemoveFromGrid(BoxShape& shape);
-  template <class F>
-  void ForEachCandidate(Aabb box, F&& f);
-  void Detect();
+  void Refile(BoxShape& shape);
+  void Refresh(BoxShape& shape);
+  void Pend(BoxShape& shape);
+  void MoveBody(std::size_t index, float dt);
+  void Gather(const Body& body, Vec2 d);
+  float FirstStop() const;
+  void Translate(Body& body, Vec2 d);
+  void ReportStop(Body& body, float stop);
+  void CheckPending();
+  void Note(BoxShape& a, BoxShape& b, Kind kind);
   void Dispatch();
+  void Link(BoxShape& a, BoxShape& b);
+  void Unlink(BoxShape& a, BoxShape& b);
+  static bool Linked(const BoxShape& a, const BoxShape& b);
   static bool Touching(const Aabb& a, const Aabb& b);
   static bool Usable(const BoxShape* s);
 
   std::vector<BoxShape*> shapes_;
-  std::vector<BoxShape*> moving_;
   std::vector<Body*> bodies_;
+  std::vector<Body*> flying_;  // bodies moving in the step under way
   std::vector<Object*> dirtyObjects_;
   std::vector<BoxShape*> dirtyShapes_;
-  std::vector<std::vector<BoxShape*>> cells_;
-  std::vector<BoxShape*> outside_;
-  Aabb bounds_;
-  float cellSize_ = 0.24f;
-  int columns_ = 0, rows_ = 0;
+  std::vector<BoxShape*> pending_;  // shapes whose contacts need a look at the end of the step
+  std::unique_ptr<ShapeGrid> statics_;
+  std::unique_ptr<ShapeGrid> movers_;  // filed by the box they swept in the last step
   std::uint32_t stamp_ = 0;
   std::uint32_t nextId_ = 1;
   bool hierarchyDirty_ = true;
-  std::vector<Contact> contacts_;
-  std::vector<Contact> found_;
+  int contactCount_ = 0;
+  int stillMovers_ = 0;  // shapes on bodies that do not move in the step under way
   std::vector<Event> events_;
+  std::vector<Candidate> candidates_;  // of the body being moved
 };
 
 }  // namespace bf

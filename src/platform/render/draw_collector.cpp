@@ -59,16 +59,16 @@ class WorldWalker {
     bool isCanvas = false;
     for (const auto& c : o.Components()) {
       if (!c->Enabled()) continue;
-      if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+      if (auto* sr = c->As<SpriteRenderer>()) {
         AddSprite(o, *sr);
-      } else if (auto* tm = dynamic_cast<const TextMesh*>(c.get())) {
+      } else if (auto* tm = c->As<TextMesh>()) {
         AddText(o, *tm);
-      } else if (auto* cam = dynamic_cast<const Camera*>(c.get())) {
+      } else if (auto* cam = c->As<Camera>()) {
         if (!camera) {
           camera = cam;
           cameraPosition = o.Position().xy();
         }
-      } else if (dynamic_cast<const UiCanvas*>(c.get())) {
+      } else if (c->As<UiCanvas>()) {
         isCanvas = true;
       }
     }

@@ -51,6 +51,7 @@ void SdlAudioOutput::Callback(void* self, unsigned char* stream, int bytes) {
 }
 
 int SdlAudioOutput::Play(const AudioClip& clip, float volume, bool loop) {
+  clip.Prepare();  // outside the lock: a first render must not hold up the mixing thread
   SDL_LockAudioDevice(device_);
   const int id = mixer_.Play(clip, volume, loop);
   SDL_UnlockAudioDevice(device_);

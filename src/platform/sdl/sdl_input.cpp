@@ -48,6 +48,10 @@ bool SdlInput::PollEvents() {
 }
 
 bool SdlInput::HandleEvent(const SDL_Event& e) {
+  const bool pressed = (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_FINGERDOWN ||
+                       e.type == SDL_CONTROLLERBUTTONDOWN ||
+                       (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID);
+  if (pressed && onUserInput && onUserInput()) return true;
   switch (e.type) {
     case SDL_QUIT:
       return false;
@@ -96,9 +100,16 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
         mouseDown_ = false;
         input_.ReleaseAll(InputSource::Keyboard);
         router_.ReleaseAll();
+        if (onFocusLost) onFocusLost();
+      } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onFocusLost) {
+        onFocusLost();
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResized) {
         onResized();
       }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      if (onFocusLost) onFocusLost();
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -122,6 +133,7 @@ void SdlInput::HandleKey(const SDL_Event& e) {
       onToggleFullscreen();
     }
     if (code == SDL_SCANCODE_F12 && onScreenshot) onScreenshot();
+    if (code == SDL_SCANCODE_F9 && onSaveReplay) onSaveReplay();
   }
   if (code >= 0 && code < static_cast<int>(keys_.size())) keys_[code] = down;
   UpdateKeyboard();

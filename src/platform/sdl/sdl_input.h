@@ -42,6 +42,13 @@ class SdlInput {
   /// Window keys, left to the window: F11 or Alt+Enter, and F12.
   std::function<void()> onToggleFullscreen;
   std::function<void()> onScreenshot;
+  /// F9: keep the last battle's replay.
+  std::function<void()> onSaveReplay;
+  /// The window lost focus or was minimised, or the app went to the background.
+  std::function<void()> onFocusLost;
+  /// A key, a mouse button, a finger or a controller button went down. Returning true spends
+  /// the event: it goes no further.
+  std::function<bool()> onUserInput;
   /// Window size changes (in window coordinates).
   std::function<void()> onResized;
   /// Render target textures lost their pixels (some drivers, e.g. on a device reset).

@@ -143,12 +143,26 @@ float SdlWindow::PacedDelta(double measured) const {
   return static_cast<float>(measured);
 }
 
+double SdlWindow::PacingPeriod() const {
+  // Paced whatever the renderer reports: on a virtual display, and with some drivers, a vsync
+  // present returns at once and the loop would spin a whole core. Where present does block,
+  // the period ends a little before the refresh, so the timer never costs a refresh.
+  const int target = engine_->app.TargetFrameRate();
+  double period = target > 0 ? 1.0 / target : 0;
+  if (vsync_ && refreshRate_ > 0) {
+    const double refresh = 1.0 / refreshRate_;
+    period = std::max(period, refresh) * 0.97;
+  }
+  return period;
+}
+
 bool SdlWindow::Frame() {
   if (!input_->PollEvents()) return false;
   router_->HandHeldPointers();
   const Uint64 start = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  engine_->Frame(PacedDelta((start - lastCounter_) / freq));
+  const float measured = PacedDelta((start - lastCounter_) / freq);
+  engine_->Frame(frameTimeSource ? frameTimeSource(measured) : measured);
   lastCounter_ = start;
   if (engine_->app.QuitRequested()) return false;
   drawer_->DrawScene(engine_->scene);
@@ -159,16 +173,15 @@ bool SdlWindow::Frame() {
   }
   const double spent = (SDL_GetPerformanceCounter() - start) / freq;
   lastFrame_ = spent;
-  const int target = engine_->app.TargetFrameRate();
-  if (!vsync_ && target > 0 && settings_.paced) {
-    // Sleep most of the way, then spin the last millisecond: SDL_Delay is coarse.
-    const double period = 1.0 / target;
+  const double period = PacingPeriod();
+  if (period > 0 && settings_.paced) {
+    // Sleep most of the way, then spin under a millisecond: SDL_Delay is coarse.
     const Uint64 end = start + static_cast<Uint64>(period * freq);
     while (true) {
       const Uint64 now = SDL_GetPerformanceCounter();
       if (now >= end) break;
       const double left = (end - now) / freq;
-      if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+      if (left > 0.001) SDL_Delay(std::max<Uint32>(1, static_cast<Uint32>((left - 0.001) * 1000)));
     }
   }
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The game window: events, frames, drawing and presenting, fullscreen and screenshots.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,8 @@ class SdlWindow {
   UiPointerRouter& Router() { return *router_; }
   /// Whether presenting waits for the display (otherwise frames are paced by a timer).
   bool VsyncActive() const { return vsync_; }
+  /// When set, gives each frame's length from the measured one (a replay keeps its own).
+  std::function<float(float measured)> frameTimeSource;
   /// Average seconds of the last drawn frames spent collecting, drawing and presenting.
   double LastFrameSeconds() const { return lastFrame_; }
 
@@ -65,6 +68,8 @@ class SdlWindow {
   void UpdateSizes();
   void FitToDisplay(const WindowSettings& settings);
   float PacedDelta(double measured) const;
+  /// The least time a frame takes, in seconds (0: as fast as it goes).
+  double PacingPeriod() const;
 
   Engine* engine_ = nullptr;
   WindowSettings settings_;

@@ -1,0 +1,131 @@
+#include "platform/physics/shape_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bf {
+
+bool ShapeGrid::RangeOf(const Aabb& box, Range& r) const {
+  const float fx0 = (box.min.x - origin_.x) * inv_;
+  const float fy0 = (box.min.y - origin_.y) * inv_;
+  const float fx1 = (box.max.x - origin_.x) * inv_;
+  const float fy1 = (box.max.y - origin_.y) * inv_;
+  // Written so that NaN fails too; inside the grid truncation is floor.
+  if (!(fx0 >= 0 && fy0 >= 0 && fx1 < columns_ && fy1 < rows_)) return false;
+  r = {static_cast<int>(fx0), static_cast<int>(fy0), static_cast<int>(fx1), static_cast<int>(fy1)};
+  return true;
+}
+
+bool ShapeGrid::Grow(const Aabb& box) {
+  if (!std::isfinite(box.min.x) || !std::isfinite(box.min.y) || !std::isfinite(box.max.x) ||
+      !std::isfinite(box.max.y)) {
+    return false;
+  }
+  Vec2 lo = box.min, hi = box.max;
+  if (columns_ > 0) {
+    // Double the side that must grow, so a map laid out cell by cell re-files few times.
+    const Vec2 oldLo = origin_, oldHi = origin_ + Vec2(columns_ * cell_, rows_ * cell_);
+    const Vec2 extent = oldHi - oldLo;
+    lo = {box.min.x < oldLo.x ? std::min(box.min.x, oldLo.x - extent.x) : oldLo.x,
+          box.min.y < oldLo.y ? std::min(box.min.y, oldLo.y - extent.y) : oldLo.y};
+    hi = {box.max.x >= oldHi.x ? std::max(box.max.x, oldHi.x + extent.x) : oldHi.x,
+          box.max.y >= oldHi.y ? std::max(box.max.y, oldHi.y + extent.y) : oldHi.y};
+  } else {
+    lo = lo - Vec2(4 * cell_, 4 * cell_);
+    hi = hi + Vec2(4 * cell_, 4 * cell_);
+  }
+  const double columns = std::ceil((hi.x - lo.x) * inv_) + 1;
+  const double rows = std::ceil((hi.y - lo.y) * inv_) + 1;
+  if (columns * rows > static_cast<double>(kMaxCells)) return false;
+  origin_ = lo;
+  columns_ = static_cast<int>(columns);
+  rows_ = static_cast<int>(rows);
+  for (auto& c : cells_) c.clear();
+  cells_.resize(static_cast<std::size_t>(columns_) * rows_);
+  cellMarks_.assign(cells_.size(), 0);
+  std::vector<BoxShape*> filed;
+  filed.swap(outside_);
+  for (BoxShape* s : members_) {
+    if (s->gridX1_ >= 0) File(*s, false);
+  }
+  for (BoxShape* s : filed) File(*s, false);
+  return true;
+}
+
+void ShapeGrid::File(BoxShape& shape, bool grow) {
+  Range r;
+  if (!RangeOf(shape.gridBox_, r) &&
+      !(grow && Grow(shape.gridBox_) && RangeOf(shape.gridBox_, r))) {
+    shape.gridX1_ = -1;
+    outside_.push_back(&shape);
+    return;
+  }
+  shape.gridX0_ = r.x0;
+  shape.gridY0_ = r.y0;
+  shape.gridX1_ = r.x1;
+  shape.gridY1_ = r.y1;
+  for (int y = r.y0; y <= r.y1; ++y) {
+    for (int x = r.x0; x <= r.x1; ++x) Cell(x, y).push_back({shape.gridBox_, &shape, r.x0, r.y0});
+  }
+}
+
+void ShapeGrid::Unfile(BoxShape& shape) {
+  if (shape.gridX1_ == -1) {
+    std::erase(outside_, &shape);
+    shape.gridX1_ = kUnfiled;
+  }
+  if (shape.gridX1_ < 0) return;
+  for (int y = shape.gridY0_; y <= shape.gridY1_; ++y) {
+    for (int x = shape.gridX0_; x <= shape.gridX1_; ++x) {
+      auto& cell = Cell(x, y);
+      auto it =
+          std::find_if(cell.begin(), cell.end(), [&](const Entry& e) { return e.shape == &shape; });
+      if (it != cell.end()) {
+        *it = cell.back();
+        cell.pop_back();
+      }
+    }
+  }
+  shape.gridX1_ = kUnfiled;
+}
+
+void ShapeGrid::Insert(BoxShape& shape, const Aabb& box) {
+  shape.grid_ = this;
+  shape.gridSlot_ = static_cast<int>(members_.size());
+  members_.push_back(&shape);
+  shape.gridBox_ = box;
+  shape.gridX1_ = kUnfiled;
+  File(shape, true);
+}
+
+void ShapeGrid::Remove(BoxShape& shape) {
+  if (shape.grid_ != this) return;
+  Unfile(shape);
+  const int i = shape.gridSlot_;
+  members_[i] = members_.back();
+  members_[i]->gridSlot_ = i;
+  members_.pop_back();
+  shape.grid_ = nullptr;
+  shape.gridSlot_ = -1;
+}
+
+void ShapeGrid::Move(BoxShape& shape, const Aabb& box) {
+  shape.gridBox_ = box;
+  Range r;
+  if (shape.gridX1_ >= 0 && RangeOf(box, r) && r.x0 == shape.gridX0_ && r.y0 == shape.gridY0_ &&
+      r.x1 == shape.gridX1_ && r.y1 == shape.gridY1_) {
+    if (!stillBoxes_) return;
+    for (int y = r.y0; y <= r.y1; ++y) {
+      for (int x = r.x0; x <= r.x1; ++x) {
+        for (Entry& e : Cell(x, y)) {
+          if (e.shape == &shape) e.box = box;
+        }
+      }
+    }
+    return;
+  }
+  Unfile(shape);
+  File(shape, true);
+}
+
+}  // namespace bf

@@ -1,0 +1,155 @@
+#pragma once
+// A uniform grid of box shapes that grows to cover whatever it holds (internal to the physics).
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/physics/box_shape.h"
+
+namespace bf {
+
+/// Files shapes by a box the caller gives; a shape sits in at most one grid at a time. The grid
+/// widens itself when a box lands outside it, so no field is too large; a box too far out for
+/// any sane grid (or not finite) is kept in a short list that every query visits.
+class ShapeGrid {
+ public:
+  /// `stillBoxes`: the filed boxes rarely change, so cells keep copies of them (a query then
+  /// rejects most entries without touching the shapes); otherwise a move costs nothing while the
+  /// box stays in the same cells.
+  ShapeGrid(float cellSize, bool stillBoxes)
+      : cell_(cellSize), inv_(1.0f / cellSize), stillBoxes_(stillBoxes) {}
+
+  void Insert(BoxShape& shape, const Aabb& box);
+  void Remove(BoxShape& shape);
+  /// Files the shape under a new box; free when the box covers the same cells.
+  void Move(BoxShape& shape, const Aabb& box);
+  /// Calls `f` once for every shape whose filed box meets `box` (edges included), after writing
+  /// `stamp` into it; `stamp` must be new for each query.
+  template <class F>
+  void Query(const Aabb& box, std::uint32_t stamp, F&& f);
+  /// Calls `f(a, b)` once for every pair of shapes whose filed boxes meet, among those filed in
+  /// the cells that the shapes of `near` (in this grid) occupy.
+  template <class F>
+  void ForEachPair(const std::vector<BoxShape*>& near, F&& f);
+
+ private:
+  struct Range {
+    int x0, y0, x1, y1;
+  };
+  // The box is kept beside the pointer so a query rejects most entries without touching them.
+  // A shape in several cells is reported from the first of them the query meets: no stamp to
+  // read, so a rejected entry costs no load of its shape.
+  struct Entry {
+    Aabb box;
+    BoxShape* shape;
+    int x0, y0;  // the first cell of the shape's filed box
+  };
+  bool RangeOf(const Aabb& box, Range& r) const;
+  // The cell a grid coordinate falls in, clamped to the grid; truncation is floor once the
+  // coordinate is not negative (and NaN lands on 0).
+  static int CellIndex(float f, int count) {
+    if (!(f >= 0)) return 0;
+    if (!(f < static_cast<float>(count - 1))) return count - 1;
+    return static_cast<int>(f);
+  }
+  bool Grow(const Aabb& box);
+  void File(BoxShape& shape, bool grow);
+  void Unfile(BoxShape& shape);
+  std::vector<Entry>& Cell(int x, int y) {
+    return cells_[static_cast<std::size_t>(y) * columns_ + x];
+  }
+
+  static constexpr long kMaxCells = 1L << 18;
+  static constexpr int kUnfiled = -2;  // gridX1_ of a shape in no cell and not outside
+  float cell_, inv_;
+  bool stillBoxes_;
+  Vec2 origin_;
+  int columns_ = 0, rows_ = 0;
+  std::vector<std::vector<Entry>> cells_;
+  std::vector<BoxShape*> members_;
+  std::vector<BoxShape*> outside_;
+  std::vector<std::uint32_t> cellMarks_;  // cells ForEachPair has visited, by mark
+  std::uint32_t mark_ = 0;
+  std::vector<Entry> scratch_;
+};
+
+template <class F>
+void ShapeGrid::Query(const Aabb& box, std::uint32_t stamp, F&& f) {
+  if (columns_ > 0) {
+    const int x0 = CellIndex((box.min.x - origin_.x) * inv_, columns_);
+    const int y0 = CellIndex((box.min.y - origin_.y) * inv_, rows_);
+    const int x1 = CellIndex((box.max.x - origin_.x) * inv_, columns_);
+    const int y1 = CellIndex((box.max.y - origin_.y) * inv_, rows_);
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        for (const Entry& e : Cell(x, y)) {
+          if (x != std::max(x0, e.x0) || y != std::max(y0, e.y0)) continue;
+          const Aabb& b = stillBoxes_ ? e.box : e.shape->gridBox_;
+          if (b.max.x < box.min.x || b.min.x > box.max.x || b.max.y < box.min.y ||
+              b.min.y > box.max.y) {
+            continue;
+          }
+          e.shape->stamp_ = stamp;
+          f(e.shape);
+        }
+      }
+    }
+  }
+  for (BoxShape* s : outside_) {
+    if (s->stamp_ == stamp) continue;
+    s->stamp_ = stamp;
+    f(s);
+  }
+}
+
+}  // namespace bf
+
+namespace bf {
+
+template <class F>
+void ShapeGrid::ForEachPair(const std::vector<BoxShape*>& near, F&& f) {
+  auto meet = [](const Aabb& a, const Aabb& b) {
+    return a.max.x >= b.min.x && a.min.x <= b.max.x && a.max.y >= b.min.y && a.min.y <= b.max.y;
+  };
+  if (++mark_ == 0) {
+    std::fill(cellMarks_.begin(), cellMarks_.end(), 0);
+    mark_ = 1;
+  }
+  for (const BoxShape* s : near) {
+    if (s->grid_ != this || s->gridX1_ < 0) continue;
+    for (int y = s->gridY0_; y <= s->gridY1_; ++y) {
+      for (int x = s->gridX0_; x <= s->gridX1_; ++x) {
+        const std::size_t index = static_cast<std::size_t>(y) * columns_ + x;
+        if (cellMarks_[index] == mark_) continue;
+        cellMarks_[index] = mark_;
+        // Each box read once, then every pair compared from the copies.
+        scratch_.clear();
+        for (const Entry& e : cells_[index]) {
+          scratch_.push_back({stillBoxes_ ? e.box : e.shape->gridBox_, e.shape, e.x0, e.y0});
+        }
+        for (std::size_t i = 0; i + 1 < scratch_.size(); ++i) {
+          const Entry& a = scratch_[i];
+          for (std::size_t j = i + 1; j < scratch_.size(); ++j) {
+            const Entry& b = scratch_[j];
+            // A pair that shares several cells is met in the first of them.
+            if (std::max(a.x0, b.x0) != x || std::max(a.y0, b.y0) != y) continue;
+            if (meet(a.box, b.box)) f(a.shape, b.shape);
+          }
+        }
+      }
+    }
+  }
+  // Shapes too far out for the cells pair with every other shape.
+  for (std::size_t i = 0; i < outside_.size(); ++i) {
+    BoxShape* o = outside_[i];
+    for (BoxShape* m : members_) {
+      if (m == o || (m->gridX1_ == -1 && m < o)) continue;
+      if (meet(o->gridBox_, m->gridBox_)) f(o, m);
+    }
+  }
+}
+
+}  // namespace bf

@@ -1,0 +1,298 @@
+#include "replay/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/game_config.h"
+#include "battle/game_controller.h"
+#include "battle/game_pool.h"
+#include "enemies/enemy.h"
+#include "enemies/level_manager.h"
+#include "platform/core/object.h"
+#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/physics/body.h"
+#include "player/bullet.h"
+#include "player/player.h"
+#include "scene/battle_layout.h"
+#include "ui/popup_page.h"
+#include "ui/ui_focus.h"
+#include "ui/ui_manager.h"
+
+namespace bf {
+namespace {
+
+// Half the castle's width and a shell's, so a shot beside the castle misses it.
+constexpr float kCastleHalf = 0.42f;
+// Nearer than this the tank's body overlaps the castle, and its shells start inside it.
+constexpr float kCastleKeepOut = 0.5f;
+// Higher than this over the castle (and as far beside it) the tank clears its walls.
+constexpr float kOverCastle = 0.9f;
+// Share of shells the tank shoots down; it steps aside from the rest.
+constexpr float kShootShellShare = 0.6f;
+
+float Length(Vec2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+MoveDirection Toward(float delta, MoveDirection plus, MoveDirection minus) {
+  return delta >= 0 ? plus : minus;
+}
+
+MoveDirection Opposite(MoveDirection d) {
+  switch (d) {
+    case MoveDirection::Up:
+      return MoveDirection::Down;
+    case MoveDirection::Down:
+      return MoveDirection::Up;
+    case MoveDirection::Left:
+      return MoveDirection::Right;
+    case MoveDirection::Right:
+      return MoveDirection::Left;
+    default:
+      return MoveDirection::Stand;
+  }
+}
+
+MoveDirection DirectionOf(Vec2 v) {
+  if (std::fabs(v.x) > std::fabs(v.y))
+    return Toward(v.x, MoveDirection::Right, MoveDirection::Left);
+  if (v.y != 0) return Toward(v.y, MoveDirection::Up, MoveDirection::Down);
+  return MoveDirection::Stand;
+}
+
+}  // namespace
+
+Vec2 Autopilot::Unit(MoveDirection d) {
+  return DirectionVector(d);
+}
+
+bool Autopilot::FiringSafe(const GameController&, Vec2 me, MoveDirection facing) const {
+  const Vec2 castle = layout::kCastlePos.xy();
+  const Vec2 toCastle = castle - me;
+  if (std::fabs(toCastle.x) < kCastleKeepOut && std::fabs(toCastle.y) < kCastleKeepOut)
+    return false;
+  if (facing == MoveDirection::Down) return std::fabs(toCastle.x) > kCastleHalf || toCastle.y > 0;
+  if (facing == MoveDirection::Left || facing == MoveDirection::Right) {
+    const bool ahead = (facing == MoveDirection::Left) == (toCastle.x < 0);
+    return !ahead || std::fabs(toCastle.y) > kCastleHalf;
+  }
+  return true;
+}
+
+bool Autopilot::AnswerShell(const GameController& gc, Vec2 me, Plan& plan) {
+  // Shells in flight sit on the map, among its cells.
+  if (!gc.GameMap) return false;
+  for (const Object* shell : gc.GameMap->Children()) {
+    if (!shell->ActiveSelf() || !shell->HasTag(GameConfig::EnemyBulletTag)) continue;
+    const Body* body = shell->Get<Body>();
+    const Bullet* bullet = shell->Get<Bullet>();
+    if (!body || !bullet || !bullet->_move) continue;
+    const float speed = Length(body->velocity);
+    if (speed <= 0) continue;
+    const Vec2 heading = body->velocity / speed;
+    const Vec2 rel = me - shell->Position().xy();
+    const float along = rel.x * heading.x + rel.y * heading.y;
+    const float across = std::fabs(rel.x * heading.y - rel.y * heading.x);
+    // Headed for the castle: into its way, between it and the castle.
+    const Vec2 toCastle = layout::kCastlePos.xy() - shell->Position().xy();
+    const float castleAlong = toCastle.x * heading.x + toCastle.y * heading.y;
+    const float castleAcross = std::fabs(toCastle.x * heading.y - toCastle.y * heading.x);
+    if (castleAlong > 0 && castleAcross < kCastleHalf && (along <= 0 || across > kLane + 0.12f)) {
+      const Vec2 cut = layout::kCastlePos.xy() - heading * std::min(castleAlong, 0.8f);
+      if (Chase(gc, me, cut, false, plan)) return true;
+    }
+    if (along <= 0 || along > kShellAlarm || across > kLane + 0.12f) continue;
+    if (shell != answered_) {
+      answered_ = shell;
+      dodge_ = random_.Value() > kShootShellShare;
+    }
+    const MoveDirection coming = DirectionOf(heading);
+    if (!dodge_) {
+      plan.move = Opposite(coming);
+      plan.fire = FiringSafe(gc, me, plan.move);
+      plan.turnOnly = true;
+      return true;
+    }
+    // Aside, to whichever side the tank already leans.
+    const bool vertical = coming == MoveDirection::Up || coming == MoveDirection::Down;
+    const float lean = vertical ? rel.x * 1 : rel.y;
+    plan.move = vertical ? Toward(lean, MoveDirection::Right, MoveDirection::Left)
+                         : Toward(lean, MoveDirection::Up, MoveDirection::Down);
+    plan.fire = FiringSafe(gc, me, plan.move);
+    return true;
+  }
+  return false;
+}
+
+bool Autopilot::Chase(const GameController& gc, Vec2 me, Vec2 target, bool shoot, Plan& plan) {
+  // Low on the other side of the castle: up over its walls first, then across.
+  const Vec2 castle = layout::kCastlePos.xy();
+  const bool otherSide = (target.x - castle.x) * (me.x - castle.x) < 0;
+  if (otherSide && std::fabs(target.y - castle.y) < kOverCastle) {
+    const float side = target.x < castle.x ? -1.0f : 1.0f;
+    if (me.y - castle.y < kOverCastle) {
+      target = {me.x, castle.y + kOverCastle + kLane};
+    } else {
+      target = {castle.x + side * kOverCastle, me.y};
+    }
+    shoot = false;
+  }
+  const Vec2 d = target - me;
+  if (std::fabs(d.x) < kLane && std::fabs(d.y) < kLane) return false;
+  if (shoot && std::fabs(d.x) < kLane) {
+    plan.move = Toward(d.y, MoveDirection::Up, MoveDirection::Down);
+  } else if (shoot && std::fabs(d.y) < kLane) {
+    plan.move = Toward(d.x, MoveDirection::Right, MoveDirection::Left);
+  } else if (alignRow_ && std::fabs(d.y) >= kLane / 2) {
+    plan.move = Toward(d.y, MoveDirection::Up, MoveDirection::Down);
+  } else if (std::fabs(d.x) < std::fabs(d.y) && std::fabs(d.x) >= kLane / 2) {
+    plan.move = Toward(d.x, MoveDirection::Right, MoveDirection::Left);
+  } else if (std::fabs(d.y) >= kLane / 2) {
+    plan.move = Toward(d.y, MoveDirection::Up, MoveDirection::Down);
+  } else {
+    plan.move = Toward(d.x, MoveDirection::Right, MoveDirection::Left);
+  }
+  // Never into the castle: along the other axis instead.
+  const Vec2 next = me + Unit(plan.move) * BasicPlayerMove::kStep - layout::kCastlePos.xy();
+  if (std::fabs(next.x) < kCastleKeepOut + 0.1f && std::fabs(next.y) < kCastleKeepOut + 0.1f) {
+    const bool vertical = plan.move == MoveDirection::Up || plan.move == MoveDirection::Down;
+    plan.move =
+        vertical ? Toward(d.x, MoveDirection::Right, MoveDirection::Left) : MoveDirection::Up;
+  }
+  plan.fire = FiringSafe(gc, me, plan.move);
+  return true;
+}
+
+bool Autopilot::DeclineRevive(ReplayInputs& out) {
+  const UiManager* ui = UiManager::Instance.Get();
+  const PopupPage* popups = ui ? ui->PopupPage : nullptr;
+  if (!popups || !popups->VideoAdsPopup || !popups->VideoAdsPopup->ActiveInHierarchy())
+    return false;
+  // Like a person with a keyboard: over to "NO", then press it.
+  const UiFocus* focus = ui->GetObject().Get<UiFocus>();
+  const Object* focused = focus ? focus->Focused() : nullptr;
+  fireHeld_ = !fireHeld_;
+  if (focused && focused->Name() == "NO") {
+    out.fire = fireHeld_ ? ReplayInputs::kHeld : ReplayInputs::kReleased;
+  } else {
+    out.horizontal = fireHeld_ ? 1.0f : 0.0f;
+  }
+  return true;
+}
+
+ReplayInputs Autopilot::Decide(float dt) {
+  ReplayInputs out;
+  out.frameTime = dt;
+  if (DeclineRevive(out)) return out;
+  // A paused battle waits for a person; any other popup ends the battle.
+  const UiManager* ui = UiManager::Instance.Get();
+  if (ui && ui->PopupPage && ui->PopupPage->Shown()) {
+    fireHeld_ = false;
+    return out;
+  }
+  const GameController* gc = GameController::Instance.Get();
+  const Player* player = gc ? gc->Player1 : nullptr;
+  if (!gc || !player || !player->GetObject().ActiveInHierarchy() || gc->GameState != 0) {
+    fireHeld_ = false;
+    still_ = 0;
+    return out;
+  }
+  const Vec2 me = player->GetObject().Position().xy();
+  const bool moved = Length(me - lastPosition_) > 0.005f;
+  lastPosition_ = me;
+  still_ = moved ? 0 : still_ + dt;
+
+  Plan plan;
+  if (detour_ > 0) {
+    detour_ -= dt;
+    plan.move = detourDirection_;
+    plan.fire = FiringSafe(*gc, me, plan.move);
+  } else if (!AnswerShell(*gc, me, plan)) {
+    const LevelManager* levels = LevelManager::Instance.Get();
+    const Enemy* nearest = nullptr;
+    const Enemy* raider = nullptr;
+    float nearestDistance = 1e9f, raiderDistance = kCastleAlarm;
+    const Vec2 castle = layout::kCastlePos.xy();
+    if (levels) {
+      for (const Enemy* enemy : levels->Enemys) {
+        if (!enemy || !enemy->GetObject().ActiveInHierarchy()) continue;
+        const Vec2 at = enemy->GetObject().Position().xy();
+        const float toMe = Length(at - me), toCastle = Length(at - castle);
+        if (toMe < nearestDistance) nearestDistance = toMe, nearest = enemy;
+        // Lined up with the castle and facing it counts as near, wherever it is.
+        const Vec2 gap = castle - at;
+        const bool aiming = DirectionOf(gap) == enemy->Direct &&
+                            std::min(std::fabs(gap.x), std::fabs(gap.y)) < kCastleHalf;
+        const float threat = aiming ? toCastle / 8 : toCastle;
+        if (threat < raiderDistance) raiderDistance = threat, raider = enemy;
+      }
+    }
+    const Object* gift = gc->GiftPrefab;
+    const bool giftShown = gift && gift->ActiveSelf();
+    const float giftDistance = giftShown ? Length(gift->Position().xy() - me) : 1e9f;
+    bool planned = false;
+    alignRow_ = false;
+    if (raider) {
+      // Between it and the castle: in its row when it shoots along the castle's row.
+      // (Not through the castle: from the other side the way is over it, down its column.)
+      const Vec2 at = raider->GetObject().Position().xy();
+      alignRow_ =
+          std::fabs(at.y - castle.y) < kCastleHalf && (at.x - castle.x) * (me.x - castle.x) > 0;
+      planned = Chase(*gc, me, raider->GetObject().Position().xy(), true, plan);
+    } else if (giftShown && giftDistance < nearestDistance * 1.5f) {
+      planned = Chase(*gc, me, gift->Position().xy(), false, plan);
+    } else if (nearest) {
+      planned = Chase(*gc, me, nearest->GetObject().Position().xy(), true, plan);
+    }
+    // Nothing to hunt: back to the start, beside the castle, until the next tank enters.
+    if (!planned) Chase(*gc, me, gc->PlayerPos, false, plan);
+  }
+  if (still_ > kStuckTime && plan.move != MoveDirection::Stand && !plan.turnOnly) {
+    // Blocked by steel, water or a tank: another way for a moment, shooting ahead.
+    const bool vertical = plan.move == MoveDirection::Up || plan.move == MoveDirection::Down;
+    const int side = random_.Range(0, 3);
+    detourDirection_ = side == 2  ? Opposite(plan.move)
+                       : vertical ? (side ? MoveDirection::Left : MoveDirection::Right)
+                                  : (side ? MoveDirection::Up : MoveDirection::Down);
+    detour_ = kDetourTime;
+    still_ = 0;
+  }
+  // A shot asked for during a step leaves when the step ends, facing whatever way the tank
+  // faces then: turn toward the castle only between steps, and shoot only where it faces.
+  if (!FiringSafe(*gc, me, plan.move) && !player->moving) plan.move = MoveDirection::Stand;
+  plan.fire = plan.fire && FiringSafe(*gc, me, player->CurrentDirection);
+  const Vec2 axis = Unit(plan.move);
+  out.horizontal = axis.x;
+  out.vertical = axis.y;
+  // Pressed on every other frame: each press is a shot as soon as a shell slot is free.
+  fireHeld_ = plan.fire && !fireHeld_;
+  out.fire = fireHeld_ ? ReplayInputs::kHeld : ReplayInputs::kReleased;
+  return out;
+}
+
+void Autopilot::Feed(Input& input, const ReplayInputs& in, const ReplayInputs& last) {
+  input.SetAxis(InputSource::Script, Input::kHorizontal, in.horizontal);
+  input.SetAxis(InputSource::Script, Input::kVertical, in.vertical);
+  const bool wasHeld = last.fire == ReplayInputs::kHeld || last.fire == ReplayInputs::kPressedAgain;
+  switch (in.fire) {
+    case ReplayInputs::kReleased:
+      input.SetButton(InputSource::Script, Input::kFire, false);
+      break;
+    case ReplayInputs::kHeld:
+      input.SetButton(InputSource::Script, Input::kFire, true);
+      break;
+    case ReplayInputs::kTapped:
+      if (wasHeld) input.SetButton(InputSource::Script, Input::kFire, false);
+      input.SetButton(InputSource::Script, Input::kFire, true);
+      input.SetButton(InputSource::Script, Input::kFire, false);
+      break;
+    case ReplayInputs::kPressedAgain:
+      if (wasHeld) input.SetButton(InputSource::Script, Input::kFire, false);
+      input.SetButton(InputSource::Script, Input::kFire, true);
+      break;
+  }
+  if (in.back) input.PressBackKey(InputSource::Script);
+}
+
+}  // namespace bf

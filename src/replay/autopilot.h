@@ -1,0 +1,64 @@
+#pragma once
+// A computer player for the player's tank. It sees what a person sees (the field, the tanks,
+// the shells, the power-up) and answers through the same named inputs a person uses.
+
+#include <cstdint>
+
+#include "battle/move_direction.h"
+#include "platform/core/math.h"
+#include "platform/core/random.h"
+#include "replay/replay_file.h"
+
+namespace bf {
+
+class GameController;
+class Input;
+class Object;
+
+/// Hunts enemy tanks, shoots down shells coming at it or steps aside a little, turns back
+/// when a tank nears the castle, and fetches power-ups. Its draws come from its own seeded
+/// generator, so the game's generator runs exactly as it would under a person.
+class Autopilot {
+ public:
+  /// Tanks closer than this to the castle are hunted first.
+  static constexpr float kCastleAlarm = 2.4f;
+  /// Enemy shells nearer than this, coming down the tank's lane, are answered.
+  static constexpr float kShellAlarm = 1.5f;
+  /// A lane is this wide: offsets below it count as lined up.
+  static constexpr float kLane = 0.2f;
+  /// Seconds without moving before the tank tries another way.
+  static constexpr float kStuckTime = 0.35f;
+  static constexpr float kDetourTime = 0.6f;
+
+  explicit Autopilot(std::uint32_t seed) : random_(seed) {}
+
+  /// This frame's inputs, chosen from the scene as it stands; `dt` is the last frame's time.
+  ReplayInputs Decide(float dt);
+  /// Feeds `inputs` to the game as the script source.
+  static void Feed(Input& input, const ReplayInputs& inputs, const ReplayInputs& last);
+
+ private:
+  struct Plan {
+    MoveDirection move = MoveDirection::Stand;
+    bool fire = false;
+    bool turnOnly = false;  ///< facing a shell: turning is the point, not getting anywhere
+  };
+  /// The revive offer is not for a computer player: it moves to "NO" and presses it.
+  bool DeclineRevive(ReplayInputs& out);
+  bool AnswerShell(const GameController& gc, Vec2 me, Plan& plan);
+  bool Chase(const GameController& gc, Vec2 me, Vec2 target, bool shootAlong, Plan& plan);
+  bool FiringSafe(const GameController& gc, Vec2 me, MoveDirection facing) const;
+  static Vec2 Unit(MoveDirection d);
+
+  Random random_;
+  Vec2 lastPosition_;
+  float still_ = 0;
+  float detour_ = 0;
+  MoveDirection detourDirection_ = MoveDirection::Up;
+  bool fireHeld_ = false;
+  const Object* answered_ = nullptr;  // the shell last decided on (compared, never read)
+  bool dodge_ = false;
+  bool alignRow_ = false;
+};
+
+}  // namespace bf

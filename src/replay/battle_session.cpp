@@ -1,0 +1,243 @@
+#include "replay/battle_session.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "battle/game_controller.h"
+#include "battle/game_data.h"
+#include "battle/map_file.h"
+#include "enemies/level_manager.h"
+#include "platform/core/log.h"
+#include "platform/engine.h"
+#include "scene/enemy_templates.h"
+#include "scene/game_art.h"
+#include "ui/popup_page.h"
+#include "ui/ui_manager.h"
+
+#ifndef BRICKFIRE_VERSION
+#define BRICKFIRE_VERSION "0"
+#endif
+
+namespace bf {
+namespace {
+
+constexpr std::uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+void Mix(std::uint64_t& hash, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= bytes[i];
+    hash *= kFnvPrime;
+  }
+}
+
+std::string Hex(std::uint64_t value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%016" PRIx64, value);
+  return text;
+}
+
+}  // namespace
+
+BattleSession::BattleSession(Engine& engine) : engine_(engine) {
+  engine_.SetPhaseObserver([this](FramePhase phase) { OnPhase(phase); });
+}
+
+BattleSession::~BattleSession() {
+  engine_.input.LockTo(std::nullopt);
+  engine_.SetPhaseObserver(nullptr);
+}
+
+std::string BattleSession::Build() {
+  std::uint64_t hash = kFnvOffset;
+  const std::string_view roster = LevelManager::MapConfig();
+  Mix(hash, roster.data(), roster.size());
+  for (const EnemyKind& kind : EnemyKinds()) {
+    Mix(hash, kind.name, std::strlen(kind.name));
+    const float values[] = {kind.moveSpeed, kind.attackSpeed, kind.bulletSpeed};
+    const int whole[] = {kind.variant, kind.points};
+    Mix(hash, values, sizeof values);
+    Mix(hash, whole, sizeof whole);
+  }
+  return std::string(BRICKFIRE_VERSION) + "-" + Hex(hash).substr(0, 8);
+}
+
+bool BattleSession::MapHash(int stage, std::uint64_t& out) {
+  MapFile map;
+  if (!MapFile::Load(MapFile::PathOf(stage), kTileCodes, map)) return false;
+  std::uint64_t hash = kFnvOffset;
+  Mix(hash, &map.height, sizeof map.height);
+  Mix(hash, &map.width, sizeof map.width);
+  for (const MapLayer& layer : map.layers) {
+    Mix(hash, layer.name.data(), layer.name.size());
+    Mix(hash, layer.data.data(), layer.data.size() * sizeof(std::uint32_t));
+  }
+  out = hash;
+  return true;
+}
+
+bool BattleSession::Fits(const ReplayFile& file, std::string& fault) {
+  if (file.build != Build()) {
+    fault = "recorded by build " + file.build + ", this is build " + Build();
+    return false;
+  }
+  std::uint64_t hash = 0;
+  if (!MapHash(file.stage, hash)) {
+    fault = "the map of stage " + std::to_string(file.stage) + " cannot be read";
+    return false;
+  }
+  if (hash != file.mapHash) {
+    fault = "it was played on another map than this build's stage " + std::to_string(file.stage);
+    return false;
+  }
+  return true;
+}
+
+void BattleSession::UseAutopilot(std::uint32_t seed) {
+  autopilot_.emplace(seed);
+  engine_.input.LockTo(InputSource::Script);
+}
+
+void BattleSession::StopAutopilot() {
+  autopilot_.reset();
+  engine_.input.ReleaseAll(InputSource::Script);
+  engine_.input.LockTo(std::nullopt);
+  fed_ = {};
+}
+
+void BattleSession::Replay(ReplayFile file) {
+  replay_ = std::move(file);
+  replayCursor_ = 0;
+  fed_ = {};
+  engine_.input.LockTo(InputSource::Script);
+}
+
+void BattleSession::BeginBattle(std::uint32_t seed) {
+  const GameController* gc = GameController::Instance.Get();
+  battle_ = gc ? gc->Battle() : -1;
+  running_ = true;
+  sawRunning_ = false;
+  recordingLive_ = true;
+  frame_ = 0;
+  startTime_ = engine_.clock.Time();
+  recording_ = ReplayFile{};
+  recording_.build = Build();
+  recording_.seed = seed;
+  recording_.stage = GameData::State();
+  recording_.frameTime = replay_ ? replay_->frameTime : 1.0f / 60;
+  if (!MapHash(recording_.stage, recording_.mapHash)) recording_.mapHash = 0;
+  pausedAtEnd_ = PausePopupShown();
+}
+
+float BattleSession::NextFrameTime(float measured) const {
+  if (!replay_) return measured;
+  std::size_t cursor = replayCursor_;
+  return replay_->At(frame_, cursor).frameTime;
+}
+
+bool BattleSession::Finished() const {
+  if (replay_ && frame_ >= replay_->frames) return true;
+  return BattleDecided();
+}
+
+bool BattleSession::BattleDecided() const {
+  return sawRunning_ && BattleSummary::OutcomeNow() != "running";
+}
+
+BattleSummary BattleSession::Summary() const {
+  return BattleSummary::Of(startTime_);
+}
+
+bool BattleSession::PausePopupShown() {
+  const UiManager* ui = UiManager::Instance.Get();
+  const PopupPage* popups = ui ? ui->PopupPage : nullptr;
+  return popups && popups->PausePopup && popups->PausePopup->ActiveInHierarchy();
+}
+
+void BattleSession::OnPhase(FramePhase phase) {
+  switch (phase) {
+    case FramePhase::Input:
+      Feed();
+      break;
+    case FramePhase::Physics:
+      Capture();
+      break;
+    case FramePhase::EndOfFrame:
+      pausedAtEnd_ = PausePopupShown();
+      break;
+    default:
+      break;
+  }
+}
+
+void BattleSession::Feed() {
+  const GameController* gc = GameController::Instance.Get();
+  const bool running = gc && gc->IngameObjects && gc->IngameObjects->ActiveSelf();
+  // A battle started from the menus: it gets a seed of its own, so it can be played again.
+  if (!replay_ && running && (!running_ || gc->Battle() != battle_)) {
+    const auto seed = static_cast<std::uint32_t>(engine_.random.Range(0, 0x7FFFFFFF));
+    engine_.random.Seed(seed);
+    BeginBattle(seed);
+  }
+  running_ = running;
+  if (replay_) {
+    if (frame_ >= replay_->frames) {
+      Autopilot::Feed(engine_.input, {}, fed_);
+      fed_ = {};
+      return;
+    }
+    const ReplayInputs& in = replay_->At(frame_, replayCursor_);
+    Autopilot::Feed(engine_.input, in, fed_);
+    fed_ = in;
+    if (in.pause != ReplayInputs::kNoPauseChange && gc) {
+      const UiManager* ui = UiManager::Instance.Get();
+      PopupPage* popups = ui ? ui->PopupPage : nullptr;
+      if (in.pause == ReplayInputs::kPauseOpened) {
+        const_cast<GameController*>(gc)->ButtonPauseClick(nullptr);
+      } else if (popups) {
+        popups->OnButtonResumeClick();
+      }
+    }
+  } else if (autopilot_) {
+    const ReplayInputs in = autopilot_->Decide(engine_.clock.UnscaledDeltaTime());
+    Autopilot::Feed(engine_.input, in, fed_);
+    fed_ = in;
+  }
+}
+
+void BattleSession::Capture() {
+  if (!recordingLive_) return;
+  if (GameController* gc = GameController::Instance.Get(); gc && gc->GameState == 0) {
+    sawRunning_ = true;
+  }
+  if (BattleDecided()) {
+    recordingLive_ = false;
+    return;
+  }
+  const Input& input = engine_.input;
+  ReplayInputs in;
+  in.horizontal = input.GetAxis(Input::kHorizontal);
+  in.vertical = input.GetAxis(Input::kVertical);
+  const ReplayInputs& last =
+      recording_.changes.empty() ? ReplayInputs{} : recording_.changes.back().inputs;
+  const bool wasHeld = last.fire == ReplayInputs::kHeld || last.fire == ReplayInputs::kPressedAgain;
+  if (input.GetButtonDown(Input::kFire)) {
+    in.fire = input.GetButtonUp(Input::kFire) ? ReplayInputs::kTapped
+              : wasHeld                       ? ReplayInputs::kPressedAgain
+                                              : ReplayInputs::kHeld;
+  } else {
+    in.fire = input.GetButton(Input::kFire) ? ReplayInputs::kHeld : ReplayInputs::kReleased;
+  }
+  in.back = input.BackKeyDown();
+  const bool paused = PausePopupShown();
+  if (paused != pausedAtEnd_)
+    in.pause = paused ? ReplayInputs::kPauseOpened : ReplayInputs::kPauseClosed;
+  in.frameTime = engine_.clock.UnscaledDeltaTime();
+  recording_.Append(frame_, in);
+  ++frame_;
+  recording_.frames = frame_;
+}
+
+}  // namespace bf

@@ -1,0 +1,77 @@
+#pragma once
+// One run's battles as replays: records what the game read from the named inputs, plays a
+// recording back, or lets the computer player drive, and says how the battle stands.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/frame_order.h"
+#include "replay/autopilot.h"
+#include "replay/battle_summary.h"
+#include "replay/replay_file.h"
+
+namespace bf {
+
+class Engine;
+
+/// Lives as long as the engine's frames it watches (it installs the engine's phase observer
+/// and removes it when destroyed). Every battle of the scene is recorded; the recording of
+/// the battle now running, or of the last one, is Recording().
+class BattleSession {
+ public:
+  explicit BattleSession(Engine& engine);
+  ~BattleSession();
+  BattleSession(const BattleSession&) = delete;
+  BattleSession& operator=(const BattleSession&) = delete;
+
+  /// The game's version with a hash of what decides a battle (rosters, enemy kinds).
+  static std::string Build();
+  /// A hash of stage `stage`'s map; false when it cannot be read.
+  static bool MapHash(int stage, std::uint64_t& out);
+  /// Whether `file` can be played by this build on these maps; false with one line in `fault`.
+  static bool Fits(const ReplayFile& file, std::string& fault);
+
+  /// The computer player drives the player's tank; only it feeds the inputs.
+  void UseAutopilot(std::uint32_t seed);
+  /// The computer player lets go: the inputs it held are released and every source feeds again.
+  void StopAutopilot();
+  bool AutopilotOn() const { return autopilot_.has_value(); }
+  /// Plays `file` back (checked with Fits); only it feeds the inputs. Seed the game's
+  /// generator with file.seed and start its stage, then call BeginBattle.
+  void Replay(ReplayFile file);
+  /// The scene's battle began before the next frame, with the game's generator seeded `seed`.
+  void BeginBattle(std::uint32_t seed);
+
+  /// The length of the next frame: the recorded one in a replay, else `measured`.
+  float NextFrameTime(float measured) const;
+  /// A replay played to its last frame, or the battle won or lost.
+  bool Finished() const;
+  bool Replaying() const { return replay_.has_value(); }
+  BattleSummary Summary() const;
+  const ReplayFile& Recording() const { return recording_; }
+
+ private:
+  void OnPhase(FramePhase phase);
+  void Feed();
+  void Capture();
+  bool BattleDecided() const;
+  static bool PausePopupShown();
+
+  Engine& engine_;
+  std::optional<Autopilot> autopilot_;
+  std::optional<ReplayFile> replay_;
+  std::size_t replayCursor_ = 0;
+  ReplayInputs fed_;
+  ReplayFile recording_;
+  bool recordingLive_ = false;
+  bool sawRunning_ = false;
+  bool running_ = false;
+  int battle_ = -1;
+  long frame_ = 0;  // frames of this battle begun
+  double startTime_ = 0;
+  bool pausedAtEnd_ = false;
+};
+
+}  // namespace bf

@@ -1,0 +1,97 @@
+#include "replay/level_page_demo.h"
+
+#include "battle/game_controller.h"
+#include "battle/game_data.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/engine.h"
+#include "replay/battle_session.h"
+#include "replay/battle_summary.h"
+#include "scene/demo_label.h"
+#include "services/analytics_client.h"
+#include "ui/focus_pause.h"
+#include "ui/game_board.h"
+#include "ui/level_page.h"
+#include "ui/ui_manager.h"
+
+namespace bf {
+
+LevelPageDemo::LevelPageDemo(Engine& engine, BattleSession& session, std::uint32_t seed)
+    : engine_(engine), session_(session), random_(seed) {}
+
+LevelPageDemo::~LevelPageDemo() {
+  if (running_ && Engine::Exists()) Stop();
+}
+
+bool LevelPageDemo::OnLevelPage() const {
+  const UiManager* ui = UiManager::Instance.Get();
+  return ui && ui->LevelPage && ui->LevelPage->GetObject().ActiveInHierarchy();
+}
+
+void LevelPageDemo::AfterFrame() {
+  if (running_) {
+    if (BattleSummary::OutcomeNow() != "running" || !GameController::Instance.Get()) Stop();
+    return;
+  }
+  if (!OnLevelPage() || session_.Replaying() || session_.AutopilotOn()) {
+    idle_ = 0;
+    return;
+  }
+  idle_ += engine_.clock.UnscaledDeltaTime();
+  if (idle_ >= kIdleSeconds) Start();
+}
+
+bool LevelPageDemo::OnUserInput() {
+  idle_ = 0;
+  if (!running_) return false;
+  Stop();
+  return true;
+}
+
+void LevelPageDemo::Start() {
+  UiManager* ui = UiManager::Instance.Get();
+  GameController* gc = GameController::Instance.Get();
+  if (!ui || !gc) return;
+  Preferences& prefs = engine_.prefs;
+  prefs.SuspendWrites();
+  // Quiet, and not counted: both switches go back with the preferences.
+  prefs.WriteInt("OnSound", 1);
+  prefs.WriteInt(AnalyticsClient::kRecordingKey, 0);
+  FocusPause::StopAllSounds();
+  const int stage = random_.Range(GameData::kFirstStage, GameData::kLastStage + 1);
+  session_.UseAutopilot(static_cast<std::uint32_t>(random_.Range(0, 0x7FFFFFFF)));
+  const int shownStage = GameData::State();
+  GameData::SetState(stage);
+  ui->OpenGamePage();
+  if (!gc->StartGame(true)) {
+    GameData::SetState(shownStage);
+    session_.StopAutopilot();
+    prefs.ResumeWrites();
+    ui->OpenLevelPage();
+    idle_ = 0;
+    return;
+  }
+  label_ = BuildDemoLabel(engine_.scene).GetHandle();
+  running_ = true;
+  LogInfo("demo", "playing stage " + std::to_string(stage));
+}
+
+void LevelPageDemo::Stop() {
+  if (!running_) return;
+  running_ = false;
+  idle_ = 0;
+  session_.StopAutopilot();
+  if (GameController* gc = GameController::Instance.Get()) gc->StopGame();
+  GameController::SetScore(0);
+  engine_.clock.SetTimeScale(1);
+  FocusPause::StopAllSounds();
+  if (UiManager* ui = UiManager::Instance.Get()) {
+    if (ui->Board) ui->Board->Close();
+    ui->OpenLevelPage();
+  }
+  if (Object* label = label_.Get()) engine_.scene.Destroy(*label);
+  label_ = {};
+  engine_.prefs.ResumeWrites();
+}
+
+}  // namespace bf

@@ -1,0 +1,50 @@
+#pragma once
+// The demo: after a while without input on the level page, the computer player plays a battle
+// on a random stage behind a "DEMO" sign, quietly, until a person does anything.
+
+#include <cstdint>
+
+#include "platform/core/handle.h"
+#include "platform/core/random.h"
+
+namespace bf {
+
+class BattleSession;
+class Engine;
+class Object;
+
+/// Lives beside the window's frame loop, with the session whose computer player it borrows.
+/// Nothing a demo does reaches the disk: the preferences are suspended for its length (which
+/// also keeps its sound off and its analytics unrecorded) and taken back as they were after.
+class LevelPageDemo {
+ public:
+  static constexpr float kIdleSeconds = 30;
+
+  LevelPageDemo(Engine& engine, BattleSession& session, std::uint32_t seed);
+  ~LevelPageDemo();
+  LevelPageDemo(const LevelPageDemo&) = delete;
+  LevelPageDemo& operator=(const LevelPageDemo&) = delete;
+
+  /// After each frame: counts idle time on the level page, starts a demo when it is due,
+  /// ends one whose battle is over.
+  void AfterFrame();
+  /// A key, a tap, a click or a pad button. True when it ended a demo: the input is spent
+  /// on that and goes no further.
+  bool OnUserInput();
+  bool Running() const { return running_; }
+  /// Ends a running demo: back to the level page as it was.
+  void Stop();
+
+ private:
+  void Start();
+  bool OnLevelPage() const;
+
+  Engine& engine_;
+  BattleSession& session_;
+  Random random_;
+  float idle_ = 0;
+  bool running_ = false;
+  Handle<Object> label_;
+};
+
+}  // namespace bf

@@ -1,0 +1,190 @@
+// Whole battles of the computer player, recorded and played back headless, and the game
+// binary's replay options end to end.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "battle/game_controller.h"
+#include "platform/core/static_resets.h"
+#include "platform/engine.h"
+#include "replay/autopilot_battle.h"
+#include "replay/battle_session.h"
+#include "replay/replay_file.h"
+#include "scene/game_scene.h"
+#include "ui/popup_page.h"
+#include "ui/ui_manager.h"
+
+namespace bf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AutopilotBattles : public ::testing::Test {
+ protected:
+  void SetUp() override { StaticResets::ResetAll(); }
+  void TearDown() override { StaticResets::ResetAll(); }
+};
+
+TEST_F(AutopilotBattles, ARecordedBattleReplaysToTheSameEnd) {
+  const struct {
+    int stage;
+    std::uint32_t seed;
+    float frameTime;
+  } cases[] = {{1, 1, 1.0f / 60}, {10, 2, 1.0f / 60}, {25, 3, 1.0f / 30}};
+  for (const auto& c : cases) {
+    const AutopilotBattle played = AutopilotBattle::Play(c.stage, c.seed, c.frameTime, 60);
+    ASSERT_GT(played.recording.frames, 60) << "stage " << c.stage;
+    // Through the text, as a file would carry it.
+    ReplayFile file;
+    std::string fault;
+    ASSERT_TRUE(ReplayFile::Parse(played.recording.Write(), file, fault)) << fault;
+    StaticResets::ResetAll();
+    const AutopilotBattle replayed = AutopilotBattle::Replay(file);
+    EXPECT_EQ(replayed.summary.Line(), played.summary.Line()) << "stage " << c.stage;
+    EXPECT_EQ(replayed.recording.frames, played.recording.frames) << "the same last frame";
+    EXPECT_EQ(replayed.recording.Write(), played.recording.Write()) << "the same inputs read";
+    EXPECT_GT(played.summary.kills + played.livesLost, 0) << "something happened";
+  }
+}
+
+TEST_F(AutopilotBattles, AReplayWithOneInputChangedEndsDifferently) {
+  const AutopilotBattle played = AutopilotBattle::Play(1, 1, 1.0f / 60, 60);
+  ReplayFile changed = played.recording;
+  // The first time the tank is sent somewhere, it goes the other way.
+  for (ReplayChange& change : changed.changes) {
+    if (change.inputs.horizontal != 0 || change.inputs.vertical != 0) {
+      change.inputs.horizontal = -change.inputs.horizontal;
+      change.inputs.vertical = -change.inputs.vertical;
+      break;
+    }
+  }
+  StaticResets::ResetAll();
+  const AutopilotBattle replayed = AutopilotBattle::Replay(changed);
+  EXPECT_NE(replayed.summary.Line(), played.summary.Line());
+}
+
+TEST_F(AutopilotBattles, APauseBetweenFramesIsRecordedAndReplayed) {
+  ReplayFile recording;
+  std::string line;
+  {
+    Engine engine;
+    engine.prefs.SuspendWrites();
+    BattleSession session(engine);
+    engine.random.Seed(5);
+    session.UseAutopilot(6);
+    ASSERT_TRUE(StartBattleScene(engine, 4));
+    session.BeginBattle(5);
+    auto frames = [&](int n) {
+      for (int i = 0; i < n && !session.Finished(); ++i) engine.Frame(1.0f / 60);
+    };
+    frames(400);
+    // As a click or the window losing focus would, between two frames.
+    GameController::Instance->ButtonPauseClick(nullptr);
+    frames(90);
+    UiManager::Instance->PopupPage->OnButtonResumeClick();
+    frames(600);
+    recording = session.Recording();
+    line = session.Summary().Line();
+  }
+  const std::string text = recording.Write();
+  EXPECT_NE(text.find(" Pause=1"), std::string::npos) << text;
+  EXPECT_NE(text.find(" Pause=2"), std::string::npos);
+  StaticResets::ResetAll();
+  const AutopilotBattle replayed = AutopilotBattle::Replay(recording);
+  EXPECT_EQ(replayed.summary.Line(), line);
+  EXPECT_EQ(replayed.recording.Write(), text);
+}
+
+TEST_F(AutopilotBattles, TheComputerPlayerWinsStageOneInMostSeeds) {
+  int won = 0;
+  std::string lines;
+  for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    StaticResets::ResetAll();
+    const AutopilotBattle b = AutopilotBattle::Play(1, seed);
+    won += b.summary.outcome == "won";
+    lines += b.summary.Line() + "\n";
+    EXPECT_NE(b.summary.outcome, "running") << "seed " << seed << " never ended";
+  }
+  EXPECT_GE(won, 7) << lines;
+}
+
+// The game binary: what a headless run prints, and the replays it refuses.
+class ReplayCommandLine : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("bf-replays-" + std::to_string(::getpid()));
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+
+  /// Runs the game with `args`; its stdout, stderr and exit status.
+  struct Run {
+    std::string out, err;
+    int status = -1;
+  };
+  Run Game(const std::string& args) {
+    const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
+    const std::string command = std::string(BRICKFIRE_BINARY_DIR) + "/brickfire --headless " +
+                                "--data-dir " + (dir / "data").string() + " " + args + " >" + out +
+                                " 2>" + err;
+    Run run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = Read(out);
+    run.err = Read(err);
+    return run;
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(ReplayCommandLine, ARecordedRunReplaysToTheSameResultLine) {
+  const std::string file = (dir / "battle.txt").string();
+  const Run recorded = Game("--stage 5 --seed 9 --autopilot --seconds 20 --record " + file);
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  ASSERT_EQ(recorded.out.rfind("result: stage=5 ", 0), 0u) << recorded.out;
+  EXPECT_EQ(std::count(recorded.out.begin(), recorded.out.end(), '\n'), 1) << recorded.out;
+  const Run replayed = Game("--replay " + file);
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, recorded.out);
+  EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json")) << "no person played: nothing stored";
+}
+
+TEST_F(ReplayCommandLine, ABadReplayIsRefusedWithOneLineNamingTheFault) {
+  const std::string good = (dir / "good.txt").string();
+  ASSERT_EQ(Game("--stage 2 --autopilot --seconds 3 --record " + good).status, 0);
+  std::string text = Read(good);
+  const auto write = [&](const char* name, const std::string& body) {
+    std::ofstream((dir / name).string()) << body;
+    return (dir / name).string();
+  };
+  std::string otherStage = text;
+  otherStage.replace(otherStage.find("stage 2"), 7, "stage 3");
+  std::string unknown = text;
+  unknown.replace(unknown.find(" Fire1="), 7, " Jump=");
+  const struct {
+    std::string file;
+    const char* names;
+  } cases[] = {
+      {write("truncated.txt", text.substr(0, text.size() / 2)), "truncated"},
+      {write("other-stage.txt", otherStage), "another map"},
+      {write("unknown.txt", unknown), "unknown input \"Jump\""},
+      {write("huge.txt", text + std::string(5 << 20, '\n')), "more than a replay's"},
+  };
+  for (const auto& c : cases) {
+    const Run run = Game("--replay " + c.file);
+    EXPECT_EQ(run.status, 1) << c.file;
+    EXPECT_NE(run.err.find(c.names), std::string::npos) << c.file << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
+}  // namespace
+}  // namespace bf

@@ -1,0 +1,191 @@
+// The demo on the level page and the pause when the window is left, driven through SDL events
+// as a person would drive them.
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "battle/game_controller.h"
+#include "battle/game_data.h"
+#include "platform/core/log.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_runner.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/ui/ui_pointer.h"
+#include "platform/ui/ui_text.h"
+#include "replay/battle_session.h"
+#include "replay/level_page_demo.h"
+#include "scene/game_art.h"
+#include "scene/game_scene.h"
+#include "services/analytics_client.h"
+#include "ui/focus_pause.h"
+#include "ui/game_page.h"
+#include "ui/level_page.h"
+#include "ui/popup_page.h"
+#include "ui/sound_controller.h"
+#include "ui/ui_manager.h"
+
+namespace bf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelPageDemoTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  LevelPageDemoTest() {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SetLogToStderr(false);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    engine.prefs.Open((dir / "prefs.json").string());
+    engine.app.SetDataDir(dir.string());
+    AnalyticsClient::Install(
+        std::make_unique<AnalyticsClient>(dir.string(), AnalyticsClient::Options{}));
+    BuildGameAtlas(engine.atlas);
+    input.SetSizes({1280, 720}, {1280, 720});
+    input.onUserInput = [this] { return demo.OnUserInput(); };
+    input.onFocusLost = [this] {
+      ++focusLosses;
+      demo.Stop();
+      FocusPause::OnFocusLost();
+    };
+  }
+  ~LevelPageDemoTest() override {
+    AnalyticsClient::Install(nullptr);
+    SetLogToStderr(true);
+    fs::remove_all(dir);
+  }
+
+  void Frames(double seconds) {
+    for (double t = 0; t < seconds; t += runner.FrameTime()) {
+      input.PollEvents();
+      runner.Step();
+      demo.AfterFrame();
+    }
+  }
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static SDL_Event Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  }
+  /// Every file of the data folder with its contents.
+  std::map<std::string, std::string> DataFolder() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+  }
+  bool Shown(const PageBase* page) const { return page && page->GetObject().ActiveInHierarchy(); }
+
+  fs::path dir = fs::temp_directory_path() / ("bf-demo-" + std::to_string(::getpid()));
+  Engine engine;
+  HeadlessRunner runner{engine};
+  BattleSession session{engine};
+  LevelPageDemo demo{engine, session, 7};
+  UiPointerRouter router{engine.scene};
+  SdlInput input{engine.input, router};
+  int focusLosses = 0;
+};
+
+TEST_F(LevelPageDemoTest, StartsAfterThirtyIdleSecondsEndsOnAnyInputAndWritesNothing) {
+  SDL_Event key{}, tap{}, pad{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  tap.type = SDL_FINGERDOWN;
+  tap.tfinger.x = tap.tfinger.y = 0.5f;
+  pad.type = SDL_CONTROLLERBUTTONDOWN;
+  pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  const struct {
+    const char* what;
+    SDL_Event event;
+  } enders[] = {{"a key", key}, {"a tap", tap}, {"a pad button", pad}};
+
+  ASSERT_TRUE(OpenGameScene(engine));
+  UiManager& ui = *UiManager::Instance;
+  const int stage = GameData::State();
+  for (const auto& ender : enders) {
+    SCOPED_TRACE(ender.what);
+    Frames(LevelPageDemo::kIdleSeconds - 1);
+    EXPECT_FALSE(demo.Running());
+    engine.prefs.Save();
+    const auto before = DataFolder();
+    Frames(2);
+    ASSERT_TRUE(demo.Running());
+    EXPECT_TRUE(Shown(ui.GamePage));
+    EXPECT_FALSE(Shown(ui.LevelPage));
+    const Object* label = engine.scene.Find("DemoLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->FindInChildren<UiText>()->text, "DEMO");
+    EXPECT_FALSE(SoundController::SoundOn()) << "quiet";
+    Frames(8);
+    EXPECT_TRUE(demo.Running());
+
+    Push(ender.event);
+    Frames(runner.FrameTime());
+    EXPECT_FALSE(demo.Running());
+    Frames(runner.FrameTime());
+    EXPECT_TRUE(Shown(ui.LevelPage)) << "the input ended the demo and pressed nothing";
+    EXPECT_FALSE(Shown(ui.GamePage));
+    EXPECT_EQ(engine.scene.Find("DemoLabel"), nullptr);
+    EXPECT_EQ(GameData::State(), stage);
+    EXPECT_FALSE(engine.prefs.WritesSuspended());
+    engine.prefs.Save();
+    EXPECT_EQ(DataFolder(), before) << "no progress, score, play count or analytics";
+  }
+}
+
+TEST_F(LevelPageDemoTest, LeavingTheWindowPausesABattleAndNotTheLevelPage) {
+  ASSERT_TRUE(OpenGameScene(engine));
+  UiManager& ui = *UiManager::Instance;
+  Frames(1);
+  Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  Frames(1);
+  EXPECT_EQ(focusLosses, 1);
+  EXPECT_TRUE(Shown(ui.LevelPage));
+  EXPECT_EQ(ui.PopupPage->Shown(), nullptr);
+  EXPECT_EQ(engine.clock.TimeScale(), 1);
+
+  const struct {
+    const char* what;
+    SDL_Event event;
+  } leaves[] = {{"focus lost", Window(SDL_WINDOWEVENT_FOCUS_LOST)},
+                {"minimised", Window(SDL_WINDOWEVENT_MINIMIZED)},
+                {"to the background", SDL_Event{SDL_APP_WILLENTERBACKGROUND}}};
+  GameController& gc = *GameController::Instance;
+  for (const auto& leave : leaves) {
+    SCOPED_TRACE(leave.what);
+    GameData::SetState(3);
+    ui.OpenGamePage();
+    ASSERT_TRUE(gc.StartGame(true));
+    Frames(2);
+    engine.prefs.WriteInt("OnSound", engine.prefs.ReadInt("OnSound") == 0 ? 1 : 0);
+    Push(leave.event);
+    Frames(1);
+    EXPECT_EQ(ui.PopupPage->Shown(), ui.PopupPage->PausePopup);
+    EXPECT_EQ(engine.clock.TimeScale(), 0);
+    EXPECT_FALSE(engine.prefs.IsDirty()) << "preferences on disk are current";
+    const double frozen = engine.clock.Time();
+    Frames(1);
+    EXPECT_EQ(engine.clock.Time(), frozen);
+    ui.PopupPage->OnButtonResumeClick();
+    gc.StopGame();
+    ui.OpenLevelPage();
+  }
+}
+
+}  // namespace
+}  // namespace bf
