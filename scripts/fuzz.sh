@@ -27,16 +27,21 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 mkdir -p build/fuzz/crashes build/fuzz/logs
-failed=()
+# Every target checked and seeded first, then run side by side, as many at once as there are
+# cores: nine targets of 30 s each would otherwise hold CI for five minutes.
 for target in "${targets[@]}"; do
-  source="fuzz/${target}_fuzz.cpp"
   if [ ! -x "$bin/${target}_fuzz" ]; then
     echo "fuzz: no target $target (fuzz/*_fuzz.cpp)" >&2
     exit 2
   fi
+done
+
+run_target() {
+  local target="$1"
+  local source="fuzz/${target}_fuzz.cpp"
   # Seeds: the files named on the target's "// fuzz-seeds:" line, copied fresh each run.
-  seeds="build/fuzz/seeds/$target"
-  corpus="build/fuzz/corpus/$target"
+  local seeds="build/fuzz/seeds/$target"
+  local corpus="build/fuzz/corpus/$target"
   rm -rf "$seeds"
   mkdir -p "$seeds" "$corpus"
   for pattern in $(sed -n 's|^// fuzz-seeds:||p' "$source"); do
@@ -44,7 +49,7 @@ for target in "${targets[@]}"; do
       [ -f "$file" ] && cp "$file" "$seeds/"
     done
   done
-  log="build/fuzz/logs/$target.log"
+  local log="build/fuzz/logs/$target.log"
   echo "fuzz: $target for ${seconds} s ($(ls "$seeds" | wc -l) seeds, $(ls "$corpus" | wc -l) in corpus)"
   # shellcheck disable=SC2086
   if "$bin/${target}_fuzz" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
@@ -54,8 +59,33 @@ for target in "${targets[@]}"; do
   else
     echo "fuzz: $target FAILED; see $log" >&2
     grep -E 'ERROR|SUMMARY|Test unit written' "$log" | head -5 >&2 || true
-    failed+=("$target")
+    return 1
   fi
+}
+
+jobs="${FUZZ_JOBS:-$(nproc)}"
+declare -A pids=()
+failed=()
+collect() {
+  local t
+  for t in "${!pids[@]}"; do
+    if ! kill -0 "${pids[$t]}" 2>/dev/null; then
+      wait "${pids[$t]}" || failed+=("$t")
+      unset "pids[$t]"
+    fi
+  done
+}
+for target in "${targets[@]}"; do
+  while [ ${#pids[@]} -ge "$jobs" ]; do
+    sleep 1
+    collect
+  done
+  run_target "$target" &
+  pids[$target]=$!
+done
+while [ ${#pids[@]} -gt 0 ]; do
+  sleep 1
+  collect
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: failed: ${failed[*]}" >&2
