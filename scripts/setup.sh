@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Brickfire needs on Debian 12 (only what is missing), then configures and builds
-# one CMake preset: scripts/setup.sh [debug|release|sanitize] [TARGET...] (default: everything)
+# one CMake preset: scripts/setup.sh [debug|release|sanitize|fuzz] [TARGET...] (default: everything)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
@@ -10,6 +10,8 @@ for t in "$@"; do targets+=(--target "$t"); done
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev nlohmann-json3-dev
           libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev appstream)
+# The fuzz targets need clang and its libFuzzer runtime.
+[ "$preset" != fuzz ] || packages+=(clang-14 libclang-rt-14-dev)
 # Box2D is only the yardstick of bench/physics_vs_box2d, built with the release preset.
 [ "$preset" = release ] && packages+=(libbox2d-dev)
 missing=()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "services/http_address.h"
@@ -18,6 +19,10 @@ bool ParseNumber(const std::string& text, double& out) {
   return errno == 0 && end && *end == '\0' && std::isfinite(out);
 }
 
+bool IsOption(const std::string& text) {
+  return text.starts_with("--") || text == "-h";
+}
+
 bool ParseInteger(const std::string& text, long long min, long long max, long long& out) {
   if (text.empty()) return false;
   errno = 0;
@@ -26,13 +31,20 @@ bool ParseInteger(const std::string& text, long long min, long long max, long lo
   return errno == 0 && end && *end == '\0' && out >= min && out <= max;
 }
 
+std::string FormatSeconds(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
   return "usage: brickfire [options]\n"
          "  --headless          no window, no sound card; fixed frame time, as fast as it can\n"
          "  --frame-time S      the fixed frame time of a headless run (default 1/60 s)\n"
-         "  --seconds S         stop after S seconds of game time\n"
+         "  --seconds S         stop after S seconds of game time (a headless run needs it or\n"
+         "                      --screenshot)\n"
          "  --screenshot FILE   render the frame at --at seconds to a PNG and stop (headless)\n"
          "  --at S              when to take the screenshot (game time, default 0)\n"
          "  --stage N           start a battle on stage N at once (1 to 100)\n"
@@ -53,7 +65,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
+      // "--screenshot --headless" must not write a file named "--headless".
+      if (i + 1 >= args.size() || IsOption(args[i + 1])) {
         error = a + " needs a value";
         return false;
       }
@@ -69,8 +82,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       help = true;
     } else if (a == "--frame-time") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, d) || d <= 0 || d > 1) {
-        error = "--frame-time: \"" + v + "\" is not a number of seconds above 0 and up to 1";
+      if (!ParseNumber(v, d) || d < kMinFrameTime || d > 1) {
+        error = "--frame-time: \"" + v + "\" is not a number of seconds from " +
+                FormatSeconds(kMinFrameTime) + " to 1";
         return false;
       }
       frameTime = static_cast<float>(d);
@@ -80,7 +94,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = a + ": \"" + v + "\" is not a number of seconds from 0";
         return false;
       }
-      (a == "--seconds" ? seconds : at) = d;
+      if (a == "--seconds") {
+        seconds = d;
+        secondsGiven = true;
+      } else {
+        at = d;
+      }
     } else if (a == "--screenshot") {
       if (!value(screenshot)) return false;
       if (screenshot.empty()) {
@@ -139,6 +158,25 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     error =
         "--replay brings its own stage, seed and inputs; leave out --stage, --seed and "
         "--autopilot";
+    return false;
+  }
+  return CheckRunLength(error);
+}
+
+bool CommandLine::CheckRunLength(std::string& error) const {
+  if (help || !(headless || !screenshot.empty())) return true;
+  // The screenshot ends a run at --at and a replay at its last frame, else --seconds must.
+  if (screenshot.empty() && !secondsGiven) {
+    if (!replay.empty()) return true;
+    error =
+        "--headless needs --seconds S, --screenshot FILE or --replay FILE, else it would "
+        "never end";
+    return false;
+  }
+  const double length = !screenshot.empty() ? at : seconds;
+  if (length / frameTime > kMaxFrames) {
+    error = FormatSeconds(length) + " s at " + FormatSeconds(frameTime) +
+            " s a frame is more than " + FormatSeconds(kMaxFrames) + " frames";
     return false;
   }
   return true;

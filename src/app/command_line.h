@@ -11,7 +11,8 @@ namespace bf {
 struct CommandLine {
   bool headless = false;
   float frameTime = 1.0f / 60.0f;
-  double seconds = 0;  ///< 0: no limit
+  double seconds = 0;         ///< with secondsGiven: stop after this much game time
+  bool secondsGiven = false;  ///< --seconds 0 runs no frame
   std::string screenshot;
   double at = 0;
   int stage = 0;  ///< 0: none asked
@@ -25,10 +26,19 @@ struct CommandLine {
   bool autopilot = false;
   bool help = false;
 
-  /// Parses argv[1..]. On a bad option or value returns false with one line in `error`.
+  /// A headless run longer than this many frames is refused as a typo, not a plan.
+  static constexpr double kMaxFrames = 1e8;
+  /// Below this the frame time is a typo too (and float would round it away).
+  static constexpr double kMinFrameTime = 0.0005;
+
+  /// Parses argv[1..]. On a bad option or value, or a headless run that would not end, returns
+  /// false with one line in `error`.
   bool Parse(const std::vector<std::string>& args, std::string& error);
   /// The options, one line each.
   static const char* Usage();
+
+ private:
+  bool CheckRunLength(std::string& error) const;
 };
 
 }  // namespace bf

@@ -64,6 +64,8 @@ int RunHeadless(bf::Engine& engine, bf::BattleSession& session, const bf::Comman
                            " s: " + options.screenshot);
     return 0;
   }
+  // The command line refuses a headless run without an end; --seconds 0 runs no frame.
+  if (options.secondsGiven && options.seconds == 0) return 0;
   bf::BattleRun::RunHeadless(engine, session, options);
   return 0;
 }

@@ -45,6 +45,10 @@ bool MapJson::Parse(std::string_view text, nlohmann::json& out, std::string& fau
   } catch (const nlohmann::json::parse_error& e) {
     fault = "broken JSON near byte " + std::to_string(e.byte);
     return false;
+  } catch (const nlohmann::json::exception& e) {
+    // A number out of the double range ("-1e999") is an out_of_range, not a parse_error.
+    fault = std::string("unreadable JSON: ") + e.what();
+    return false;
   }
   if (!root.is_object()) {
     fault = "the JSON is not an object";

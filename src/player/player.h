@@ -40,7 +40,7 @@ class Player : public BasicPlayerMove {
   SpriteAnimator* _ani = nullptr;
 
  private:
-  float _speed = 0.1f;
+  [[maybe_unused]] float _speed = 0.1f;  // a field of the tank that nothing reads
   bool _canMove = true;
 
  public:

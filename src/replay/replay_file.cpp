@@ -192,6 +192,7 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& faul
     if (line.empty()) continue;
     if (ended) return fail("text after the end line");
     const std::vector<std::string_view> words = Words(line);
+    if (words.empty()) continue;  // a line of blanks, as an empty one
     const std::string_view key = words.front();
     long long n = 0;
     bool header = false;

@@ -10,9 +10,11 @@ namespace {
 
 constexpr const char* kTag = "config-server";
 
+}  // namespace
+
 // Nested values are refused anyway; the guard keeps a deep text from costing anything.
-std::optional<std::map<std::string, std::string, std::less<>>> ParseValues(const std::string& body,
-                                                                           std::string* error) {
+std::optional<HttpRemoteConfig::Values> HttpRemoteConfig::ParseValues(const std::string& body,
+                                                                      std::string* error) {
   using Json = nlohmann::json;
   bool tooDeep = false;
   const Json::parser_callback_t guard = [&tooDeep](int depth, Json::parse_event_t, Json&) {
@@ -24,7 +26,7 @@ std::optional<std::map<std::string, std::string, std::less<>>> ParseValues(const
     *error = "the answer is not a JSON object";
     return std::nullopt;
   }
-  std::map<std::string, std::string, std::less<>> values;
+  Values values;
   for (const auto& [key, value] : json.items()) {
     if (!value.is_string()) {
       *error = "the value of \"" + key.substr(0, 64) + "\" is not a text";
@@ -34,8 +36,6 @@ std::optional<std::map<std::string, std::string, std::less<>>> ParseValues(const
   }
   return values;
 }
-
-}  // namespace
 
 HttpRemoteConfig::HttpRemoteConfig(std::string url, HttpLimits limits)
     : url_(std::move(url)), limits_(limits) {

@@ -37,8 +37,11 @@ class HttpRemoteConfig : public RemoteConfig {
   /// True while a fetch has been asked for and its answer has not reached the main thread.
   bool FetchInFlight() const { return inFlight_; }
 
- private:
   using Values = std::map<std::string, std::string, std::less<>>;
+  /// The server's answer: one JSON object of key -> text, or nothing and `error` says why.
+  static std::optional<Values> ParseValues(const std::string& body, std::string* error);
+
+ private:
   void Run();
   void Finish(const HttpAnswer& answer);
   void Complete(FetchOutcome outcome);

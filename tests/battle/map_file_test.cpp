@@ -1,6 +1,10 @@
 // Bad map files: one log line naming the file and the fault, and nothing built.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "battle/map_file.h"
 #include "battle_fixture.h"
@@ -27,6 +31,15 @@ std::string Nested(int depth) {
 
 class BadMap : public BattleFixture {};
 
+// The real first stage with one layer's opacity out of the double range.
+std::string RealMapWithHugeOpacity() {
+  std::ifstream in(std::string(BRICKFIRE_SOURCE_DIR) + "/assets/Maps/Map1.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t at = text.find("\"opacity\":1");
+  if (at != std::string::npos) text.replace(at, 11, "\"opacity\":1e400");
+  return text;
+}
+
 TEST_F(BadMap, EveryFaultIsOneLineAndNoBattle) {
   const std::string goodTerrain = Layer("Terrain", DataText(Grid().Picture(10, 10, 9).codes));
   const std::string full = Zeros(56 * 56);
@@ -38,6 +51,8 @@ TEST_F(BadMap, EveryFaultIsOneLineAndNoBattle) {
       {"missing file", "", "no such map"},
       {"broken JSON", "{\"height\":56,", "broken JSON"},
       {"not an object", "[1,2]", "not an object"},
+      {"number below the double range", "-1e999", "unreadable JSON"},
+      {"opacity above the double range", RealMapWithHugeOpacity(), "unreadable JSON"},
       {"no height", "{\"width\":56,\"layers\":[]}", "no \"height\""},
       {"no width", "{\"height\":56,\"layers\":[]}", "no \"width\""},
       {"no layers", "{\"height\":56,\"width\":56}", "no \"layers\""},
@@ -97,6 +112,16 @@ TEST_F(BadMap, EveryFaultIsOneLineAndNoBattle) {
     EXPECT_EQ(controller->GameState, -10);
     EXPECT_FALSE(controller->IngameObjects->ActiveSelf() && gameMap->ChildCount() > 0);
   }
+}
+
+TEST_F(BadMap, AFifoIsRefusedNotWaitedOn) {
+  const std::string fifo = (assets / "Maps" / "Map1.json").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  GameData::SetState(1);
+  LogCapture log;
+  EXPECT_FALSE(controller->StartGame(true));
+  EXPECT_TRUE(log.Contains("Maps/Map1: not a regular file; no battle on this map"))
+      << (log.Lines().empty() ? "" : log.Lines()[0]);
 }
 
 TEST_F(BadMap, AFailedReadKeepsTheMapOfTheLastBattle) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 
 #include "e2e/example_fixture.h"
 #include "platform/render/world_view.h"
@@ -93,13 +94,33 @@ TEST_F(ExampleScenes, TheCommandLineScreenshotIsAPng) {
 }
 
 TEST_F(ExampleScenes, BadCommandLinesAreOneLineAndStatusTwo) {
-  const char* bad[] = {"--stage 0",       "--stage 101", "--stage x",
-                       "--frame-time -1", "--nope",      "--seconds"};
+  const char* bad[] = {
+      "--stage 0", "--stage 101", "--stage x", "--frame-time -1", "--nope", "--seconds",
+      // Runs that would never end, or end only after an absurd number of frames.
+      "--headless", "--headless --seconds 1e6 --frame-time 0.001",
+      "--headless --seconds 1 --frame-time 1e-300", "--headless --seconds 1 --frame-time 0.0004",
+      // A value that is an option is a missing value, not a file named "--headless".
+      "--screenshot --headless", "--headless --seconds --frame-time 0.01"};
   for (const char* args : bad) {
     const std::string command =
         std::string(BRICKFIRE_BINARY_DIR) + "/brickfire " + args + " 2>/dev/null";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args;
+  }
+  EXPECT_FALSE(std::filesystem::exists("--headless"));
+}
+
+TEST_F(ExampleScenes, EndsOfHeadlessRunsAreKept) {
+  const std::string run = std::string(BRICKFIRE_BINARY_DIR) + "/brickfire --data-dir " +
+                          BRICKFIRE_BINARY_DIR + "/e2e_data ";
+  auto status = [&](const std::string& args) {
+    const int s = std::system((run + args + " 2>/dev/null").c_str());
+    return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  };
+  EXPECT_EQ(status("--headless --seconds 0"), 0);
+  EXPECT_EQ(status("--headless --seconds 1 --frame-time 0.0005"), 0);
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_NE(status("--screenshot /dev/full"), 0);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,67 @@ TEST_F(Prefs, ASecondCorruptFileDoesNotOverwriteTheFirstBadCopy) {
   };
   EXPECT_EQ(text(file + ".corrupt"), "{first");
   EXPECT_EQ(text(file + ".corrupt-2"), "{second");
+}
+
+TEST_F(Prefs, TheHundredthCorruptFileKeepsTheNewestCopiesAndOverwritesNone) {
+  auto text = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::ofstream(file + ".corrupt-99") << "{99";
+  Write("{100");
+  {
+    test::LogCapture log;
+    Preferences().Open(file);
+    EXPECT_TRUE(log.Contains("kept it as " + file + ".corrupt-100 (the newest 5 bad copies"));
+  }
+  EXPECT_EQ(text(file + ".corrupt-99"), "{99");
+  EXPECT_EQ(text(file + ".corrupt-100"), "{100");
+  for (int n = 101; n <= 106; ++n) {
+    test::LogCapture log;
+    std::string body = "{";  // appended: GCC 12 at -O2 warns on "{" + string for nothing
+    body += std::to_string(n);
+    Write(body);
+    Preferences().Open(file);
+  }
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    kept += entry.path().filename().string().starts_with("prefs.json.corrupt");
+  }
+  EXPECT_EQ(kept, Preferences::kKeptCorruptCopies);
+  EXPECT_FALSE(fs::exists(file + ".corrupt-101"));
+  EXPECT_EQ(text(file + ".corrupt-102"), "{102");
+  EXPECT_EQ(text(file + ".corrupt-106"), "{106");
+}
+
+TEST_F(Prefs, AFifoIsNotWaitedOnNorReplaced) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  test::LogCapture log;
+  Preferences p;
+  p.Open(file);  // would block forever on a blocking open
+  EXPECT_TRUE(log.Contains("not a regular file; using defaults and saving nothing"));
+  p.WriteInt("HighScore", 5);
+  EXPECT_TRUE(p.Save());
+  EXPECT_TRUE(fs::is_fifo(file));
+}
+
+TEST_F(Prefs, TemporariesOfSavesCutShortAreRemovedAtOpen) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const fs::path dead = dir / (".prefs.json.tmp" + std::to_string(child));
+  const fs::path own = dir / (".prefs.json.tmp" + std::to_string(::getpid()));
+  const fs::path live = dir / (".prefs.json.tmp" + std::to_string(::getppid()));
+  const fs::path other = dir / ".prefs.json.tmpx1";
+  for (const fs::path& p : {dead, own, live, other}) std::ofstream(p) << "{";
+  test::LogCapture log;
+  Preferences().Open(file);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_FALSE(fs::exists(own));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(log.Contains("removed 2 temporary"));
 }
 
 TEST_F(Prefs, FailedWriteIsReportedAndLeavesTheOldFile) {

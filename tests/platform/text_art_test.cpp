@@ -169,6 +169,17 @@ TEST_F(TextArtTest, BrokenFilesNameFileLineAndFaultAndKeepNothing) {
       {"palette test\nimage A 1 1\na\nanimation X 0.1 bounce A\n", "bad.txt:4:", "loop, once"},
       {"palette test\nimage A 1 1\na\nanimation X -1 loop A\n", "bad.txt:4:", "above 0"},
       {"palette test\nsprite A 1 1\n", "bad.txt:2:", "unknown directive"},
+      // Sizes and offsets near the int limits are checked without wrapping.
+      {"palette test\nimage A 2 2\naa\naa\nimage B from A crop 2147483647 0 2 2\n",
+       "bad.txt:5:", "leaves"},
+      {"palette test\nimage A 2 2\naa\naa\nimage B from A repeat 1073741824 1\n",
+       "bad.txt:5:", "repeat"},
+      {"palette test\nimage A 2 2\naa\naa\nimage B from A slice 4 4 1073741824\n",
+       "bad.txt:5:", "slice"},
+      {"palette test\nimage A 3 3\naaa\naaa\naaa\nimage B from A slice 0 0 0\n",
+       "bad.txt:6:", "slice"},
+      {"palette test\nimage A 1 1\na\nanimation X nan loop A\n", "bad.txt:4:", "above 0"},
+      {"palette test\nimage A 1 1 pivot inf 0\na\n", "bad.txt:2:", "pivot needs"},
   };
   for (const BrokenCase& c : cases) {
     TextArt fresh;
@@ -180,6 +191,20 @@ TEST_F(TextArtTest, BrokenFilesNameFileLineAndFaultAndKeepNothing) {
     EXPECT_TRUE(fresh.Images().empty()) << c.text;
     EXPECT_TRUE(fresh.Animations().empty()) << c.text;
   }
+}
+
+TEST_F(TextArtTest, OverAtOffsetsNearTheIntLimitsPaintsOnlyTheOverlap) {
+  std::string error;
+  ASSERT_TRUE(
+      art.Parse("palette test\n"
+                "image A 2 2\nab\nba\n"
+                "image C 1 1\nc\n"
+                "image Far from A over C 2147483647 2147483647 over C -2147483648 0\n"
+                "image Edge from A over C 1 -1 over C 1 1\n",
+                "over.txt", &error))
+      << error;
+  EXPECT_EQ(Pixels("Far"), "abba");
+  EXPECT_EQ(Pixels("Edge"), "abbc");
 }
 
 TEST_F(TextArtTest, ArtTooLargeInAllIsRefused) {

@@ -89,6 +89,14 @@ TEST(ReplayFile, EveryFaultIsOneLineNamingIt) {
   }
 }
 
+TEST(ReplayFile, ALineOfBlanksReadsAsAnEmptyLine) {
+  std::string text = Sample().Write();
+  text.insert(text.find('\n') + 1, "        \n");
+  ReplayFile back;
+  std::string fault;
+  EXPECT_TRUE(ReplayFile::Parse(text, back, fault)) << fault;
+}
+
 TEST(ReplayFile, AHugeFileIsRefusedBeforeItIsRead) {
   const fs::path path = fs::temp_directory_path() / ("bf-replay-" + std::to_string(::getpid()));
   { std::ofstream out(path); }

@@ -1,13 +1,16 @@
 #include "platform/core/preferences.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,18 +34,20 @@ void Preferences::Open(std::string path) {
   values_.clear();
   dirty_ = false;
   if (path_.empty()) return;
+  RemoveStaleTemporaries();
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return;  // first run: defaults
   std::string error;
   auto text = ReadFileText(path_, kMaxFileBytes, &error);
   if (text && Parse(*text, &error)) return;
   values_.clear();
-  // An earlier bad copy is never overwritten.
-  std::string aside = path_ + ".corrupt";
-  for (int n = 2; std::filesystem::exists(aside, ec) && n < 100; ++n) {
-    aside = path_ + ".corrupt-" + std::to_string(n);
+  if (!text && std::filesystem::exists(path_, ec) && !std::filesystem::is_regular_file(path_, ec)) {
+    // A FIFO or a folder is not ours to move aside or replace.
+    LogError("prefs", path_ + ": " + error + "; using defaults and saving nothing this run");
+    path_.clear();
+    return;
   }
-  std::filesystem::rename(path_, aside, ec);
+  const std::string aside = KeepCorruptCopy(ec);
   if (ec) {
     // Saving would overwrite the only copy: keep this run's values in memory instead.
     LogError("prefs", path_ + ": " + error + "; could not keep it aside (" + ec.message() +
@@ -50,7 +55,77 @@ void Preferences::Open(std::string path) {
     path_.clear();
     return;
   }
-  LogWarning("prefs", path_ + ": " + error + "; kept it as " + aside + " and using defaults");
+  LogWarning("prefs", path_ + ": " + error + "; kept it as " + aside + " (the newest " +
+                          std::to_string(kKeptCorruptCopies) +
+                          " bad copies are kept) and using defaults");
+}
+
+std::string Preferences::KeepCorruptCopy(std::error_code& ec) const {
+  // Copies are numbered upwards ("<file>.corrupt" is the first), so a kept copy is never
+  // overwritten; the oldest beyond the kept few are removed.
+  const std::filesystem::path target(path_);
+  const std::string prefix = target.filename().string() + ".corrupt";
+  std::vector<long long> numbers;
+  std::filesystem::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name == prefix) {
+      numbers.push_back(1);
+    } else if (name.starts_with(prefix + "-")) {
+      const std::string digits = name.substr(prefix.size() + 1);
+      if (digits.empty() || digits.size() > 15 ||
+          digits.find_first_not_of("0123456789") != std::string::npos) {
+        continue;
+      }
+      numbers.push_back(std::stoll(digits));
+    }
+  }
+  if (ec) return {};
+  std::sort(numbers.begin(), numbers.end());
+  auto nameOf = [&](long long n) {
+    return n == 1 ? path_ + ".corrupt" : path_ + ".corrupt-" + std::to_string(n);
+  };
+  const long long next = numbers.empty() ? 1 : numbers.back() + 1;
+  const std::string aside = nameOf(next);
+  std::filesystem::rename(path_, aside, ec);
+  if (ec) return {};
+  const std::size_t keepOld = static_cast<std::size_t>(kKeptCorruptCopies - 1);
+  std::error_code ignored;
+  for (std::size_t i = 0; i + keepOld < numbers.size(); ++i) {
+    std::filesystem::remove(nameOf(numbers[i]), ignored);
+  }
+  return aside;
+}
+
+void Preferences::RemoveStaleTemporaries() const {
+  // A save killed between writing and renaming leaves ".<file>.tmp<pid>"; the pid says
+  // whether its writer may still be running.
+  const std::filesystem::path target(path_);
+  std::filesystem::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string prefix = "." + target.filename().string() + ".tmp";
+  std::error_code ec;
+  std::vector<std::filesystem::path> stale;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    std::error_code typeError;
+    if (!entry.is_regular_file(typeError) || entry.is_symlink(typeError)) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    const bool writerGone = pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+    if (writerGone) stale.push_back(entry.path());
+  }
+  for (const auto& file : stale) std::filesystem::remove(file, ec);
+  if (!stale.empty()) {
+    LogInfo("prefs", "removed " + std::to_string(stale.size()) +
+                         " temporary file(s) left by saves that were cut short");
+  }
 }
 
 bool Preferences::Parse(const std::string& text, std::string* error) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 
 namespace bf {
@@ -11,9 +12,13 @@ namespace bf {
 /// Reads the file once at Open; every change marks it dirty and the engine saves at the end of
 /// the frame. Saving writes a temporary file beside it and renames it over the old one, so a
 /// crash leaves the old or the new file, never a torn one. A corrupt file is kept aside (as
-/// "<file>.corrupt") and the defaults are used; a failed write leaves the old file as it was.
+/// "<file>.corrupt", then "<file>.corrupt-2" and up; the newest kKeptCorruptCopies stay) and the
+/// defaults are used; a failed write leaves the old file as it was. Only a regular file is
+/// read, and temporaries of saves cut short are removed at Open.
 class Preferences {
  public:
+  static constexpr int kKeptCorruptCopies = 5;
+
   /// Uses the file at `path`; an empty path keeps the values in memory only.
   void Open(std::string path);
   const std::string& Path() const { return path_; }
@@ -51,6 +56,8 @@ class Preferences {
  private:
   using Value = std::variant<int, std::string>;
   bool Parse(const std::string& text, std::string* error);
+  std::string KeepCorruptCopy(std::error_code& ec) const;
+  void RemoveStaleTemporaries() const;
 
   std::string path_;
   std::map<std::string, Value, std::less<>> values_;

@@ -1,5 +1,9 @@
 #include "platform/core/resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,8 +73,21 @@ std::optional<std::string> AssetPath(std::string_view relative) {
 
 std::optional<std::string> ReadFileText(const std::string& path, std::size_t maxBytes,
                                         std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // Non-blocking, so that opening a FIFO cannot hang; only regular files are read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = "cannot open the file";
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    if (error) *error = "not a regular file";
+    return std::nullopt;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
   if (!f) {
+    ::close(fd);
     if (error) *error = "cannot open the file";
     return std::nullopt;
   }

@@ -65,8 +65,20 @@ bool SavePngFile(const Image& image, const std::string& path) {
     LogError("screenshot", std::string("cannot wrap the picture: ") + SDL_GetError());
     return false;
   }
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  // The file is closed here, not by IMG_SavePNG: that close flushes the last bytes, and on a
+  // full disk it is the one that fails while IMG_SavePNG would ignore it.
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+  if (!file) {
+    LogError("screenshot", path + ": cannot write the PNG: " + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  bool ok = IMG_SavePNG_RW(surface, file, 0) == 0;
   if (!ok) LogError("screenshot", path + ": cannot write the PNG: " + IMG_GetError());
+  if (SDL_RWclose(file) != 0 && ok) {
+    LogError("screenshot", path + ": cannot write the PNG: " + SDL_GetError());
+    ok = false;
+  }
   SDL_FreeSurface(surface);
   return ok;
 }
