@@ -37,11 +37,7 @@ AnalyticsUploader::~AnalyticsUploader() {
     stop_ = true;
   }
   wake_.notify_all();
-  for (int i = 0; i < 1000 && worker_.joinable() && !workerDone_; ++i) {
-    caller_.Cancel();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  if (worker_.joinable()) worker_.join();
+  caller_.CancelAndJoin(worker_, workerDone_);
   if (address_) SaveOutbox();
 }
 

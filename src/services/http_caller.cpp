@@ -149,6 +149,14 @@ void HttpCaller::Cancel() {
   if (active_) active_->stop();
 }
 
+void HttpCaller::CancelAndJoin(std::thread& worker, const std::atomic<bool>& workerDone) {
+  for (int i = 0; i < 1000 && worker.joinable() && !workerDone; ++i) {
+    Cancel();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (worker.joinable()) worker.join();
+}
+
 long RetryAfterSeconds(const std::string& value, std::chrono::system_clock::time_point now) {
   if (value.empty() || value.size() > 64) return -1;
   bool digits = true;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "services/http_address.h"
 
@@ -46,6 +47,9 @@ class HttpCaller {
                   const std::string& contentType, const HttpLimits& limits);
   void Cancel();
   bool Canceled() const { return canceled_; }
+  /// Cancels until `worker` has left its request, then joins it: a cancel that lands before
+  /// the request has its socket cuts nothing. Bounded, in case a name lookup holds it.
+  void CancelAndJoin(std::thread& worker, const std::atomic<bool>& workerDone);
 
  private:
   std::mutex mutex_;

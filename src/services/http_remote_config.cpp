@@ -48,13 +48,7 @@ HttpRemoteConfig::~HttpRemoteConfig() {
     stop_ = true;
   }
   wake_.notify_all();
-  // A cancel that lands before the request has its socket cuts nothing: repeat it until the
-  // worker has left (bounded, in case a name lookup holds it).
-  for (int i = 0; i < 1000 && worker_.joinable() && !workerDone_; ++i) {
-    caller_.Cancel();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  if (worker_.joinable()) worker_.join();
+  caller_.CancelAndJoin(worker_, workerDone_);
 }
 
 void HttpRemoteConfig::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
