@@ -11,11 +11,14 @@ void Castle::OnEnable() {
 }
 
 void Castle::Gameover() {
+  // A shell during an opening cannot end that battle, so it must not leave the ruin drawn.
+  const GameController* controller = GameController::Instance.Get();
+  if (controller && controller->Opening()) return;
   if (auto* renderer = GetObject().Get<SpriteRenderer>()) {
     if (renderer->sprite != ImgDie) whole_ = renderer->sprite;
     renderer->sprite = ImgDie;
   }
-  if (GameController* controller = GameController::Instance.Get()) controller->GameOver();
+  if (GameController* gc = GameController::Instance.Get()) gc->GameOver();
 }
 
 }  // namespace bf

@@ -117,9 +117,12 @@ bool GameController::StartGame(bool isReset) {
     Player1->Life = 3;
     Player1->Level = 1;
     Player1->HasGun = false;
+    // A level-1 tank must not keep the look of the level it had.
+    Player1->ChangeAnimation();
   }
   SetScore(0);
   Scores.fill(0);
+  Gifts = 0;
   SetText(TxtScore, Score());
   SetText(TxtHighScore, GetHighScore());
   SetText(TxtLevel, stage);
@@ -134,6 +137,7 @@ bool GameController::StartGame(bool isReset) {
     Player1->ResetBullets();
   }
   if (SoundController* sound = links::Sound()) sound->PlayStartSound();
+  opening_ = true;
 
   TweenManager& tweens = GetTweens();
   if (TxtLevelRect) {
@@ -172,6 +176,7 @@ bool GameController::StartGame(bool isReset) {
 }
 
 void GameController::OpeningEnded() {
+  opening_ = false;
   links::ShowBanner(false);
   GameState = 0;
   LevelManager* levels = links::Levels();
@@ -183,6 +188,7 @@ void GameController::OpeningEnded() {
 
 void GameController::StopGame() {
   ++battle_;
+  opening_ = false;
   // First, while the castle stones of this map are still its own.
   EndPowerUps();
   GamePool::DespawnAll();
@@ -197,7 +203,8 @@ void GameController::StopGame() {
 }
 
 void GameController::GameOver() {
-  if (GameState != 0) return;
+  // After a restart GameState is still 0 during the opening: that is not a running battle.
+  if (GameState != 0 || opening_) return;
   if (Player1) {
     Player1->SetEnabled(false);
     Player1->CanAttack = false;
@@ -208,7 +215,7 @@ void GameController::GameOver() {
 }
 
 void GameController::LevelComplete() {
-  if (GameState != 0) return;
+  if (GameState != 0 || opening_) return;
   Preferences& prefs = GetPrefs();
   prefs.WriteInt("Save", 1);
   if (Player1) {

@@ -172,6 +172,11 @@ class GameController : public ManualSingleton<GameController> {
 
   /// Which battle this is: every StopGame moves it on, so late work can tell it is stale.
   int Battle() const { return battle_; }
+  /// From StartGame until its doors have opened: GameState still holds the last battle's
+  /// value, so nothing may end this battle yet and the tank holds its fire.
+  bool Opening() const { return opening_; }
+  /// Power-ups taken in this battle; reset with Scores, added up by the stage score board.
+  int Gifts = 0;
 
  private:
   void CheckMapParts() const;
@@ -185,6 +190,7 @@ class GameController : public ManualSingleton<GameController> {
   std::string mapCacheDir_;
   // Bumped by every stop, so a popup waiting for an old battle never opens.
   int battle_ = 0;
+  bool opening_ = false;
 };
 
 }  // namespace bf

@@ -119,6 +119,7 @@ void Player::OnContactBegin(BoxShape& other) {
       view->SetInfor(GetObject().Position().xy(), kGiftPoints);
   }
   _numGiftCollect += 1;
+  gc->Gifts += 1;
   const Gift* gift = item.Get<Gift>();
   switch (gift ? gift->IdGift : -1) {
     case 0:
@@ -255,6 +256,9 @@ void Player::BlinkRock() {
 void Player::Fire() {
   GameController* gc = GameController::Instance.Get();
   if (!CanAttack && (!gc || gc->GameState < 0)) return;
+  // The press that started the battle, or any during its opening, is no shot: it would break
+  // the field before the battle runs, or reach the castle.
+  if (gc && gc->Opening()) return;
   holdTime = 0;
   if (NumBullet < 1) return;
   _attack = true;

@@ -40,14 +40,15 @@ BattleSummary BattleSummary::Of(double startTime) {
   s.kills = std::accumulate(gc->Scores.begin(), gc->Scores.end(), 0);
   if (const Player* player = gc->Player1) {
     s.lives = player->Life;
-    s.gifts = player->_numGiftCollect;
+    s.gifts = gc->Gifts;
   }
   return s;
 }
 
 std::string BattleSummary::OutcomeNow() {
   const GameController* gc = GameController::Instance.Get();
-  if (!gc) return "running";
+  // A new battle's opening still shows the last one's GameState.
+  if (!gc || gc->Opening()) return "running";
   if (gc->GameState == 1) return "won";
   if (gc->GameState == 2) return "lost";
   // Declining the revive offer goes straight to the game-over popup.

@@ -88,7 +88,7 @@ void GameBoard::Repeat() {
   index += 1;
   count = 0;
   if (index < 4) return;
-  if (controller->Player1) PlayerScore += controller->Player1->_numGiftCollect * kGiftPoints;
+  PlayerScore += controller->Gifts * kGiftPoints;
   SetText(PScore, PlayerScore);
   Preferences& prefs = GetPrefs();
   if (prefs.ReadInt(kHiScoreKey, 0) < PlayerScore) {

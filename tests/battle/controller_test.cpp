@@ -4,6 +4,7 @@
 
 #include "battle/castle.h"
 #include "battle_fixture.h"
+#include "platform/render/sprite_animator.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
@@ -150,9 +151,11 @@ TEST_F(Battle, ResetDecidesWhetherTheTankStartsAfresh) {
     player->Life = 2;
     player->Level = 3;
     player->HasGun = true;
+    player->ChangeAnimation();
     ASSERT_TRUE(controller->StartGame(c.isReset));
     EXPECT_EQ(player->Life, c.life);
     EXPECT_EQ(player->Level, c.level);
+    EXPECT_EQ(player->_ani->State(), "Tank1-" + std::to_string(c.level)) << "drawn as before";
     EXPECT_EQ(player->HasGun, c.gun);
     EXPECT_EQ(controller->LifeView->text, std::to_string(c.life));
     controller->StopGame();
@@ -164,7 +167,9 @@ TEST_F(Battle, StartShowsTheHudAndPlacesTheShieldedTank) {
   GameController::SetScore(900);
   GameController::CanRerive = false;
   GameController::IsGameover = true;
+  controller->Gifts = 2;  // the board of the next battle must not count them again
   ASSERT_TRUE(controller->StartGame(true));
+  EXPECT_EQ(controller->Gifts, 0);
   EXPECT_EQ(controller->TxtScore->text, "0");
   EXPECT_EQ(controller->TxtHighScore->text, "4200");
   EXPECT_EQ(controller->TxtLevel->text, "3");
@@ -244,6 +249,33 @@ TEST_F(Battle, StoppingABattleCancelsItsPendingPopup) {
     EXPECT_FALSE(log.Contains("HighScore"));
     controller->StopGame();
   }
+}
+
+// After a restart GameState is still 0 while the doors open: the tank must hold its fire, and
+// a shell on the castle must neither end the new battle nor leave the ruin drawn.
+TEST_F(Battle, ARestartedBattleCannotBeLostDuringItsOpening) {
+  const Sprite whole = engine.atlas.Find("Tile-1");
+  auto* renderer = castle->GetObject().Get<SpriteRenderer>();
+  renderer->sprite = whole;
+  castle->ImgDie = engine.atlas.Find("Tile-2");
+  controller->BulletPrefab = &BulletTemplate();
+  StartAndOpen();
+  controller->ButtonPauseClick(nullptr);
+  popups->OnButtonRestartClick();
+  ASSERT_EQ(controller->GameState, 0);
+  Frames(0.2f);
+  const int shells = GamePool::Bullet->SpawnedCount();
+  player->Fire();
+  EXPECT_EQ(GamePool::Bullet->SpawnedCount(), shells) << "fired during the opening";
+  castle->Gameover();
+  EXPECT_EQ(renderer->sprite, whole);
+  Frames(1);
+  EXPECT_EQ(controller->GameState, 0);
+  EXPECT_TRUE(player->Enabled());
+  EXPECT_TRUE(levels->Enabled());
+  EXPECT_FALSE(controller->GameOverAni->ActiveSelf());
+  castle->Gameover();  // once the battle runs the castle falls as ever
+  EXPECT_EQ(controller->GameState, 2);
 }
 
 TEST_F(Battle, BattleStoppedWhileItsDoorsOpenNeverStartsItsRoster) {

@@ -249,7 +249,7 @@ TEST_F(Screens, TheBoardTalliesTheKindsWithTheGiftBonusAndKeepsItsHighScore) {
   ASSERT_NE(board, nullptr);
   auto tally = [&](std::array<int, 4> counts, int gifts) {
     gc->Scores = counts;
-    gc->Player1->_numGiftCollect = gifts;
+    gc->Gifts = gifts;
     board->Open(*ui, gc->Battle());
     for (int i = 0; i < 60 * 20 && !board->Done(); ++i) engine.Frame(kDt);
     EXPECT_TRUE(board->Done());
