@@ -211,6 +211,7 @@ int main(int argc, char** argv) {
   bf::InstallSdlUrlOpener(engine.app);
   // A replay or the computer player is nobody's play: no analytics either.
   InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
+  session.SetUnattended(headless);
   int status = 1;
   if (!headless) {
     status = RunWindowed(engine, session, run, options);

@@ -18,7 +18,10 @@ void Castle::Gameover() {
     if (renderer->sprite != ImgDie) whole_ = renderer->sprite;
     renderer->sprite = ImgDie;
   }
-  if (GameController* gc = GameController::Instance.Get()) gc->GameOver();
+  if (GameController* gc = GameController::Instance.Get()) {
+    if (gc->GameState == 0) gc->CastleFell = true;
+    gc->GameOver();
+  }
 }
 
 }  // namespace bf

@@ -123,6 +123,7 @@ bool GameController::StartGame(bool isReset) {
   SetScore(0);
   Scores.fill(0);
   Gifts = 0;
+  CastleFell = false;
   SetText(TxtScore, Score());
   SetText(TxtHighScore, GetHighScore());
   SetText(TxtLevel, stage);

@@ -175,6 +175,8 @@ class GameController : public ManualSingleton<GameController> {
   /// From StartGame until its doors have opened: GameState still holds the last battle's
   /// value, so nothing may end this battle yet and the tank holds its fire.
   bool Opening() const { return opening_; }
+  /// The castle fell in this battle (else a lost battle was lost with the last life).
+  bool CastleFell = false;
   /// Power-ups taken in this battle; reset with Scores, added up by the stage score board.
   int Gifts = 0;
 

@@ -143,11 +143,12 @@ bool BattleSession::Finished() const {
 }
 
 bool BattleSession::BattleDecided() const {
-  return sawRunning_ && BattleSummary::OutcomeNow() != "running";
+  return sawRunning_ &&
+         BattleSummary::OutcomeNow(unattended_ || AutopilotOn() || Replaying()) != "running";
 }
 
 BattleSummary BattleSession::Summary() const {
-  return BattleSummary::Of(startTime_);
+  return BattleSummary::Of(startTime_, unattended_ || AutopilotOn() || Replaying());
 }
 
 bool BattleSession::PausePopupShown() {

@@ -49,6 +49,9 @@ class BattleSession {
   /// A replay played to its last frame, or the battle won or lost.
   bool Finished() const;
   bool Replaying() const { return replay_.has_value(); }
+  /// Nobody answers the popups (a headless run, a replay, the computer player): the revive
+  /// offer ends the battle as lost instead of waiting for ever on a frozen clock.
+  void SetUnattended(bool unattended) { unattended_ = unattended; }
   BattleSummary Summary() const;
   const ReplayFile& Recording() const { return recording_; }
 
@@ -72,6 +75,7 @@ class BattleSession {
   long frame_ = 0;  // frames of this battle begun
   double startTime_ = 0;
   bool pausedAtEnd_ = false;
+  bool unattended_ = false;
 };
 
 }  // namespace bf

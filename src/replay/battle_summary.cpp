@@ -28,7 +28,7 @@ void Mix(std::uint64_t& hash, std::uint32_t value) {
 
 }  // namespace
 
-BattleSummary BattleSummary::Of(double startTime) {
+BattleSummary BattleSummary::Of(double startTime, bool offerIsLost) {
   BattleSummary s;
   s.stage = GameData::State();
   s.time = Engine::Get().clock.Time() - startTime;
@@ -36,7 +36,8 @@ BattleSummary BattleSummary::Of(double startTime) {
   s.field = FieldHash();
   const GameController* gc = GameController::Instance.Get();
   if (!gc) return s;
-  s.outcome = OutcomeNow();
+  s.outcome = OutcomeNow(offerIsLost);
+  if (s.outcome == "lost") s.cause = gc->CastleFell ? "castle" : "lives";
   s.kills = std::accumulate(gc->Scores.begin(), gc->Scores.end(), 0);
   if (const Player* player = gc->Player1) {
     s.lives = player->Life;
@@ -45,7 +46,7 @@ BattleSummary BattleSummary::Of(double startTime) {
   return s;
 }
 
-std::string BattleSummary::OutcomeNow() {
+std::string BattleSummary::OutcomeNow(bool offerIsLost) {
   const GameController* gc = GameController::Instance.Get();
   // A new battle's opening still shows the last one's GameState.
   if (!gc || gc->Opening()) return "running";
@@ -56,7 +57,9 @@ std::string BattleSummary::OutcomeNow() {
   const PopupPage* popups = ui ? ui->PopupPage : nullptr;
   const bool gameOver =
       popups && popups->GameoverPopup && popups->GameoverPopup->ActiveInHierarchy();
-  return gameOver && gc->Player1 && gc->Player1->Life <= 0 ? "lost" : "running";
+  const bool offer =
+      offerIsLost && popups && popups->VideoAdsPopup && popups->VideoAdsPopup->ActiveInHierarchy();
+  return (gameOver || offer) && gc->Player1 && gc->Player1->Life <= 0 ? "lost" : "running";
 }
 
 std::string BattleSummary::Line() const {
@@ -65,7 +68,9 @@ std::string BattleSummary::Line() const {
                 "result: stage=%d outcome=%s time=%.3f score=%d lives=%d kills=%d gifts=%d "
                 "field=%016" PRIx64,
                 stage, outcome.c_str(), time, score, lives, kills, gifts, field);
-  return line;
+  std::string out = line;
+  if (!cause.empty()) out += " cause=" + cause;
+  return out;
 }
 
 std::uint64_t BattleSummary::FieldHash() {

@@ -16,12 +16,16 @@ struct BattleSummary {
   int kills = 0;
   int gifts = 0;  ///< power-ups collected
   std::uint64_t field = 0;
+  /// Why a lost battle was lost: "castle" or "lives"; empty otherwise.
+  std::string cause;
 
-  /// The battle of the scene's controller; `startTime` is the game time it began at.
-  static BattleSummary Of(double startTime);
+  /// The battle of the scene's controller; `startTime` is the game time it began at. With
+  /// `offerIsLost` nobody is there to take the revive offer, so it ends the battle.
+  static BattleSummary Of(double startTime, bool offerIsLost = false);
   /// "won", "lost" or "running" for the scene's battle as it stands.
-  static std::string OutcomeNow();
-  /// "result: stage=N outcome=... time=S score=N lives=N kills=N gifts=N field=HASH".
+  static std::string OutcomeNow(bool offerIsLost = false);
+  /// "result: stage=N outcome=... time=S score=N lives=N kills=N gifts=N field=HASH", and
+  /// " cause=castle|lives" after it for a lost battle.
   std::string Line() const;
   /// A hash of the map cells as they stand: which are there, and of what tile.
   static std::uint64_t FieldHash();

@@ -30,7 +30,8 @@ bool LevelPageDemo::OnLevelPage() const {
 
 void LevelPageDemo::AfterFrame() {
   if (running_) {
-    if (BattleSummary::OutcomeNow() != "running" || !GameController::Instance.Get()) Stop();
+    // Nobody takes the revive offer of a demo.
+    if (BattleSummary::OutcomeNow(true) != "running" || !GameController::Instance.Get()) Stop();
     return;
   }
   if (!OnLevelPage() || session_.Replaying() || session_.AutopilotOn()) {
