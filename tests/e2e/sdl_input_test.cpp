@@ -86,6 +86,29 @@ TEST(SdlWindowFit, TheWindowKeepsItsShapeInsideTheUsableArea) {
   }
 }
 
+// On a display as large as the window or smaller, the whole window with its title bar is on
+// it, whether the window manager places the inside or the frame where it was asked.
+TEST(SdlWindowFit, TheWindowAndItsTitleBarOpenCentredOnTheDisplay) {
+  const SdlWindow::Border frame{20, 1, 5, 1};
+  for (const SdlWindow::Area usable :
+       {SdlWindow::Area{0, 0, 800, 600}, SdlWindow::Area{0, 0, 1280, 720},
+        SdlWindow::Area{0, 32, 1920, 1048}}) {
+    const SdlWindow::Size inside = SdlWindow::FitWindow(
+        {1280, 720}, {usable.width - 2, usable.height - 2 * frame.top - frame.bottom});
+    const SdlWindow::Area at = SdlWindow::PlaceWindow(inside, usable, frame);
+    const int outerW = inside.width + 2, outerH = inside.height + frame.top + frame.bottom;
+    SCOPED_TRACE(std::to_string(usable.width) + "x" + std::to_string(usable.height));
+    for (const int frameTop : {at.y - frame.top, at.y}) {
+      EXPECT_GE(frameTop, usable.y);
+      EXPECT_LE(frameTop + outerH, usable.y + usable.height);
+    }
+    EXPECT_GE(at.x - frame.left, usable.x);
+    EXPECT_LE(at.x - frame.left + outerW, usable.x + usable.width);
+    // Centred across, to within the frame's sides.
+    EXPECT_NEAR(at.x - usable.x, usable.x + usable.width - (at.x + inside.width), 2);
+  }
+}
+
 TEST_F(SdlInputTest, WindowKeysToggleFullscreenAndAskForAScreenshotOrAReplay) {
   Load("tour");
   int toggles = 0, shots = 0, replays = 0;

@@ -51,17 +51,15 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A phone keeps the game in landscape.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-  // Made hidden first: its frame's size is known only once it exists.
-  window_ = SDL_CreateWindow(
-      settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-      settings.height,
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (settings.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+  // Made at its place and size: window managers differ in whether they take a later move.
+  const Area at = OpeningArea(settings, {kTitleBarGuess, 0, 0, 0});
+  window_ =
+      SDL_CreateWindow(settings.title.c_str(), at.x, at.y, at.width, at.height,
+                       SDL_WINDOW_RESIZABLE | (settings.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (!window_) {
     LogError("window", std::string("cannot open the window: ") + SDL_GetError());
     return false;
   }
-  FitToDisplay(settings);
-  SDL_ShowWindow(window_);
   const Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   renderer_ = SDL_CreateRenderer(window_, -1, flags);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -90,24 +88,31 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   return true;
 }
 
-void SdlWindow::FitToDisplay(const WindowSettings& settings) {
-  const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+SdlWindow::Area SdlWindow::OpeningArea(const WindowSettings& settings, const Border& frame) {
+  const Area asked{static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                   static_cast<int>(SDL_WINDOWPOS_CENTERED), settings.width, settings.height};
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-  int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
-    // Not every window manager tells; leave room for a usual title bar.
-    top = kTitleBarGuess;
-    left = bottom = right = 0;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return asked;
+  // Some window managers put the frame, not the inside, where the window is asked to go: a
+  // second title bar's height of room keeps the whole window on the display either way.
+  const Size fitted =
+      FitWindow({settings.width, settings.height},
+                {usable.w - frame.left - frame.right, usable.h - 2 * frame.top - frame.bottom});
+  if (fitted.width != settings.width || fitted.height != settings.height) {
+    LogInfo("window", "opened at " + std::to_string(fitted.width) + " x " +
+                          std::to_string(fitted.height) + " to fit the display");
   }
-  const Size fitted = FitWindow({settings.width, settings.height},
-                                {usable.w - left - right, usable.h - top - bottom});
-  if (fitted.width == settings.width && fitted.height == settings.height) return;
-  SDL_SetWindowSize(window_, fitted.width, fitted.height);
-  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
-  LogInfo("window", "opened at " + std::to_string(fitted.width) + " x " +
-                        std::to_string(fitted.height) + " to fit the display");
+  return PlaceWindow(fitted, {usable.x, usable.y, usable.w, usable.h}, frame);
+}
+
+// Centred as if the frame were a title bar taller: the window stays whole whether the window
+// manager puts its inside or its frame at the asked place.
+SdlWindow::Area SdlWindow::PlaceWindow(Size inside, Area usable, Border frame) {
+  const int outerW = inside.width + frame.left + frame.right;
+  const int outerH = inside.height + frame.top + frame.bottom;
+  return {usable.x + std::max(0, (usable.width - outerW) / 2) + frame.left,
+          usable.y + std::max(0, (usable.height - outerH - frame.top) / 2) + frame.top,
+          inside.width, inside.height};
 }
 
 SdlWindow::Size SdlWindow::FitWindow(Size wanted, Size room) {

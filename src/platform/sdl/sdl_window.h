@@ -41,11 +41,20 @@ class SdlWindow {
   /// Frame pixels a title bar takes when the window manager does not say.
   static constexpr int kTitleBarGuess = 40;
 
+  struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  struct Border {
+    int top = 0, left = 0, bottom = 0, right = 0;
+  };
   /// The largest size of `wanted`'s shape that fits `room` (`wanted` itself when it fits).
   static Size FitWindow(Size wanted, Size room);
+  /// Where a window's inside goes so the window, its frame included, sits centred in the
+  /// display's usable area (at its top-left corner when it is larger).
+  static Area PlaceWindow(Size inside, Area usable, Border frame);
 
   /// Opens a resizable landscape window on `engine`, shrunk (same shape) to fit the display's
-  /// usable area with its frame; false (logged) without a display.
+  /// usable area with its frame and centred in it; false (logged) without a display.
   bool Open(Engine& engine, const WindowSettings& settings);
   /// Runs frames until the window closes or the application quits.
   void Run();
@@ -66,7 +75,8 @@ class SdlWindow {
  private:
   bool Frame();
   void UpdateSizes();
-  void FitToDisplay(const WindowSettings& settings);
+  /// Where the window opens: inside the first display's usable area with its frame, centred.
+  static Area OpeningArea(const WindowSettings& settings, const Border& frame);
   float PacedDelta(double measured) const;
   /// The least time a frame takes, in seconds (0: as fast as it goes).
   double PacingPeriod() const;
