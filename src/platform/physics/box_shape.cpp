@@ -33,7 +33,7 @@ Aabb BoxShape::WorldBox() const {
   return {{cx - w, cy - h}, {cx + w, cy + h}};
 }
 
-void BoxShape::OnEnable() {
+void BoxShape::OnActivate() {
   if (!registered_) {
     world_ = PhysicsWorld::Of(GetObject());
     if (!world_) return;  // a bare scene: nothing to touch
@@ -42,7 +42,7 @@ void BoxShape::OnEnable() {
   world_->MarkShapeDirty(*this);
 }
 
-void BoxShape::OnDisable() {
+void BoxShape::OnDeactivate() {
   if (registered_) world_->DropContacts(*this);
 }
 

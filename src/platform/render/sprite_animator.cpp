@@ -3,7 +3,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 
 namespace bf {
 
@@ -27,7 +27,7 @@ void SpriteAnimator::Play(std::string_view state) {
   Show();
 }
 
-void SpriteAnimator::OnEnable() {
+void SpriteAnimator::OnActivate() {
   // A pooled effect starts its animation again each time it is handed out.
   if (!state_.empty()) Play(state_);
 }
@@ -55,7 +55,7 @@ void SpriteAnimator::OnUpdate() {
 
 void SpriteAnimator::Show() {
   if (!animation_) return;
-  if (auto* r = GetObject().Get<SpriteRenderer>()) r->sprite = animation_->frames[frame_];
+  if (auto* r = GetObject().Get<SpriteView>()) r->sprite = animation_->frames[frame_];
 }
 
 }  // namespace bf
