@@ -53,6 +53,8 @@ const char* CommandLine::Usage() {
          "  --record FILE       write the battle's replay to FILE\n"
          "  --replay FILE       play a replay back (headless or in a window)\n"
          "  --autopilot         the computer player drives the tank (seeded by --seed)\n"
+         "  --autopilot-delay S the computer player reacts S seconds late, as a person would\n"
+         "                      (0 to 2; implies --autopilot)\n"
          "  --assets DIR        the assets folder (default: found beside the binary)\n"
          "  --config-url URL    fetch the app configuration from this http(s) address;\n"
          "                      or BRICKFIRE_CONFIG_URL (none by default)\n"
@@ -129,6 +131,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       }
     } else if (a == "--autopilot") {
       autopilot = true;
+    } else if (a == "--autopilot-delay") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, d) || d < 0 || d > 2) {
+        error = "--autopilot-delay: \"" + v + "\" is not a number of seconds from 0 to 2";
+        return false;
+      }
+      autopilot = true;
+      autopilotDelay = static_cast<float>(d);
     } else if (a == "--assets") {
       if (!value(assetsDir)) return false;
       if (assetsDir.empty()) {

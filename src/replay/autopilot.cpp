@@ -181,10 +181,39 @@ bool Autopilot::DeclineRevive(ReplayInputs& out) {
   return true;
 }
 
+Autopilot::Autopilot(std::uint32_t seed, float delay, bool idle)
+    : random_(seed), delay_(std::clamp(delay, 0.0f, kMaxDelay)), idle_(idle) {
+  // Frames are never shorter than half a millisecond.
+  if (delay_ > 0) waiting_.resize(static_cast<std::size_t>(delay_ / 0.0005f) + 2);
+}
+
 ReplayInputs Autopilot::Decide(float dt) {
+  const ReplayInputs now = DecideNow(dt);
+  return delay_ > 0 ? Delayed(now, dt) : now;
+}
+
+ReplayInputs Autopilot::Delayed(const ReplayInputs& now, float dt) {
+  clock_ += dt;
+  if (count_ == waiting_.size()) {
+    first_ = (first_ + 1) % waiting_.size();
+    --count_;
+  }
+  waiting_[(first_ + count_) % waiting_.size()] = Chosen{clock_, now};
+  ++count_;
+  while (count_ > 0 && waiting_[first_].at <= clock_ - delay_ + 1e-9) {
+    acting_ = waiting_[first_].inputs;
+    first_ = (first_ + 1) % waiting_.size();
+    --count_;
+  }
+  ReplayInputs out = acting_;
+  out.frameTime = dt;
+  return out;
+}
+
+ReplayInputs Autopilot::DecideNow(float dt) {
   ReplayInputs out;
   out.frameTime = dt;
-  if (DeclineRevive(out)) return out;
+  if (DeclineRevive(out) || idle_) return out;
   // A paused battle waits for a person; any other popup ends the battle.
   const UiManager* ui = UiManager::Instance.Get();
   if (ui && ui->PopupPage && ui->PopupPage->Shown()) {

@@ -3,6 +3,7 @@
 // the shells, the power-up) and answers through the same named inputs a person uses.
 
 #include <cstdint>
+#include <vector>
 
 #include "battle/move_direction.h"
 #include "platform/core/math.h"
@@ -30,9 +31,16 @@ class Autopilot {
   static constexpr float kStuckTime = 0.35f;
   static constexpr float kDetourTime = 0.6f;
 
-  explicit Autopilot(std::uint32_t seed) : random_(seed) {}
+  /// The longest reaction delay a computer player takes.
+  static constexpr float kMaxDelay = 2.0f;
 
-  /// This frame's inputs, chosen from the scene as it stands; `dt` is the last frame's time.
+  /// `delay` seconds (0 to kMaxDelay) pass between what it sees and what it does, as for a
+  /// person: each frame's inputs are the ones it chose that long ago.
+  /// An `idle` one only declines the revive offer: a player who walked away.
+  explicit Autopilot(std::uint32_t seed, float delay = 0, bool idle = false);
+
+  /// This frame's inputs, chosen from the scene as it stands (or as it stood `delay` seconds
+  /// ago); `dt` is the last frame's time.
   ReplayInputs Decide(float dt);
   /// Feeds `inputs` to the game as the script source.
   static void Feed(Input& input, const ReplayInputs& inputs, const ReplayInputs& last);
@@ -49,6 +57,15 @@ class Autopilot {
   bool Chase(const GameController& gc, Vec2 me, Vec2 target, bool shootAlong, Plan& plan);
   bool FiringSafe(const GameController& gc, Vec2 me, MoveDirection facing) const;
   static Vec2 Unit(MoveDirection d);
+  /// The inputs chosen now, without the delay.
+  ReplayInputs DecideNow(float dt);
+  /// Queues `now` and returns the inputs chosen `delay_` seconds ago (none before that).
+  ReplayInputs Delayed(const ReplayInputs& now, float dt);
+
+  struct Chosen {
+    double at = 0;
+    ReplayInputs inputs;
+  };
 
   Random random_;
   Vec2 lastPosition_;
@@ -59,6 +76,13 @@ class Autopilot {
   const Object* answered_ = nullptr;  // the shell last decided on (compared, never read)
   bool dodge_ = false;
   bool alignRow_ = false;
+  float delay_ = 0;
+  bool idle_ = false;
+  double clock_ = 0;
+  // A ring of the choices still waiting out the delay, sized once so no frame allocates.
+  std::vector<Chosen> waiting_;
+  std::size_t first_ = 0, count_ = 0;
+  ReplayInputs acting_;
 };
 
 }  // namespace bf
