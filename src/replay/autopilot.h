@@ -25,6 +25,10 @@ class Autopilot {
   static constexpr float kCastleAlarm = 2.4f;
   /// Enemy shells nearer than this, coming down the tank's lane, are answered.
   static constexpr float kShellAlarm = 1.5f;
+  /// A shell this near a tank's lane hits it (half a tank and half a shell).
+  static constexpr float kShellHits = 0.29f;
+  /// Two shells this near one lane meet (a shell's width, less a little).
+  static constexpr float kShellsMeet = 0.05f;
   /// A lane is this wide: offsets below it count as lined up.
   static constexpr float kLane = 0.2f;
   /// Seconds without moving before the tank tries another way.
@@ -56,6 +60,8 @@ class Autopilot {
   bool AnswerShell(const GameController& gc, Vec2 me, Plan& plan);
   bool Chase(const GameController& gc, Vec2 me, Vec2 target, bool shootAlong, Plan& plan);
   bool FiringSafe(const GameController& gc, Vec2 me, MoveDirection facing) const;
+  /// Whether a step from `me` toward `d` meets no wall (trees let it through).
+  static bool Free(const GameController& gc, Vec2 me, MoveDirection d);
   static Vec2 Unit(MoveDirection d);
   /// The inputs chosen now, without the delay.
   ReplayInputs DecideNow(float dt);
@@ -73,8 +79,6 @@ class Autopilot {
   float detour_ = 0;
   MoveDirection detourDirection_ = MoveDirection::Up;
   bool fireHeld_ = false;
-  const Object* answered_ = nullptr;  // the shell last decided on (compared, never read)
-  bool dodge_ = false;
   bool alignRow_ = false;
   float delay_ = 0;
   bool idle_ = false;
