@@ -91,8 +91,8 @@ std::string BalanceReport::Tables() const {
       "| kills | power-ups | lives lost |\n"
       "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
   for (const StageFigures& f : stages_)
-    out += Format("| %d | %d%% | %d%% | %d%% | %d | %.1f | %.1f | %.1f | %.1f | %.1f |\n",
-                  f.stage, Percent(f.Share(f.won)), Percent(f.Share(f.lostCastle)),
+    out += Format("| %d | %d%% | %d%% | %d%% | %d | %.1f | %.1f | %.1f | %.1f | %.1f |\n", f.stage,
+                  Percent(f.Share(f.won)), Percent(f.Share(f.lostCastle)),
                   Percent(f.Share(f.lostLives)), f.unfinished, f.meanTime, f.medianTime, f.kills,
                   f.gifts, f.livesLost);
   std::string tens;
@@ -102,12 +102,13 @@ std::string BalanceReport::Tables() const {
       if (f.stage >= first && f.stage < first + 10) ++played, unfinished += f.unfinished;
     if (played < 10) continue;
     const double castle = CastleShare(first, first + 9);
-    tens += Format("| %d-%d | %d%% | %s | %d |\n", first, first + 9,
-                   Percent(MeanWon(first, first + 9)),
-                   castle < 0 ? "-" : Format("%d%%", Percent(castle)).c_str(), unfinished);
+    tens +=
+        Format("| %d-%d | %d%% | %s | %d |\n", first, first + 9, Percent(MeanWon(first, first + 9)),
+               castle < 0 ? "-" : Format("%d%%", Percent(castle)).c_str(), unfinished);
   }
   if (!tens.empty())
-    out += "\n| stages | won | castle share of losses | unfinished |\n|---|---:|---:|---:|\n" + tens;
+    out +=
+        "\n| stages | won | castle share of losses | unfinished |\n|---|---:|---:|---:|\n" + tens;
   return out;
 }
 
@@ -135,8 +136,8 @@ std::string GoalLines(const BalanceReport& computer, const BalanceReport* person
     line(one->Share(one->won) >= 90,
          Format("stage 1 won >= 90%% by the computer player: %d%%", Percent(one->Share(one->won))));
   if (const StageFigures* one = person ? person->Stage(1) : nullptr)
-    line(one->Share(one->won) >= 75, Format("stage 1 won >= 75%% with a reaction delay: %d%%",
-                                            Percent(one->Share(one->won))));
+    line(one->Share(one->won) >= 75,
+         Format("stage 1 won >= 75%% with a reaction delay: %d%%", Percent(one->Share(one->won))));
   std::vector<double> tens;
   for (int first = 1; first <= 91; first += 10) tens.push_back(computer.MeanWon(first, first + 9));
   const bool allTens = std::none_of(tens.begin(), tens.end(), [](double m) { return m < 0; });
@@ -160,8 +161,8 @@ std::string GoalLines(const BalanceReport& computer, const BalanceReport* person
       if (f.won == 0) zeros.append(1, ' ').append(std::to_string(f.stage));
     }
   if (any)
-    line(zeros.empty(), std::string("no stage at 0% before stage 90") + (zeros.empty() ? "" : ":") +
-                            zeros);
+    line(zeros.empty(),
+         std::string("no stage at 0% before stage 90") + (zeros.empty() ? "" : ":") + zeros);
   const double castle = computer.CastleShare(1, 30);
   if (castle >= 0)
     line(castle <= 40, Format("castle <= 40%% of losses on stages 1-30: %d%%", Percent(castle)));

@@ -145,7 +145,8 @@ Image CurveChart::Draw(const BalanceReport& computer, const BalanceReport* perso
   key(kLives, "lives lost");
   key(kUnfinished, "unfinished");
   key(kMean, "ten-stage mean");
-  if (person) key(kPerson, "won, " + person->Name().substr(0, person->Name().find(" reaction")) + " late");
+  if (person)
+    key(kPerson, "won, " + person->Name().substr(0, person->Name().find(" reaction")) + " late");
   key(kTime, "mean time");
   canvas.Text(kLeft + plotW / 2 - 30, kHeight - 22, "stage", kText);
   return image;

@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
     } else if (a == "--idle") {
       idle = true;
     } else if (a == "--frame-time") {
-      if (!Seconds(v, 0.0005, 0.1, d)) return Usage("--frame-time needs seconds from 0.0005 to 0.1");
+      if (!Seconds(v, 0.0005, 0.1, d))
+        return Usage("--frame-time needs seconds from 0.0005 to 0.1");
       frameTime = d, ++i;
     } else if (a == "--max-seconds") {
       if (!Seconds(v, 1, 36000, d)) return Usage("--max-seconds needs seconds from 1 to 36000");
