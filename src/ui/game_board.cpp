@@ -68,7 +68,6 @@ void GameBoard::Repeat() {
     return;
   }
   const int n = controller->Scores[static_cast<std::size_t>(index)];
-  LogInfo("board", std::to_string(n));
   TankScoreInfor* row =
       index < static_cast<int>(Tanks.size()) ? Tanks[static_cast<std::size_t>(index)] : nullptr;
   if (count < n) {
