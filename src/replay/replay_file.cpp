@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/core/kept_file.h"
@@ -321,6 +322,13 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& faul
 bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& fault) {
   if (KeptFile::Check(path) == KeptFile::Kind::Missing) {
     fault = "cannot read it";
+    return false;
+  }
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxBytes && KeptFile::Check(path) == KeptFile::Kind::Regular) {
+    fault = "it is " + std::to_string(size) + " bytes, more than a replay's " +
+            std::to_string(kMaxBytes);
     return false;
   }
   std::string error;
