@@ -415,7 +415,7 @@ void Player::Revive() {
 
 void Player::RevivalPlayer() {
   GetClock().SetTimeScale(1);
-  moving = true;
+  StopStep();
   GetTweens().Kill(GetObject());
   CanAttack = true;
   if (GameController* gc = GameController::Instance.Get()) {
