@@ -208,7 +208,8 @@ int main(int argc, char** argv) {
 #endif
   run.Install(engine, session, options);
   BuildGameAtlas(engine.atlas);
-  bf::AddStageThumbnails(engine.atlas);
+  // A headless battle or replay never shows the level page's pictures.
+  if (!headless || run.stage == 0) bf::AddStageThumbnails(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
   // A replay or the computer player is nobody's play: no analytics either.
   InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);

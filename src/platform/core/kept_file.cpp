@@ -78,7 +78,8 @@ std::optional<std::string> KeptFile::Read(const std::string& path, std::size_t m
   struct stat info {};
   if (::fstat(fd, &info) == 0 && static_cast<std::uint64_t>(info.st_size) > maxBytes) {
     ::close(fd);
-    Fail(error, "it is larger than " + std::to_string(maxBytes) + " bytes");
+    Fail(error, "it is " + std::to_string(info.st_size) + " bytes, larger than " +
+                    std::to_string(maxBytes));
     return std::nullopt;
   }
   std::string text;
