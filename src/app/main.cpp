@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::fputs(bf::CommandLine::Usage(), stdout);
+    std::fputs(bf::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
   const bool headless = options.headless || !options.screenshot.empty();

@@ -59,13 +59,13 @@ Enemy::Enemy() {
   _colliders.reserve(16);
 }
 
-void Enemy::OnEnable() {
+void Enemy::OnActivate() {
   ChangeDirect();
   ScheduleRepeating("SetAttack", AttackSpeed, AttackSpeed, [this] { SetAttack(); });
   _colliders.clear();
 }
 
-void Enemy::OnDisable() {
+void Enemy::OnDeactivate() {
   GetTweens().Kill(GetObject());
   CancelAllTimers();
   StopAllRoutines();
@@ -210,7 +210,7 @@ void Enemy::Attack() {
 void Enemy::Kill() {
   Object& tank = GetObject();
   // Two shells in one physics step, or a hit after the destroying one, change nothing.
-  if (Level <= 0 || !tank.ActiveInHierarchy()) return;
+  if (Level <= 0 || !tank.IsActiveInTree()) return;
   Level -= 1;
   GameController* gc = GameController::Instance.Get();
   if (_isSpecial) {
@@ -225,7 +225,7 @@ void Enemy::Kill() {
   const Vec3 at = tank.Position();
   SpawnFrom(GamePool::Effect, gc ? gc->BuzzEffect2 : nullptr, at);
   PlayEffect(kSoundExplosion);
-  tank.SetActive(false);
+  tank.Deactivate();
   GetTweens().Kill(tank);
   if (gc) gc->Scores[static_cast<std::size_t>(std::clamp(Kind, 0, kScoreRows - 1))] += 1;
   if (LevelManager* levels = LevelManager::Instance.Get()) {

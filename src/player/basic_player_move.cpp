@@ -12,7 +12,7 @@ namespace bf {
 BasicPlayerMove::BasicPlayerMove()
     : _directScale{{0, 0, 0}, {0, 0, 180}, {0, 0, -90}, {0, 0, 90}} {}
 
-void BasicPlayerMove::OnEnable() {
+void BasicPlayerMove::OnActivate() {
   // A killed step tween never completes; coming back is what frees the mover.
   moving = true;
 }

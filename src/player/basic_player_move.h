@@ -35,7 +35,7 @@ class BasicPlayerMove : public Component {
   /// True when no step is under way.
   bool moving = true;
 
-  void OnEnable() override;
+  void OnActivate() override;
   void OnStart() override;
   void OnUpdate() override;
 

@@ -40,14 +40,14 @@ void Bullet::OnStart() {
   if (gc && gc->GameMap) GetObject().SetParent(gc->GameMap);
 }
 
-void Bullet::OnEnable() {
+void Bullet::OnActivate() {
   _move = true;
   _isEffect = false;
   if (auto* shape = GetObject().Get<BoxShape>()) shape->SetEnabled(true);
-  if (Child) Child->SetActive(false);
+  if (Child) Child->Deactivate();
 }
 
-void Bullet::OnDisable() {
+void Bullet::OnDeactivate() {
   // Switched off before its own hit was counted (an enemy shell got there first, or the
   // battle stopped): the tank would never see this slot again.
   if (_move && GetObject().HasTag(GameConfig::PlayerBulletTag)) {
@@ -92,10 +92,10 @@ Routine Bullet::HitRoutine(Handle<BoxShape> otherShape) {
       if (pool && pool->IsSpawned(other)) {
         pool->Despawn(other);
       } else {
-        other.SetActive(false);
+        other.Deactivate();
       }
     }
-    if (Child) Child->SetActive(true);
+    if (Child) Child->Activate();
     if (gc && gc->BuzzEffect && GamePool::Effect) {
       GamePool::Effect->Spawn(*gc->BuzzEffect).SetPosition(self.Position());
     }
@@ -118,7 +118,7 @@ Routine Bullet::HitRoutine(Handle<BoxShape> otherShape) {
     if (Pool* pool = GamePool::Bullet.Get()) {
       pool->Despawn(self);
     } else {
-      self.SetActive(false);
+      self.Deactivate();
     }
   }
   if (Castle* c = castle.Get()) {

@@ -103,7 +103,7 @@ void Player::OnUpdate() {
   JoytickMove();
 }
 
-void Player::OnDisable() {
+void Player::OnDeactivate() {
   CancelAllTimers();
   StopAllRoutines();
   GetTweens().Kill(GetObject());
@@ -159,7 +159,7 @@ void Player::OnContactBegin(BoxShape& other) {
     default:
       break;
   }
-  item.SetActive(false);
+  item.Deactivate();
 }
 
 void Player::Freeze(GameController& gc) {
@@ -198,7 +198,7 @@ void Player::Bomb(GameController& gc) {
     PlayEffect(kSoundBomb);
     SpawnAt(GamePool::Effect, gc.BuzzEffect, tank.Position().xy());
     // Off at once, so it neither moves nor fires in what is left of this frame.
-    tank.SetActive(false);
+    tank.Deactivate();
     scene.Destroy(tank);
   }
   levels->Enemys.clear();
@@ -215,7 +215,7 @@ void Player::EnableRock() {
   // A new pickup during the blinking gets its own whole steel period.
   gc->Cancel("BlinkRock");
   for (const Handle<Block>& stone : gc->RocksProtect) {
-    if (Block* block = stone.Get()) block->GetObject().SetActive(true);
+    if (Block* block = stone.Get()) block->GetObject().Activate();
   }
   gc->Schedule("UnableRock", kSteelTime, [gc] {
     if (gc->Player1) gc->Player1->UnableRock();
@@ -236,14 +236,14 @@ void Player::BlinkRock() {
   if (!gc) return;
   if (isHideRock) {
     for (const Handle<Block>& stone : gc->RocksProtect) {
-      if (Block* block = stone.Get()) block->GetObject().SetActive(false);
+      if (Block* block = stone.Get()) block->GetObject().Deactivate();
     }
     _count += 1;
   } else {
     gc->RepairStone();
     for (const Handle<Block>& stone : gc->RocksProtect) {
       if (Block* block = stone.Get()) {
-        block->GetObject().SetActive(true);
+        block->GetObject().Activate();
         block->Reset();
       }
     }
@@ -332,11 +332,11 @@ void Player::EnableProtect(int time) {
   IsProtecting = true;
   Cancel("DisableProtect");
   Schedule("DisableProtect", static_cast<float>(time), [this] { DisableProtect(); });
-  if (Object* shield = GetObject().FindChild("Protect")) shield->SetActive(true);
+  if (Object* shield = GetObject().FindChild("Protect")) shield->Activate();
 }
 
 void Player::DisableProtect() {
-  if (Object* shield = GetObject().FindChild("Protect")) shield->SetActive(false);
+  if (Object* shield = GetObject().FindChild("Protect")) shield->Deactivate();
   IsProtecting = false;
 }
 
@@ -363,8 +363,8 @@ Routine Player::KillPlayer() {
   Object& tank = GetObject();
   if (Life <= 0) {
     GameController::IsGameover = false;
-    tank.SetActive(false);
-    GetTweens().DelayedCall(
+    tank.Deactivate();
+    GetTweens().CallAfter(
         kLastLifeDelay,
         [self = Handle<Player>(this), serial = _lastLifeSerial] {
           if (Player* p = self.Get()) p->LastLifeDelayEnded(serial);
@@ -390,7 +390,7 @@ Routine Player::KillPlayer() {
   CanAttack = false;
   SpawnAt(GamePool::Effect, gc->BuzzEffect2, tank.Position().xy());
   PlayEffect(kSoundExplosion);
-  tank.SetActive(false);
+  tank.Deactivate();
   _collitions.clear();
   if (Object* flash = SpawnAt(GamePool::Item, gc->InitTankPrefab, gc->PlayerPos)) {
     if (auto* init = flash->Get<InitTank>()) init->IsSpawnPlayer = true;
@@ -416,7 +416,7 @@ void Player::SetGameover() {
   GameController::CanRerive = false;
   GameController::IsGameover = true;
   GetClock().SetTimeScale(1);
-  GetObject().SetActive(false);
+  GetObject().Deactivate();
   PlayEffect(kSoundExplosion);
   if (GameController* gc = GameController::Instance.Get()) gc->GameOver();
 }
@@ -434,7 +434,7 @@ void Player::RevivalPlayer() {
   if (GameController* gc = GameController::Instance.Get()) {
     GetObject().SetPosition(Vec3(gc->PlayerPos));
   }
-  GetObject().SetActive(true);
+  GetObject().Activate();
   EnableProtect(kRevivalShield);
   ChangeAnimation();
 }

@@ -84,7 +84,7 @@ bool Autopilot::AnswerShell(const GameController& gc, Vec2 me, Plan& plan) {
   // Shells in flight sit on the map, among its cells.
   if (!gc.GameMap) return false;
   for (const Object* shell : gc.GameMap->Children()) {
-    if (!shell->ActiveSelf() || !shell->HasTag(GameConfig::EnemyBulletTag)) continue;
+    if (!shell->IsActive() || !shell->HasTag(GameConfig::EnemyBulletTag)) continue;
     const Body* body = shell->Get<Body>();
     const Bullet* bullet = shell->Get<Bullet>();
     if (!body || !bullet || !bullet->_move) continue;
@@ -167,8 +167,7 @@ bool Autopilot::Chase(const GameController& gc, Vec2 me, Vec2 target, bool shoot
 bool Autopilot::DeclineRevive(ReplayInputs& out) {
   const UiManager* ui = UiManager::Instance.Get();
   const PopupPage* popups = ui ? ui->PopupPage : nullptr;
-  if (!popups || !popups->VideoAdsPopup || !popups->VideoAdsPopup->ActiveInHierarchy())
-    return false;
+  if (!popups || !popups->VideoAdsPopup || !popups->VideoAdsPopup->IsActiveInTree()) return false;
   // Like a person with a keyboard: over to "NO", then press it.
   const UiFocus* focus = ui->GetObject().Get<UiFocus>();
   const Object* focused = focus ? focus->Focused() : nullptr;
@@ -193,7 +192,7 @@ ReplayInputs Autopilot::Decide(float dt) {
   }
   const GameController* gc = GameController::Instance.Get();
   const Player* player = gc ? gc->Player1 : nullptr;
-  if (!gc || !player || !player->GetObject().ActiveInHierarchy() || gc->GameState != 0) {
+  if (!gc || !player || !player->GetObject().IsActiveInTree() || gc->GameState != 0) {
     fireHeld_ = false;
     still_ = 0;
     return out;
@@ -216,7 +215,7 @@ ReplayInputs Autopilot::Decide(float dt) {
     const Vec2 castle = layout::kCastlePos.xy();
     if (levels) {
       for (const Enemy* enemy : levels->Enemys) {
-        if (!enemy || !enemy->GetObject().ActiveInHierarchy()) continue;
+        if (!enemy || !enemy->GetObject().IsActiveInTree()) continue;
         const Vec2 at = enemy->GetObject().Position().xy();
         const float toMe = Length(at - me), toCastle = Length(at - castle);
         if (toMe < nearestDistance) nearestDistance = toMe, nearest = enemy;
@@ -229,7 +228,7 @@ ReplayInputs Autopilot::Decide(float dt) {
       }
     }
     const Object* gift = gc->GiftPrefab;
-    const bool giftShown = gift && gift->ActiveSelf();
+    const bool giftShown = gift && gift->IsActive();
     const float giftDistance = giftShown ? Length(gift->Position().xy() - me) : 1e9f;
     bool planned = false;
     alignRow_ = false;

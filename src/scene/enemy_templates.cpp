@@ -14,7 +14,7 @@
 #include "platform/physics/body.h"
 #include "platform/physics/box_shape.h"
 #include "platform/render/sprite_animator.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 
 namespace bf {
 
@@ -62,7 +62,7 @@ Object& BuildEnemy(Scene& scene, const EnemyKind& kind) {
   root.Add<BoxShape>(Vec2{kTankSize, kTankSize});
   // Contacts are tracked only for moving shapes; the tank moves by tweens, at zero velocity.
   root.Add<Body>();
-  root.Add<SpriteRenderer>(nullptr, kTankOrder);
+  root.Add<SpriteView>(nullptr, kTankOrder);
   root.Add<SpriteAnimator>(std::string(kind.name) + "-1");
   Enemy& enemy = AddVariant(root, kind.variant);
   enemy.EnemyName = kind.name;

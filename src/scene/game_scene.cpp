@@ -14,7 +14,7 @@
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
 #include "platform/render/camera.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 #include "platform/ui/touch_button.h"
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/touch_joystick.h"
@@ -52,7 +52,7 @@ Sprite Find(std::string_view name) {
 Object& WorldSprite(Scene& scene, const char* name, Object* parent, std::string_view sprite,
                     Vec3 position, int order) {
   Object& o = scene.CreateObject(name, parent);
-  o.Add<SpriteRenderer>(Find(sprite), order);
+  o.Add<SpriteView>(Find(sprite), order);
   o.SetPosition(position);
   return o;
 }
@@ -125,13 +125,13 @@ Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, c
           layout::kPopupCaptionColor, layout::kPopupCaptionFontSize);
     x += layout::kPopupButtonSpacing;
   }
-  popup.SetActive(false);
+  popup.Deactivate();
   return popup;
 }
 
 PopupPage& BuildPopups(Scene& scene) {
   Object& canvas = scene.CreateObject("Popups");
-  canvas.Add<UiCanvas>().sortingOrder = layout::kPopupCanvasOrder;
+  canvas.Add<UiCanvas>().layer = layout::kPopupCanvasOrder;
   // The page dims the whole screen and keeps pointers off the game under it.
   Object& page = scene.CreateObject("PopupPage", &canvas);
   auto& rect = page.Add<UiRect>();
@@ -159,7 +159,7 @@ PopupPage& BuildPopups(Scene& scene) {
   popups.VideoAdsPopup = &Popup(scene, popups, contain, "VideoAdsPopup", "CONTINUE?",
                                 {{"Button-Revive", "WATCH", &PopupPage::OnButtonVideoClick},
                                  {"Button-Home", "NO", &PopupPage::OnButtonCancelClick}});
-  page.SetActive(false);
+  page.Deactivate();
   return popups;
 }
 
@@ -242,7 +242,7 @@ HudLayout& BuildHud(Scene& scene, GameController& gc, LevelManager& levels, Came
   gc.TxtLevel = &Label(scene, "TxtLevel", title, {0.5f, 0.5f}, layout::kTitleNumberPos,
                        {layout::kTitleSize.y * 2, layout::kTitleSize.y}, "1", layout::kTitleColor,
                        layout::kTitleFontSize);
-  title.SetActive(false);
+  title.Deactivate();
   return hud;
 }
 
@@ -256,7 +256,7 @@ void SlotControl(Scene& scene, HudLayout& hud, Object& canvas, Object& control, 
   control.SetParent(&slot, false);
   if (auto* rect = control.Get<UiRect>()) {
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
-    rect->anchoredPosition = {0, 0};
+    rect->offset = {0, 0};
   }
   const HudLayout::Cell cell{&slot, wideStrip, 1, true, tallAtEnd};
   if (tallAtEnd) {
@@ -268,7 +268,7 @@ void SlotControl(Scene& scene, HudLayout& hud, Object& canvas, Object& control, 
 
 void BuildControls(Scene& scene, GameController& gc, HudLayout& hud) {
   Object& canvas = scene.CreateObject("Controls");
-  canvas.Add<UiCanvas>().sortingOrder = layout::kControlsCanvasOrder;
+  canvas.Add<UiCanvas>().layer = layout::kControlsCanvasOrder;
   TouchControlsLook look;
   look.joystickBase = Find("Joystick-Base");
   look.joystickKnob = Find("Joystick-Knob");
@@ -302,7 +302,7 @@ void BuildField(Scene& scene, GameController& gc) {
     const float side = 2 * layout::kFieldHalf / (solid->w * SpriteAtlas::kUnitsPerPixel);
     backdrop.SetLocalScale({side, side, 1});
   }
-  backdrop.Get<SpriteRenderer>()->color = layout::kFieldColor;
+  backdrop.Get<SpriteView>()->color = layout::kFieldColor;
 
   Object& base =
       WorldSprite(scene, "Castle", &ingame, "Castle", layout::kCastlePos, layout::kCastleOrder);
@@ -316,15 +316,15 @@ void BuildField(Scene& scene, GameController& gc) {
 
   Object& gift = scene.CreateObject("Gift", &ingame);
   gift.SetTag(GameConfig::GiftTag);
-  gift.Add<SpriteRenderer>(nullptr, layout::kGiftOrder);
+  gift.Add<SpriteView>(nullptr, layout::kGiftOrder);
   gift.Add<BoxShape>(layout::kGiftBox);
   gift.Add<Gift>();
-  gift.SetActive(false);
+  gift.Deactivate();
   gc.GiftPrefab = &gift;
 
   gc.GameOverAni = &WorldSprite(scene, "GameOverAni", &ingame, "GameOver", layout::kGameOverPos,
                                 layout::kGameOverOrder);
-  gc.GameOverAni->SetActive(false);
+  gc.GameOverAni->Deactivate();
 
   gc.Door1 = &WorldSprite(scene, "Door1", &ingame, "Door-Bottom", layout::kDoorBottomPos,
                           layout::kDoorOrder);

@@ -42,11 +42,11 @@ Routine GameBoard::Show(int battle) {
   GameController* controller = GameController::Instance.Get();
   if (!controller || controller->Battle() != battle) co_return;
   battle_ = battle;
-  if (controller && controller->GameOverAni) controller->GameOverAni->SetActive(false);
-  GetObject().SetActive(true);
+  if (controller && controller->GameOverAni) controller->GameOverAni->Deactivate();
+  GetObject().Activate();
   const bool won = controller && controller->GameState == 1;
-  if (Win) Win->SetActive(won);
-  if (GameOver) GameOver->SetActive(!won);
+  if (Win) Win->SetActivated(won);
+  if (GameOver) GameOver->SetActivated(!won);
   if (State) State->text = "STATE " + std::to_string(GameData::State());
   SetText(HiScore, GetPrefs().ReadInt(kHiScoreKey, 0));
   // Every opening is a fresh tally, labels included.
@@ -108,7 +108,7 @@ void GameBoard::ShowTotal() {
   Interstitials::Request();
   // The player sees the total a moment before the popup of the battle's end covers it; the
   // game stands still, so the wait is on real time.
-  GetTweens().DelayedCall(
+  GetTweens().CallAfter(
       kPopupAfterTotal,
       [board = Handle<GameBoard>(this)] {
         if (GameBoard* b = board.Get()) b->OpenPopup();
@@ -117,7 +117,7 @@ void GameBoard::ShowTotal() {
 }
 
 void GameBoard::OpenPopup() {
-  if (!GetObject().ActiveSelf()) return;  // closed by a button meanwhile
+  if (!GetObject().IsActive()) return;  // closed by a button meanwhile
   UiManager* ui = UiManager::Instance.Get();
   PopupPage* popups = ui ? ui->PopupPage : nullptr;
   GameController* controller = GameController::Instance.Get();
@@ -131,7 +131,7 @@ void GameBoard::OpenPopup() {
 
 void GameBoard::Close() {
   CancelAllTimers();
-  GetObject().SetActive(false);
+  GetObject().Deactivate();
 }
 
 }  // namespace bf

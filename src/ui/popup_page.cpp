@@ -46,14 +46,14 @@ void CloseBoard() {
 
 void PopupPage::ShowPopup(Object* popup) {
   for (Object* p : {GameoverPopup, WinPopup, VideoAdsPopup, PausePopup}) {
-    if (p) p->SetActive(p == popup);
+    if (p) p->SetActivated(p == popup);
   }
   if (ContainPopup) {
     if (auto* rect = ContainPopup->Get<UiRect>()) {
       GetTweens().Kill(*ContainPopup);
-      rect->anchoredPosition = kSlideFrom;
+      rect->offset = kSlideFrom;
       GetTweens()
-          .AnchorPos(*ContainPopup, {0, 0}, kSlideTime)
+          .MoveOffset(*ContainPopup, {0, 0}, kSlideTime)
           .WithEase(Ease::OutBack)
           .SetUnscaled();
     }
@@ -62,9 +62,9 @@ void PopupPage::ShowPopup(Object* popup) {
 }
 
 Object* PopupPage::Shown() const {
-  if (!GetObject().ActiveSelf()) return nullptr;
+  if (!GetObject().IsActive()) return nullptr;
   for (Object* p : {GameoverPopup, WinPopup, VideoAdsPopup, PausePopup}) {
-    if (p && p->ActiveSelf()) return p;
+    if (p && p->IsActive()) return p;
   }
   return nullptr;
 }
@@ -77,7 +77,7 @@ void PopupPage::ShowPause() {
 
 void PopupPage::ShowGameover() {
   GameController* controller = GameController::Instance.Get();
-  if (controller && controller->GameOverAni) controller->GameOverAni->SetActive(false);
+  if (controller && controller->GameOverAni) controller->GameOverAni->Deactivate();
   ControlManager::SetShown(false);
   if (controller) controller->CheckHighScore();
   RecordStage(false);

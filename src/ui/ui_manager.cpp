@@ -26,14 +26,14 @@ void UiManager::SetPlayCount(int count) {
 
 void UiManager::OnStart() {
   GetApp().SetTargetFrameRate(kTargetFrameRate);
-  if (LevelPage) LevelPage->GetObject().SetActive(!OpenOnBattle);
-  if (GamePage) GamePage->GetObject().SetActive(OpenOnBattle);
-  if (PopupPage) PopupPage->GetObject().SetActive(false);
+  if (LevelPage) LevelPage->GetObject().SetActivated(!OpenOnBattle);
+  if (GamePage) GamePage->GetObject().SetActivated(OpenOnBattle);
+  if (PopupPage) PopupPage->GetObject().Deactivate();
   if (!OpenOnBattle) {
     if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowBanner();
   }
   if (ControlManager* controls = ControlManager::Instance.Get()) {
-    controls->GetObject().SetActive(true);
+    controls->GetObject().Activate();
     // A battle started before the first frame shows its controls when its doors open.
     if (!OpenOnBattle) controls->HideControl();
   }
@@ -62,7 +62,7 @@ void UiManager::OpenLevelPage() {
 
 void UiManager::OnUpdate() {
   if (!GetInput().BackKeyDown() || !PopupPage || HouseAdPresenter::TakesInput()) return;
-  if (LevelPage && LevelPage->GetObject().ActiveSelf()) return;
+  if (LevelPage && LevelPage->GetObject().IsActive()) return;
   Object* shown = PopupPage->Shown();
   if (shown && shown == PopupPage->PausePopup) {
     PopupPage->OnButtonResumeClick();
@@ -70,7 +70,7 @@ void UiManager::OnUpdate() {
   }
   GameController* controller = GameController::Instance.Get();
   const bool battleOpen =
-      controller && controller->IngameObjects && controller->IngameObjects->ActiveInHierarchy();
+      controller && controller->IngameObjects && controller->IngameObjects->IsActiveInTree();
   if (!shown && battleOpen) controller->ButtonPauseClick(nullptr);
 }
 

@@ -9,7 +9,7 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   Scene& scene = object_->GetScene();
   if (enabled) {
-    if (object_->ActiveInHierarchy()) scene.ActivateComponent(this);
+    if (object_->IsActiveInTree()) scene.ActivateComponent(this);
   } else {
     scene.DeactivateComponent(this);
   }

@@ -16,7 +16,7 @@ RoutineScheduler::~RoutineScheduler() {
 void RoutineScheduler::Start(Object& owner, Routine routine) {
   Routine::HandleType h = routine.Release();
   if (!h) return;
-  if (!owner.ActiveInHierarchy()) {  // an inactive object cannot own a routine
+  if (!owner.IsActiveInTree()) {  // an inactive object cannot own a routine
     h.destroy();
     return;
   }

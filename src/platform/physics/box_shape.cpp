@@ -33,12 +33,12 @@ Aabb BoxShape::WorldBox() const {
   return {{cx - w, cy - h}, {cx + w, cy + h}};
 }
 
-void BoxShape::OnEnable() {
+void BoxShape::OnActivate() {
   if (!registered_) Engine::Get().physics.Register(*this);
   Engine::Get().physics.MarkShapeDirty(*this);
 }
 
-void BoxShape::OnDisable() {
+void BoxShape::OnDeactivate() {
   if (registered_) Engine::Get().physics.DropContacts(*this);
 }
 

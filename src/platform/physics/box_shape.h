@@ -32,8 +32,8 @@ class BoxShape : public Component {
   /// True when a physics body sits on this object or one of its parents.
   bool IsMoving() const { return moving_; }
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
  private:
   friend class PhysicsWorld;

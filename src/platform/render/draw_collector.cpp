@@ -8,8 +8,8 @@
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/pixel_font.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/render/text_mesh.h"
+#include "platform/render/sprite_view.h"
+#include "platform/render/world_text.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
@@ -55,13 +55,13 @@ class WorldWalker {
   Vec2 cameraPosition;
 
   void Walk(const Object& o) {
-    if (!o.ActiveInHierarchy()) return;
+    if (!o.IsActiveInTree()) return;
     bool isCanvas = false;
     for (const auto& c : o.Components()) {
       if (!c->Enabled()) continue;
-      if (auto* sr = c->As<SpriteRenderer>()) {
+      if (auto* sr = c->As<SpriteView>()) {
         AddSprite(o, *sr);
-      } else if (auto* tm = c->As<TextMesh>()) {
+      } else if (auto* tm = c->As<WorldText>()) {
         AddText(o, *tm);
       } else if (auto* cam = c->As<Camera>()) {
         if (!camera) {
@@ -79,25 +79,25 @@ class WorldWalker {
  private:
   // World quads hold world units until the camera is known: (x, y) the pivot's place,
   // (w, h) the world size, (cx, cy) the pivot as fractions of the size from the top-left.
-  void AddSprite(const Object& o, const SpriteRenderer& sr) {
+  void AddSprite(const Object& o, const SpriteView& sr) {
     const SpriteFrame* f = sr.sprite;
     if (!f || f->w <= 0 || f->h <= 0 || sr.color.a <= 0) return;
     const Vec2 s = o.WorldScale();
     DrawItem item;
-    item.key = RenderList::Key(kWorldLayer, sr.sortingOrder, sequence_++);
+    item.key = RenderList::Key(kWorldLayer, sr.layer, sequence_++);
     item.srcX = f->x;
     item.srcY = f->y;
     item.srcW = f->w;
     item.srcH = f->h;
-    item.flipX = sr.flipX != (s.x < 0);
-    item.flipY = sr.flipY != (s.y < 0);
+    item.mirrorX = sr.mirrorX != (s.x < 0);
+    item.mirrorY = sr.mirrorY != (s.y < 0);
     const Vec3 p = o.Position();
     item.x = p.x;
     item.y = p.y;
     item.w = f->w * SpriteAtlas::kUnitsPerPixel * std::fabs(s.x);
     item.h = f->h * SpriteAtlas::kUnitsPerPixel * std::fabs(s.y);
-    item.cx = item.flipX ? 1 - f->pivotX : f->pivotX;
-    item.cy = item.flipY ? 1 - f->pivotY : f->pivotY;
+    item.cx = item.mirrorX ? 1 - f->pivotX : f->pivotX;
+    item.cy = item.mirrorY ? 1 - f->pivotY : f->pivotY;
     item.angle = -o.Rotation();
     item.color = sr.color;
     item.sprite = f;
@@ -105,16 +105,16 @@ class WorldWalker {
     out_.Add(item);
   }
 
-  void AddText(const Object& o, const TextMesh& tm) {
-    if (tm.text.empty() || tm.characterSize <= 0) return;
-    const float px = tm.characterSize / PixelFont::kLineHeight;
+  void AddText(const Object& o, const WorldText& tm) {
+    if (tm.text.empty() || tm.lineHeight <= 0) return;
+    const float px = tm.lineHeight / PixelFont::kLineHeight;
     const Vec2 p = o.Position().xy();
     const float width = PixelFont::TextWidth(tm.text) * px;
     const float height = PixelFont::LineCount(tm.text) * PixelFont::kLineHeight * px;
     const Vec2 topLeft{p.x - width * 0.5f, p.y + height * 0.5f};
     LayoutText(tm.text, topLeft, {px, px}, width, TextAlign::Center, -1, [&](char c, Vec2 at) {
       DrawItem item;
-      item.key = RenderList::Key(kWorldLayer, tm.sortingOrder, sequence_++);
+      item.key = RenderList::Key(kWorldLayer, tm.layer, sequence_++);
       item.texture = DrawTexture::Font;
       item.srcX = PixelFont::GlyphIndex(c) * PixelFont::kAdvance;
       item.srcW = PixelFont::kGlyphWidth;

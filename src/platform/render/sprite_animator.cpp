@@ -2,7 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/engine.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 
 namespace bf {
 
@@ -25,7 +25,7 @@ void SpriteAnimator::Play(std::string_view state) {
   Show();
 }
 
-void SpriteAnimator::OnEnable() {
+void SpriteAnimator::OnActivate() {
   // A pooled effect starts its animation again each time it is handed out.
   if (!state_.empty()) Play(state_);
 }
@@ -53,7 +53,7 @@ void SpriteAnimator::OnUpdate() {
 
 void SpriteAnimator::Show() {
   if (!animation_) return;
-  if (auto* r = GetObject().Get<SpriteRenderer>()) r->sprite = animation_->frames[frame_];
+  if (auto* r = GetObject().Get<SpriteView>()) r->sprite = animation_->frames[frame_];
 }
 
 }  // namespace bf

@@ -16,7 +16,7 @@ void DpadPicture::OnUpdate() {
   const Input& input = Engine::Get().input;
   const int d = DirectionOf(input.GetAxis(Input::kHorizontal), input.GetAxis(Input::kVertical));
   for (int i = 0; i < 4; ++i) {
-    if (highlights[i] && highlights[i]->ActiveSelf() != (i == d)) highlights[i]->SetActive(i == d);
+    if (highlights[i] && highlights[i]->IsActive() != (i == d)) highlights[i]->SetActivated(i == d);
   }
 }
 

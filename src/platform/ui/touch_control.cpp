@@ -9,9 +9,9 @@ void TouchControl::Show() {
   TweenManager& tweens = Engine::Get().tweens;
   tweens.Kill(o);
   shown_ = true;
-  if (!o.ActiveSelf()) {
+  if (!o.IsActive()) {
     o.SetLocalScale({0, 0, 1});
-    o.SetActive(true);
+    o.Activate();
   }
   tweens.Scale(o, Vec3{1, 1, 1}, showDuration).WithEase(Ease::OutBack).SetUnscaled();
 }
@@ -22,14 +22,14 @@ void TouchControl::Hide() {
   tweens.Kill(o);
   shown_ = false;
   Release();
-  if (!o.ActiveSelf()) {
+  if (!o.IsActive()) {
     o.SetLocalScale({0, 0, 1});
     return;
   }
   tweens.Scale(o, Vec3{0, 0, 1}, hideDuration)
       .WithEase(Ease::InBack)
       .SetUnscaled()
-      .WhenDone([this] { GetObject().SetActive(false); });
+      .WhenDone([this] { GetObject().Deactivate(); });
 }
 
 void TouchControl::SetShownImmediate(bool shown) {
@@ -38,7 +38,7 @@ void TouchControl::SetShownImmediate(bool shown) {
   shown_ = shown;
   if (!shown) Release();
   o.SetLocalScale(shown ? Vec3{1, 1, 1} : Vec3{0, 0, 1});
-  o.SetActive(shown);
+  o.SetActivated(shown);
 }
 
 }  // namespace bf

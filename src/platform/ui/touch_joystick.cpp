@@ -36,7 +36,7 @@ void TouchJoystick::Steer(const PointerEvent& event) {
   const float length = offset.Length();
   if (radius > 0 && length > radius) offset = offset * (radius / length);
   if (knob) {
-    if (UiRect* r = knob->Get<UiRect>()) r->anchoredPosition = offset;
+    if (UiRect* r = knob->Get<UiRect>()) r->offset = offset;
   }
   Vec2 value = radius > 0 ? offset / radius : Vec2{};
   if (value.Length() < deadZone) value = {};
@@ -54,7 +54,7 @@ void TouchJoystick::Release() {
   const bool wasHeld = held_;
   held_ = false;
   if (knob) {
-    if (UiRect* r = knob->Get<UiRect>()) r->anchoredPosition = {};
+    if (UiRect* r = knob->Get<UiRect>()) r->offset = {};
   }
   if (Engine::Exists()) Feed({});
   if (wasHeld && onTouchEnd) onTouchEnd();

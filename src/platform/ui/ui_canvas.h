@@ -12,7 +12,7 @@ class UiCanvas : public Component {
   Vec2 referenceSize{1280, 720};
   /// 0 matches the reference width, 1 the reference height, in between blends.
   float fitHeight = 0.5f;
-  int sortingOrder = 10;
+  int layer = 10;
 };
 
 }  // namespace bf
