@@ -110,14 +110,17 @@ Answer Leaderboard::Submit(const std::string& body) {
   const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
   std::int64_t id = 0;
   bool existed = false;
+  bool conflict = false;
   std::string status = sameBuild ? kPending : kUnverified;
   try {
     pool_.InTransaction([&](Database& db) {
-      const SqlRows known = db.Query("SELECT id, status FROM scores WHERE replay_hash = ?", {hash});
+      const SqlRows known =
+          db.Query("SELECT id, status, name, claimed FROM scores WHERE replay_hash = ?", {hash});
       existed = !known.empty();
       if (existed) {
         id = std::stoll(known[0][0].value_or("0"));
         status = known[0][1].value_or("");
+        conflict = known[0][2] != *name || known[0][3] != claimed;
         return;
       }
       id = db.QueryInt(
@@ -132,6 +135,7 @@ Answer Leaderboard::Submit(const std::string& body) {
     busy.retryAfter = 5;
     return busy;
   }
+  if (conflict) return Refuse(409, "this replay was sent before with another name or result");
   Json answer;
   answer["id"] = id;
   answer["status"] = status;

@@ -29,8 +29,8 @@ class Leaderboard {
   Leaderboard(DatabasePool& pool, Limits limits) : pool_(pool), limits_(limits) {}
 
   /// A JSON body {"name", "result", "replay"}: 202 with {"id", "status"} when kept (200 with
-  /// the first id when that replay was sent before), 4xx with {"error"} when refused, and
-  /// then nothing is kept.
+  /// the first id when the same was sent before; 409 when that replay came with another name
+  /// or result), 4xx with {"error"} when refused, and then nothing is kept.
   Answer Submit(const std::string& body);
   /// {"id", "name", "stage", "score", "status", "detail"} or 404.
   Answer Status(std::int64_t id);
