@@ -15,6 +15,7 @@
 
 #include "app/battle_run.h"
 #include "app/command_line.h"
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 #include "platform/core/resources.h"
@@ -125,7 +126,7 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
     bf::FocusPause::OnFocusLost();
   };
 #ifdef __EMSCRIPTEN__
-  bf::Preferences::afterFileWritten = [] {
+  bf::KeptFile::afterFileWritten = [] {
     EM_ASM({
       if (Module.saveData) Module.saveData();
     });

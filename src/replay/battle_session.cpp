@@ -95,8 +95,8 @@ bool BattleSession::Fits(const ReplayFile& file, std::string& fault) {
   return true;
 }
 
-void BattleSession::UseAutopilot(std::uint32_t seed) {
-  autopilot_.emplace(seed);
+void BattleSession::UseAutopilot(std::uint32_t seed, float delay, bool idle) {
+  autopilot_.emplace(seed, delay, idle);
   engine_.input.LockTo(InputSource::Script);
 }
 
