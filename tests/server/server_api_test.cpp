@@ -23,16 +23,22 @@ std::string Line(const std::string& name, int seq, const Json& params,
       .dump();
 }
 
-// A won stage-1 battle of the computer player, with its replay text and result line.
+// Won stage-1 battles of the computer player, with their replays and result lines: the first
+// `count` seeds that win, so a change of balance does not break the test.
 struct Won {
   std::string replay;
   std::string result;
 };
-Won WonBattle(std::uint32_t seed) {
+std::vector<Won> WonBattles(std::size_t count) {
   SetLogToStderr(false);
-  const AutopilotBattle battle = AutopilotBattle::Play(1, seed);
-  EXPECT_EQ(battle.summary.outcome, "won") << "seed " << seed << " no longer wins stage 1";
-  return {battle.recording.Write(), battle.summary.Line()};
+  std::vector<Won> won;
+  for (std::uint32_t seed = 1; seed <= 40 && won.size() < count; ++seed) {
+    const AutopilotBattle battle = AutopilotBattle::Play(1, seed);
+    if (battle.summary.outcome == "won")
+      won.push_back({battle.recording.Write(), battle.summary.Line()});
+  }
+  EXPECT_EQ(won.size(), count) << "the computer player no longer wins stage 1 often enough";
+  return won;
 }
 
 std::string Score(const std::string& name, const std::string& result, const std::string& replay) {
@@ -131,10 +137,14 @@ TEST_P(CappedEvents, KeepsEachLineOnceRefusesBadLinesAndCapsAClient) {
 }
 
 TEST_P(ServerApi, ListsOnlyScoresWhoseReplaysReproduce) {
-  const Won best = WonBattle(1);
-  const Won other = WonBattle(3);
-  const Won third = WonBattle(2);
-  ASSERT_NE(best.result, other.result);
+  const std::vector<Won> won = WonBattles(3);
+  ASSERT_EQ(won.size(), 3u);
+  // Ann's better battle is her entry.
+  const bool firstBetter = std::stoll(won[0].result.substr(won[0].result.find("score=") + 6)) >=
+                           std::stoll(won[1].result.substr(won[1].result.find("score=") + 6));
+  const Won& best = won[firstBetter ? 0 : 1];
+  const Won& other = won[firstBetter ? 1 : 0];
+  const Won& third = won[2];
   httplib::Client client = server_.Client();
   std::vector<std::pair<std::int64_t, std::string>> expected;
   const auto submit = [&](const std::string& body, const std::string& settles) {
