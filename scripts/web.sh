@@ -53,6 +53,8 @@ sdl_dir=$(compgen -G "$src/libsdl2-2*/" | head -1)
 image_dir=$(compgen -G "$src/libsdl2-image-2*/" | head -1)
 httplib_dir=$(compgen -G "$src/cpp-httplib-*/" | head -1)
 zlib_dir=$(compgen -G "$src/zlib-1*/" | head -1)
+# CI fetches every stage's packages first, one installer at a time.
+[ -z "${BRICKFIRE_PACKAGES_ONLY:-}" ] || exit 0
 
 # Node from outside Debian does not see Debian's node modules (emcc's JS tools need acorn).
 export NODE_PATH=/usr/share/nodejs

@@ -894,7 +894,7 @@ const std::array<GlyphRows, PixelFont::kCount>& Glyphs() {
       if (!image) continue;
       for (int y = 0; y < PixelFont::kGlyphHeight; ++y) {
         for (int x = 0; x < PixelFont::kGlyphWidth; ++x) {
-          if (image->pixels[static_cast<std::size_t>(y * image->width + x)] != '.') {
+          if (image->pixels[static_cast<std::size_t>(y) * PixelFont::kGlyphWidth + x] != '.') {
             table[g][y] = static_cast<std::uint8_t>(table[g][y] | (1u << x));
           }
         }
