@@ -93,7 +93,7 @@ void BrickfireServer::Routes() {
   http.set_exception_handler(
       [](const httplib::Request&, httplib::Response& res, std::exception_ptr e) {
         try {
-          std::rethrow_exception(e);
+          std::rethrow_exception(std::move(e));
         } catch (const DatabaseError& fault) {
           std::fprintf(stderr, "brickfire-server: store: %s\n", fault.what());
           res.set_header("Retry-After", "5");

@@ -1,7 +1,9 @@
 // brickfire-server: the operator's side of the game's services. brickfire-server --help
 
 #include <pthread.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -58,14 +60,17 @@ int main(int argc, char** argv) {
               token->Set() ? "" : " (no operator token: publishing and the dashboard are shut)");
   std::fflush(stdout);
 
+  std::atomic<bool> served{false};
   std::thread waiter([&] {
     int signal = 0;
     sigwait(&signals, &signal);
-    server->Stop();
+    if (!served) server->Stop();
   });
   server->Serve();
-  // Serve also ends without a signal (the socket failed): wake the waiter with one.
-  pthread_kill(waiter.native_handle(), SIGTERM);
+  // Serve also ends without a signal (the socket failed): the waiter is woken by one, which
+  // stays blocked and pending for the rest of this short life.
+  served = true;
+  kill(getpid(), SIGTERM);
   waiter.join();
   return 0;
 }

@@ -38,7 +38,7 @@ struct ApiInfor {
   bool operator==(const ApiInfor&) const = default;
 
   /// Texts longer than this are not parsed.
-  static constexpr std::size_t kMaxJsonBytes = 64 * 1024;
+  static constexpr std::size_t kMaxJsonBytes = std::size_t{64} * 1024;
 
   /// The JSON form: keys in field order, nested admob and device, the rating as its integer.
   std::string ToJson() const;

@@ -15,7 +15,7 @@ constexpr std::size_t kMaxEntries = 1000;
 
 HttpLimits Limits() {
   HttpLimits limits;
-  limits.maxBytes = 256 * 1024;
+  limits.maxBytes = std::size_t{256} * 1024;
   // A replay of a long battle is a few hundred kilobytes to send.
   limits.totalTimeout = std::chrono::milliseconds(20000);
   limits.maxRedirects = 0;
@@ -32,7 +32,7 @@ std::string ErrorOf(const std::string& body) {
 
 }  // namespace
 
-LeaderboardClient::LeaderboardClient(std::string serverUrl) {
+LeaderboardClient::LeaderboardClient(const std::string& serverUrl) {
   base_ = HttpAddress::Parse(serverUrl);
 }
 

@@ -28,7 +28,7 @@ struct LeaderboardEntry {
 class LeaderboardClient {
  public:
   /// `serverUrl`: the server's http(s) address; "api/scores" and "api/leaderboard" go under it.
-  explicit LeaderboardClient(std::string serverUrl);
+  explicit LeaderboardClient(const std::string& serverUrl);
   ~LeaderboardClient();
   LeaderboardClient(const LeaderboardClient&) = delete;
   LeaderboardClient& operator=(const LeaderboardClient&) = delete;
