@@ -52,11 +52,14 @@ TEST_P(GameWithServer, TakesTheRecordSendsEventsOnceAndGetsAWonBattleVerified) {
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_NE(second.output.find("banner id: operator-banner"), std::string::npos) << second.output;
 
-  // Every line the game wrote reached the server once, but those still waiting in its outbox.
+  // Every line the game wrote reached the server once, or waits in its outbox (a line whose
+  // answer was cut at exit may be both: it is sent again and the server keeps it once).
   const std::vector<std::string> written = LinesOf(data.Path() + "/events.jsonl");
   const std::vector<std::string> waiting = LinesOf(data.Path() + "/events.outbox.jsonl");
   ASSERT_FALSE(written.empty());
-  EXPECT_EQ(StoredEvents() + static_cast<std::int64_t>(waiting.size()),
+  const auto stored = StoredEvents();
+  EXPECT_LE(stored, static_cast<std::int64_t>(written.size()));
+  EXPECT_GE(stored + static_cast<std::int64_t>(waiting.size()),
             static_cast<std::int64_t>(written.size()));
 
   // The computer player wins stage 1 with one of its first seeds, and sends the battle.
