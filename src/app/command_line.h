@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,15 @@ struct CommandLine {
   int stage = 0;  ///< 0: none asked
   std::optional<std::uint32_t> seed;
   std::string dataDir;
-  std::string assetsDir;     ///< empty: found beside the binary
-  std::string configUrl;     ///< empty: BRICKFIRE_CONFIG_URL, else none
-  std::string analyticsUrl;  ///< empty: BRICKFIRE_ANALYTICS_URL, else no upload
-  std::string record;        ///< write the battle's replay here
-  std::string replay;        ///< play this replay back
+  std::string assetsDir;       ///< empty: found beside the binary
+  std::string configUrl;       ///< empty: BRICKFIRE_CONFIG_URL, else none
+  std::string analyticsUrl;    ///< empty: BRICKFIRE_ANALYTICS_URL, else no upload
+  std::string leaderboardUrl;  ///< empty: no leaderboard
+  std::string playerName;      ///< checked; empty: none given
+  std::string record;          ///< write the battle's replay here
+  std::string replay;          ///< play this replay back
   bool autopilot = false;
+  float autopilotDelay = 0;  ///< the computer player's reaction time, seconds
   bool help = false;
 
   /// A headless run longer than this many frames is refused as a typo, not a plan.
@@ -31,13 +35,25 @@ struct CommandLine {
   /// Below this the frame time is a typo too (and float would round it away).
   static constexpr double kMinFrameTime = 0.0005;
 
+  /// One option: its name, the word its value is shown as (null for a switch), what it does
+  /// (lines joined by '\n') and how it takes its value. The table gives both the parsing and
+  /// the help, so neither can forget an option.
+  struct Option {
+    const char* name;
+    const char* value;
+    const char* help;
+    bool (*apply)(CommandLine& line, const std::string& value, std::string& error);
+  };
+  static std::span<const Option> Options();
+
   /// Parses argv[1..]. On a bad option or value, or a headless run that would not end, returns
   /// false with one line in `error`.
   bool Parse(const std::vector<std::string>& args, std::string& error);
   /// The options, one line each.
-  static const char* Usage();
+  static std::string Usage();
 
  private:
+  bool CheckCombination(std::string& error) const;
   bool CheckRunLength(std::string& error) const;
 };
 

@@ -15,6 +15,7 @@
 
 #include "app/battle_run.h"
 #include "app/command_line.h"
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 #include "platform/core/resources.h"
@@ -31,6 +32,7 @@
 #include "scene/stage_thumbnails.h"
 #include "services/analytics_client.h"
 #include "services/http_remote_config.h"
+#include "services/leaderboard_client.h"
 #include "ui/focus_pause.h"
 
 namespace {
@@ -124,7 +126,7 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
     bf::FocusPause::OnFocusLost();
   };
 #ifdef __EMSCRIPTEN__
-  bf::Preferences::afterFileWritten = [] {
+  bf::KeptFile::afterFileWritten = [] {
     EM_ASM({
       if (Module.saveData) Module.saveData();
     });
@@ -159,6 +161,19 @@ void InstallServices(const bf::CommandLine& options, const std::string& dataDir)
   bf::AnalyticsClient::Install(std::make_unique<bf::AnalyticsClient>(dataDir, analytics));
 }
 
+// A headless run has no popup to offer the score on: an address and a name on its command line
+// are the player's yes.
+void SubmitWonBattle(const bf::BattleSession& session, const bf::CommandLine& options) {
+  if (options.leaderboardUrl.empty() || options.playerName.empty()) return;
+  const bf::BattleSummary summary = session.Summary();
+  if (summary.outcome != "won") return;
+  bf::LeaderboardClient client(options.leaderboardUrl);
+  const std::string note =
+      client.SubmitNow(options.playerName, summary.Line(), session.Recording().Write());
+  std::printf("leaderboard: %s\n", note.c_str());
+  std::fflush(stdout);
+}
+
 void StopServices() {
   bf::RemoteConfig::Install(nullptr);
   bf::AnalyticsClient::Install(nullptr);
@@ -174,7 +189,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::fputs(bf::CommandLine::Usage(), stdout);
+    std::fputs(bf::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
   const bool headless = options.headless || !options.screenshot.empty();
@@ -192,6 +207,15 @@ int main(int argc, char** argv) {
     }
     bf::SetAssetsDir(options.assetsDir);
   }
+  // Without its assets the game can show nothing: one line naming the folder, not one per
+  // missing file.
+  if (std::error_code fault; !std::filesystem::is_directory(bf::AssetsDir() + "/Maps", fault)) {
+    std::fprintf(stderr,
+                 "brickfire: no game assets in %s (it has no Maps folder); point at them with "
+                 "--assets DIR or BRICKFIRE_ASSETS_DIR\n",
+                 bf::LogSafe(bf::AssetsDir(), 256).c_str());
+    return 1;
+  }
   bf::BattleRun run;
   if (!run.Prepare(options)) return 1;
   const std::string dataDir = bf::ResolveDataDir(options.dataDir);
@@ -207,7 +231,8 @@ int main(int argc, char** argv) {
 #endif
   run.Install(engine, session, options);
   BuildGameAtlas(engine.atlas);
-  bf::AddStageThumbnails(engine.atlas);
+  // A headless battle or replay never shows the level page's pictures.
+  if (!headless || run.stage == 0) bf::AddStageThumbnails(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
   // A replay or the computer player is nobody's play: no analytics either.
   InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
@@ -220,6 +245,7 @@ int main(int argc, char** argv) {
     status = RunHeadless(engine, session, options);
   }
   if (status == 0) status = bf::BattleRun::Finish(session, options, headless);
+  if (status == 0 && headless) SubmitWonBattle(session, options);
   StopServices();
   bf::SetLogFile("");
   return status;

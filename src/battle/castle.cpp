@@ -1,12 +1,12 @@
 #include "battle/castle.h"
 
 #include "battle/game_controller.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 
 namespace bf {
 
-void Castle::OnEnable() {
-  auto* renderer = GetObject().Get<SpriteRenderer>();
+void Castle::OnActivate() {
+  auto* renderer = GetObject().Get<SpriteView>();
   if (renderer && whole_) renderer->sprite = whole_;
 }
 
@@ -14,7 +14,7 @@ void Castle::Gameover() {
   // A shell during an opening cannot end that battle, so it must not leave the ruin drawn.
   const GameController* controller = GameController::Instance.Get();
   if (controller && controller->Opening()) return;
-  if (auto* renderer = GetObject().Get<SpriteRenderer>()) {
+  if (auto* renderer = GetObject().Get<SpriteView>()) {
     if (renderer->sprite != ImgDie) whole_ = renderer->sprite;
     renderer->sprite = ImgDie;
   }

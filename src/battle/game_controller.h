@@ -8,7 +8,7 @@
 
 #include "battle/manual_singleton.h"
 #include "battle/map_file.h"
-#include "battle/tile_codes.h"
+#include "maps/tile_codes.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
@@ -182,8 +182,9 @@ class GameController : public ManualSingleton<GameController> {
 
  private:
   void CheckMapParts() const;
-  Block& Place(int row, int coll, int code, std::string_view tag, int sortingOrder);
+  Block& Place(int row, int coll, int code, std::string_view tag, int layer);
   void OpeningEnded();
+  void LogBattleEnd(const char* outcome, const char* cause) const;
   Routine DelayShowGameover(int battle);
   Routine DelayShowWin(int battle);
 
@@ -193,6 +194,7 @@ class GameController : public ManualSingleton<GameController> {
   // Bumped by every stop, so a popup waiting for an old battle never opens.
   int battle_ = 0;
   bool opening_ = false;
+  double startedAt_ = 0;  // game time the battle began, for its end event
 };
 
 }  // namespace bf

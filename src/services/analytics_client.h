@@ -21,7 +21,7 @@ class AnalyticsUploader;
 class AnalyticsClient {
  public:
   struct Options {
-    std::size_t maxFileBytes = 1024 * 1024;
+    std::size_t maxFileBytes = std::size_t{1024} * 1024;
     /// Where batches go (http or https); empty: no upload.
     std::string uploadUrl;
   };
@@ -40,6 +40,10 @@ class AnalyticsClient {
   void LogEvent(std::string_view name, std::string_view parameterName, std::string_view value);
   void LogEvent(std::string_view name, std::string_view parameterName, std::int64_t value);
   void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters);
+
+  /// Main thread, each frame: logs what the uploader has to tell (a failed upload, once for
+  /// each kind a run) as it happens.
+  void Poll();
 
   const std::string& SessionId() const { return sessionId_; }
   /// The uploader, when an address was given (tests wait on it).
@@ -63,6 +67,7 @@ class AnalyticsClient {
   Options options_;
   std::string sessionId_;
   std::uint64_t sequence_ = 0;
+  bool appendFailed_ = false;
   std::unique_ptr<AnalyticsUploader> uploader_;
 };
 

@@ -11,7 +11,7 @@
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "battle/map_file.h"
-#include "battle/tile_codes.h"
+#include "maps/tile_codes.h"
 #include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "replay/battle_session.h"
@@ -57,7 +57,7 @@ std::vector<std::uint32_t> FieldCells() {
   for (int r = 0; r < GameController::kGridRows; ++r) {
     for (int c = 0; c < GameController::kGridColumns; ++c) {
       const Block* b = gc.BlockAt(r, c);
-      if (b && b->GetObject().ActiveInHierarchy()) {
+      if (b && b->GetObject().IsActiveInTree()) {
         cells[static_cast<std::size_t>(r * GameController::kGridColumns + c)] =
             static_cast<std::uint32_t>(b->Id);
       }

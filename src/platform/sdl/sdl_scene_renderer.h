@@ -3,12 +3,14 @@
 // the static layer from cached pictures.
 
 #include <cstdint>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/render/draw_collector.h"
 #include "platform/render/image.h"
 #include "platform/render/render_list.h"
+#include "platform/ui/ui_drawer.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -20,7 +22,7 @@ class Scene;
 
 /// Owns its textures; the SDL renderer must outlive it. Drawing changes no game state.
 ///
-/// Static-layer sprites that follow each other in the draw order with the same sorting order
+/// Static-layer sprites that follow each other in the draw order on the same layer
 /// (a run) are drawn into a picture the size of the target once, then shown with one copy per
 /// frame while the run's fingerprint (what its quads look like and where) stays the same. Only
 /// sprites whose pixels are fully opaque or fully clear, drawn at full alpha, join a run, so
@@ -38,6 +40,11 @@ class SdlSceneRenderer {
 
   /// Clears the target and draws what `scene` shows on it (the renderer's output size).
   void DrawScene(const Scene& scene);
+  /// Collects what `scene` shows and draws it only when it differs from the last picture
+  /// drawn (or a redraw was asked for); true when it drew, and the target wants presenting.
+  bool DrawSceneIfChanged(const Scene& scene);
+  /// The next DrawSceneIfChanged draws whatever the list (the window was uncovered, resized).
+  void ForceRedraw() { drawnFingerprint_.reset(); }
   /// Draws a list already collected for a target of this renderer's size.
   void DrawList(const RenderList& list);
   /// The renderer's output size in pixels.
@@ -60,7 +67,7 @@ class SdlSceneRenderer {
   struct StaticLayer {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
-    std::uint64_t run = 0;  // the sorting order's key and the run's index within it
+    std::uint64_t run = 0;  // the layer key and the run's index within it
     std::uint64_t fingerprint = 0;
     bool valid = false;
     std::uint64_t lastFrame = 0;
@@ -85,9 +92,11 @@ class SdlSceneRenderer {
   std::unordered_set<Sprite> opaque_;
   std::unordered_set<Sprite> solidOrClear_;  // every pixel's alpha is 0 or 255
   SDL_Texture* font_ = nullptr;
+  UiDrawer uiDrawer_;
   DrawCollector collector_;
   RenderList list_;
 
+  std::optional<std::uint64_t> drawnFingerprint_;
   bool targets_ = false;
   bool cache_ = true;
   std::vector<StaticLayer> layers_;

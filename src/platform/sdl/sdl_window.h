@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -52,6 +53,9 @@ class SdlWindow {
   /// Where a window's inside goes so the window, its frame included, sits centred in the
   /// display's usable area (at its top-left corner when it is larger).
   static Area PlaceWindow(Size inside, Area usable, Border frame);
+  /// Whether an OpenGL renderer string names a rasterizer that runs on the CPU (Mesa's
+  /// llvmpipe and softpipe, SwiftShader).
+  static bool IsSoftwareRasterizer(std::string_view glRenderer);
 
   /// Opens a resizable landscape window on `engine`, shrunk (same shape) to fit the display's
   /// usable area with its frame and centred in it; false (logged) without a display.
@@ -77,6 +81,8 @@ class SdlWindow {
   void UpdateSizes();
   /// Where the window opens: inside the first display's usable area with its frame, centred.
   static Area OpeningArea(const WindowSettings& settings, const Border& frame);
+  static bool RasterizesInSoftware(SDL_Renderer* renderer);
+  static bool NoGpuDevice();
   float PacedDelta(double measured) const;
   /// The least time a frame takes, in seconds (0: as fast as it goes).
   double PacingPeriod() const;
