@@ -53,6 +53,8 @@ const char* CommandLine::Usage() {
          "  --record FILE       write the battle's replay to FILE\n"
          "  --replay FILE       play a replay back (headless or in a window)\n"
          "  --autopilot         the computer player drives the tank (seeded by --seed)\n"
+         "  --export-code FILE  print the share code of a stage file and stop\n"
+         "  --stage-code CODE   start a battle on the stage a share code (or link) carries\n"
          "  --assets DIR        the assets folder (default: found beside the binary)\n"
          "  --config-url URL    fetch the app configuration from this http(s) address;\n"
          "                      or BRICKFIRE_CONFIG_URL (none by default)\n"
@@ -127,6 +129,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         error = a + " needs a file name";
         return false;
       }
+    } else if (a == "--export-code" || a == "--stage-code") {
+      std::string& text = a == "--export-code" ? exportCode : stageCode;
+      if (!value(text)) return false;
+      if (text.empty()) {
+        error = a + (a == "--export-code" ? " needs a stage file" : " needs a code");
+        return false;
+      }
     } else if (a == "--autopilot") {
       autopilot = true;
     } else if (a == "--assets") {
@@ -160,11 +169,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         "--autopilot";
     return false;
   }
+  if (!stageCode.empty() && (stage > 0 || !replay.empty())) {
+    error = "--stage-code names the stage; leave out --stage and --replay";
+    return false;
+  }
   return CheckRunLength(error);
 }
 
 bool CommandLine::CheckRunLength(std::string& error) const {
-  if (help || !(headless || !screenshot.empty())) return true;
+  if (help || !exportCode.empty() || !(headless || !screenshot.empty())) return true;
   // The screenshot ends a run at --at and a replay at its last frame, else --seconds must.
   if (screenshot.empty() && !secondsGiven) {
     if (!replay.empty()) return true;

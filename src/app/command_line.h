@@ -24,6 +24,8 @@ struct CommandLine {
   std::string record;        ///< write the battle's replay here
   std::string replay;        ///< play this replay back
   bool autopilot = false;
+  std::string exportCode;  ///< print this stage file's share code and stop
+  std::string stageCode;   ///< start a battle on the stage this share code carries
   bool help = false;
 
   /// A headless run longer than this many frames is refused as a typo, not a plan.

@@ -177,6 +177,7 @@ int main(int argc, char** argv) {
     std::fputs(bf::CommandLine::Usage(), stdout);
     return 0;
   }
+  if (!options.exportCode.empty()) return bf::BattleRun::ExportCode(options.exportCode);
   const bool headless = options.headless || !options.screenshot.empty();
 
 #ifdef __EMSCRIPTEN__
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
     bf::SetAssetsDir(options.assetsDir);
   }
   bf::BattleRun run;
-  if (!run.Prepare(options)) return 1;
+  if (!run.Prepare(options)) return run.failStatus;
   const std::string dataDir = bf::ResolveDataDir(options.dataDir);
   if (!dataDir.empty()) {
     bf::SetLogFile(dataDir + "/brickfire.log");

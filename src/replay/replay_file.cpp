@@ -146,6 +146,8 @@ std::string ReplayFile::Write() const {
       << "stage " << stage << '\n'
       << "frame-time " << Number(frameTime) << '\n'
       << "map " << hash << '\n';
+  if (!ownStage.empty())
+    out << "own-stage " << ownStage << '\n' << "stage-code " << stageCode << '\n';
   ReplayInputs was{0, 0, 0, false, 0, frameTime};
   for (const ReplayChange& change : changes) {
     std::ostringstream line;
@@ -164,8 +166,11 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& faul
     return false;
   }
   ReplayFile file;
-  enum Header { kBuild, kSeed, kStage, kFrameTime, kMap, kHeaders };
-  static constexpr const char* kNames[kHeaders] = {"build", "seed", "stage", "frame-time", "map"};
+  // The last two come only with a battle on an own stage.
+  enum Header { kBuild, kSeed, kStage, kFrameTime, kMap, kOwnStage, kStageCode, kHeaders };
+  static constexpr const char* kNames[kHeaders] = {"build", "seed",      "stage",     "frame-time",
+                                                   "map",   "own-stage", "stage-code"};
+  constexpr int kNeeded = kOwnStage;
   bool seen[kHeaders] = {};
   bool ended = false;
   ReplayInputs state;
@@ -227,13 +232,22 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& faul
           file.mapHash = std::strtoull(std::string(v).c_str(), nullptr, 16);
           break;
         }
+        case kOwnStage:
+          if (v.size() != 16 || v.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+            return fail("the own stage's hash is not 16 hex digits");
+          file.ownStage = std::string(v);
+          break;
+        case kStageCode:
+          file.stageCode = std::string(v);
+          break;
       }
       seen[h] = true;
     }
     if (header) continue;
-    for (int h = 0; h < kHeaders; ++h) {
+    for (int h = 0; h < kNeeded; ++h) {
       if (!seen[h]) return fail(Join("the header lacks \"", kNames[h], "\""));
     }
+    if (seen[kStageCode] && !seen[kOwnStage]) return fail("a \"stage-code\" without \"own-stage\"");
     if (lastFrame < 0) state.frameTime = file.frameTime;
     if (key == "end") {
       if (words.size() != 2 || !ReadInteger(words[1], 1, kMaxFrames, n))

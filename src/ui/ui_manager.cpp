@@ -1,5 +1,6 @@
 #include "ui/ui_manager.h"
 
+#include "battle/custom_stage.h"
 #include "battle/game_controller.h"
 #include "platform/engine.h"
 #include "player/control_manager.h"
@@ -55,6 +56,8 @@ void UiManager::OpenGamePage() {
 }
 
 void UiManager::OpenLevelPage() {
+  // Back on the level page, a battle is on a built-in stage again until an own one is picked.
+  CustomStage::Clear();
   if (LevelPage) LevelPage->Show();
   if (PopupPage) PopupPage->Hide();
   if (GamePage) GamePage->Hide();
