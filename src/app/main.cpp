@@ -209,7 +209,9 @@ int main(int argc, char** argv) {
   run.Install(engine, session, options);
   BuildGameAtlas(engine.atlas);
   bf::AddStageThumbnails(engine.atlas);
+  bf::AddOwnThumbnailSlots(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
+  if (!headless) bf::InstallSdlClipboard(engine.app);
   // A replay or the computer player is nobody's play: no analytics either.
   InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
   int status = 1;

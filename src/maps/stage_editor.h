@@ -75,7 +75,11 @@ class StageEditor {
   /// Starts over on `stage` (after opening one): nothing to undo.
   void Reset(OwnStage stage);
   void SetName(std::string name) { stage_.name = std::move(name); }
-  void SetRoster(int roster) { stage_.roster = roster; }
+  void SetRoster(int roster) {
+    stage_.roster = roster;
+    Changed();
+  }
+  void SetDate(std::string date) { stage_.date = std::move(date); }
 
   /// The rules the stage breaks now, as the map checker words them.
   const std::vector<std::string>& Faults() const { return faults_; }

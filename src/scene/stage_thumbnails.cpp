@@ -74,63 +74,102 @@ std::vector<char> ReadMaps(std::vector<MapFile>& maps) {
   return ok;
 }
 
+// Each map cell one pixel of its tile's mean colour on a black floor; a tree's code stands
+// for its whole 2 x 2 square.
+void Paint(Image& image, int ox, int oy, const MapFile& map,
+           const std::array<Rgba, kTileCodes + 1>& colours) {
+  const Rgba floor{0, 0, 0, 255};
+  for (int r = 0; r < kThumbnailSize; ++r) {
+    for (int c = 0; c < kThumbnailSize; ++c) std::copy_n(floor.data(), 4, image.At(ox + c, oy + r));
+  }
+  for (const MapLayer& layer : map.layers) {
+    if (layer.name == "RockProtect") continue;
+    const bool tree = layer.name == "Tree";
+    for (int r = 0; r < std::min(map.height, kThumbnailSize); ++r) {
+      for (int c = 0; c < std::min(map.width, kThumbnailSize); ++c) {
+        const std::uint32_t code = layer.data[static_cast<std::size_t>(c + r * map.width)];
+        if (code < 1 || code > static_cast<std::uint32_t>(kTileCodes)) continue;
+        const Rgba& colour = colours[code];
+        if (colour[3] == 0) continue;
+        const int span = tree ? 2 : 1;
+        for (int dy = 0; dy < span && r + dy < kThumbnailSize; ++dy) {
+          for (int dx = 0; dx < span && c + dx < kThumbnailSize; ++dx) {
+            std::copy_n(colour.data(), 4, image.At(ox + c + dx, oy + r + dy));
+          }
+        }
+      }
+    }
+  }
+}
+
+std::array<Rgba, kTileCodes + 1> TileColours(const SpriteAtlas& atlas) {
+  std::array<Rgba, kTileCodes + 1> colours{};
+  for (int code = 1; code <= kTileCodes; ++code) {
+    colours[static_cast<std::size_t>(code)] = MeanColour(atlas, atlas.Find(TileSpriteName(code)));
+  }
+  return colours;
+}
+
+// Thumbnails and slots are laid out below the atlas picture in rows of cells.
+Image Grown(const SpriteAtlas& atlas, int count, int& top, int& perRow) {
+  constexpr int kCell = kThumbnailSize + 1;
+  perRow = std::max(1, atlas.image.width / kCell);
+  const int rows = (count + perRow - 1) / perRow;
+  top = atlas.image.height + 1;
+  Image grown(atlas.image.width, top + rows * kCell);
+  std::copy(atlas.image.rgba.begin(), atlas.image.rgba.end(), grown.rgba.begin());
+  return grown;
+}
+
 }  // namespace
 
 std::string ThumbnailSpriteName(int stage) {
   return "Stage-" + std::to_string(stage);
 }
 
+std::string OwnThumbnailSpriteName(int slot) {
+  return "OwnStage-" + std::to_string(slot);
+}
+
 int AddStageThumbnails(SpriteAtlas& atlas) {
-  std::array<Rgba, kTileCodes + 1> colours{};
-  for (int code = 1; code <= kTileCodes; ++code) {
-    colours[static_cast<std::size_t>(code)] = MeanColour(atlas, atlas.Find(TileSpriteName(code)));
-  }
-  const Rgba floor{0, 0, 0, 255};
+  const std::array<Rgba, kTileCodes + 1> colours = TileColours(atlas);
   constexpr int kCell = kThumbnailSize + 1;
-  const int width = atlas.image.width;
-  const int perRow = std::max(1, width / kCell);
   const int stages = GameData::kLastStage;
-  const int rows = (stages + perRow - 1) / perRow;
-  const int top = atlas.image.height + 1;
-  Image grown(width, top + rows * kCell);
-  std::copy(atlas.image.rgba.begin(), atlas.image.rgba.end(), grown.rgba.begin());
+  int top = 0, perRow = 1;
+  Image grown = Grown(atlas, stages, top, perRow);
   int added = 0;
   std::vector<MapFile> maps(static_cast<std::size_t>(stages));
   const std::vector<char> read = ReadMaps(maps);
   for (int stage = 1; stage <= stages; ++stage) {
     if (!read[static_cast<std::size_t>(stage - 1)]) continue;
-    const MapFile& map = maps[static_cast<std::size_t>(stage - 1)];
     const int ox = (stage - 1) % perRow * kCell;
     const int oy = top + (stage - 1) / perRow * kCell;
-    for (int r = 0; r < kThumbnailSize; ++r) {
-      for (int c = 0; c < kThumbnailSize; ++c)
-        std::copy_n(floor.data(), 4, grown.At(ox + c, oy + r));
-    }
-    for (const MapLayer& layer : map.layers) {
-      if (layer.name == "RockProtect") continue;
-      const bool tree = layer.name == "Tree";
-      for (int r = 0; r < std::min(map.height, kThumbnailSize); ++r) {
-        for (int c = 0; c < std::min(map.width, kThumbnailSize); ++c) {
-          const std::uint32_t code = layer.data[static_cast<std::size_t>(c + r * map.width)];
-          if (code < 1 || code > static_cast<std::uint32_t>(kTileCodes)) continue;
-          const Rgba& colour = colours[code];
-          if (colour[3] == 0) continue;
-          // A tree's code stands for its whole 2 x 2 square.
-          const int span = tree ? 2 : 1;
-          for (int dy = 0; dy < span && r + dy < kThumbnailSize; ++dy) {
-            for (int dx = 0; dx < span && c + dx < kThumbnailSize; ++dx) {
-              std::copy_n(colour.data(), 4, grown.At(ox + c + dx, oy + r + dy));
-            }
-          }
-        }
-      }
-    }
+    Paint(grown, ox, oy, maps[static_cast<std::size_t>(stage - 1)], colours);
     atlas.AddSprite(
         {ThumbnailSpriteName(stage), ox, oy, kThumbnailSize, kThumbnailSize, 0.5f, 0.5f});
     ++added;
   }
   atlas.image = std::move(grown);
   return added;
+}
+
+void AddOwnThumbnailSlots(SpriteAtlas& atlas) {
+  constexpr int kCell = kThumbnailSize + 1;
+  int top = 0, perRow = 1;
+  Image grown = Grown(atlas, kOwnThumbnailSlots, top, perRow);
+  for (int slot = 0; slot < kOwnThumbnailSlots; ++slot) {
+    const int ox = slot % perRow * kCell, oy = top + slot / perRow * kCell;
+    atlas.AddSprite(
+        {OwnThumbnailSpriteName(slot), ox, oy, kThumbnailSize, kThumbnailSize, 0.5f, 0.5f});
+  }
+  atlas.image = std::move(grown);
+}
+
+void PaintOwnThumbnail(SpriteAtlas& atlas, int slot, const MapFile& map) {
+  Sprite sprite = atlas.Find(OwnThumbnailSpriteName(slot));
+  if (!sprite) return;
+  Paint(atlas.image, sprite->x, sprite->y, map, TileColours(atlas));
+  atlas.MarkChanged();
 }
 
 }  // namespace bf

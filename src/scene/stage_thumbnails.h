@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "battle/map_file.h"
+
 #include "platform/render/sprite_atlas.h"
 
 namespace bf {
@@ -19,5 +21,15 @@ std::string ThumbnailSpriteName(int stage);
 /// parsed on a few threads that are joined before it returns.
 /// Returns the number of thumbnails added.
 int AddStageThumbnails(SpriteAtlas& atlas);
+
+/// Own stages are drawn into this many thumbnails, reused page by page.
+constexpr int kOwnThumbnailSlots = 8;
+/// "OwnStage-K", own stage thumbnail slot K (0..kOwnThumbnailSlots - 1).
+std::string OwnThumbnailSpriteName(int slot);
+/// Adds the blank own stage slots below the atlas picture; call with AddStageThumbnails.
+void AddOwnThumbnailSlots(SpriteAtlas& atlas);
+/// Draws `map` into slot `slot` while the game runs; the atlas is marked changed so a window
+/// uploads it again.
+void PaintOwnThumbnail(SpriteAtlas& atlas, int slot, const MapFile& map);
 
 }  // namespace bf
