@@ -15,6 +15,7 @@
 
 #include "app/battle_run.h"
 #include "app/command_line.h"
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 #include "platform/core/resources.h"
@@ -124,7 +125,7 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
     bf::FocusPause::OnFocusLost();
   };
 #ifdef __EMSCRIPTEN__
-  bf::Preferences::afterFileWritten = [] {
+  bf::KeptFile::afterFileWritten = [] {
     EM_ASM({
       if (Module.saveData) Module.saveData();
     });
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::fputs(bf::CommandLine::Usage(), stdout);
+    std::fputs(bf::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
   if (!options.exportCode.empty()) return bf::BattleRun::ExportCode(options.exportCode);
@@ -208,7 +209,8 @@ int main(int argc, char** argv) {
 #endif
   run.Install(engine, session, options);
   BuildGameAtlas(engine.atlas);
-  bf::AddStageThumbnails(engine.atlas);
+  // A headless battle or replay never shows the level page's pictures.
+  if (!headless || run.stage == 0) bf::AddStageThumbnails(engine.atlas);
   bf::AddOwnThumbnailSlots(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
   if (!headless) bf::InstallSdlClipboard(engine.app);

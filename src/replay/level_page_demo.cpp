@@ -25,7 +25,7 @@ LevelPageDemo::~LevelPageDemo() {
 
 bool LevelPageDemo::OnLevelPage() const {
   const UiManager* ui = UiManager::Instance.Get();
-  return ui && ui->LevelPage && ui->LevelPage->GetObject().ActiveInHierarchy();
+  return ui && ui->LevelPage && ui->LevelPage->GetObject().IsActiveInTree();
 }
 
 void LevelPageDemo::AfterFrame() {

@@ -123,7 +123,7 @@ void BuildFieldArea(Scene& scene, Object& canvas, BuildPage& page) {
   Object& blink = Box(scene, "Blink", field, {0, 0}, {B::kCell, B::kCell}, B::kBlinkColor);
   blink.Get<UiRect>()->anchorMin = blink.Get<UiRect>()->anchorMax = {0, 1};
   blink.Get<UiRect>()->pivot = {0, 1};
-  blink.SetActive(false);
+  blink.Deactivate();
   page.Blink = &blink;
 }
 
@@ -139,7 +139,7 @@ void BuildPanel(Scene& scene, Object& canvas, BuildPage& page) {
                   B::kPaletteY};
     const Vec2 out{2 * B::kPaletteMarkOut, 2 * B::kPaletteMarkOut};
     Object& mark = Box(scene, "Chosen", panel, at, B::kPaletteSize + out, B::kMarkColor);
-    mark.SetActive(false);
+    mark.Deactivate();
     page.PaletteMarks.push_back(&mark);
     const auto pattern = static_cast<Pattern>(p);
     Object& button = TextButton(scene, "Pattern", panel, at, B::kPaletteSize,
@@ -196,7 +196,7 @@ void BuildPanel(Scene& scene, Object& canvas, BuildPage& page) {
 
 Object& Canvas(Scene& scene, const char* name) {
   Object& canvas = scene.CreateObject(name);
-  canvas.Add<UiCanvas>().sortingOrder = B::kCanvasOrder;
+  canvas.Add<UiCanvas>().layer = B::kCanvasOrder;
   canvas.Add<CanvasFitInside>();
   Object& background = scene.CreateObject("Background", &canvas);
   auto& rect = background.Add<UiRect>();
@@ -250,7 +250,7 @@ OwnStagesPage& BuildList(Scene& scene) {
   page.PaintThumbnail = [](int slot, const MapFile& map) {
     PaintOwnThumbnail(Engine::Get().atlas, slot, map);
   };
-  canvas.SetActive(false);
+  canvas.Deactivate();
   return page;
 }
 
@@ -261,7 +261,7 @@ void BuildOwnStagePages(Scene& scene, UiManager& ui) {
   auto& page = canvas.Add<BuildPage>();
   BuildFieldArea(scene, canvas, page);
   BuildPanel(scene, canvas, page);
-  canvas.SetActive(false);
+  canvas.Deactivate();
   OwnStagesPage& list = BuildList(scene);
   if (!ui.LevelPage) return;
   Object& level = ui.LevelPage->GetObject();

@@ -18,7 +18,7 @@ constexpr int kLabelOrder = layout::kPopupCanvasOrder - 1;
 
 Object& BuildDemoLabel(Scene& scene) {
   Object& canvas = scene.CreateObject("DemoLabel");
-  canvas.Add<UiCanvas>().sortingOrder = kLabelOrder;
+  canvas.Add<UiCanvas>().layer = kLabelOrder;
   Object& text = scene.CreateObject("Text", &canvas);
   PlaceUi(text, {0.5f, 1}, kLabelPos, kLabelSize);
   auto& label = text.Add<UiText>();

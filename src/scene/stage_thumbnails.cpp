@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "battle/map_file.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/render/png_reader.h"
 #include "scene/game_art.h"
 
 namespace bf {
@@ -34,6 +37,42 @@ Rgba MeanColour(const SpriteAtlas& atlas, Sprite sprite) {
   if (n == 0) return {0, 0, 0, 0};
   return {static_cast<std::uint8_t>(sum[0] / n), static_cast<std::uint8_t>(sum[1] / n),
           static_cast<std::uint8_t>(sum[2] / n), 255};
+}
+
+std::array<Rgba, kTileCodes + 1> TileColours(const SpriteAtlas& atlas) {
+  std::array<Rgba, kTileCodes + 1> colours{};
+  for (int code = 1; code <= kTileCodes; ++code) {
+    colours[static_cast<std::size_t>(code)] = MeanColour(atlas, atlas.Find(TileSpriteName(code)));
+  }
+  return colours;
+}
+
+// One map cell a pixel at (ox, oy) of `sheet`, on a black floor.
+void DrawThumbnail(Image& sheet, int ox, int oy, const MapFile& map,
+                   const std::array<Rgba, kTileCodes + 1>& colours) {
+  const Rgba floor{0, 0, 0, 255};
+  for (int r = 0; r < kThumbnailSize; ++r) {
+    for (int c = 0; c < kThumbnailSize; ++c) std::copy_n(floor.data(), 4, sheet.At(ox + c, oy + r));
+  }
+  for (const MapLayer& layer : map.layers) {
+    if (layer.name == "RockProtect") continue;
+    const bool tree = layer.name == "Tree";
+    for (int r = 0; r < std::min(map.height, kThumbnailSize); ++r) {
+      for (int c = 0; c < std::min(map.width, kThumbnailSize); ++c) {
+        const std::uint32_t code = layer.data[static_cast<std::size_t>(c + r * map.width)];
+        if (code < 1 || code > static_cast<std::uint32_t>(kTileCodes)) continue;
+        const Rgba& colour = colours[code];
+        if (colour[3] == 0) continue;
+        // A tree's code stands for its whole 2 x 2 square.
+        const int span = tree ? 2 : 1;
+        for (int dy = 0; dy < span && r + dy < kThumbnailSize; ++dy) {
+          for (int dx = 0; dx < span && c + dx < kThumbnailSize; ++dx) {
+            std::copy_n(colour.data(), 4, sheet.At(ox + c + dx, oy + r + dy));
+          }
+        }
+      }
+    }
+  }
 }
 
 // Reading is cheap and stays here; parsing a hundred maps is most of the cost, so it is shared
@@ -74,77 +113,72 @@ std::vector<char> ReadMaps(std::vector<MapFile>& maps) {
   return ok;
 }
 
-// Each map cell one pixel of its tile's mean colour on a black floor; a tree's code stands
-// for its whole 2 x 2 square.
-void Paint(Image& image, int ox, int oy, const MapFile& map,
-           const std::array<Rgba, kTileCodes + 1>& colours) {
-  const Rgba floor{0, 0, 0, 255};
-  for (int r = 0; r < kThumbnailSize; ++r) {
-    for (int c = 0; c < kThumbnailSize; ++c) std::copy_n(floor.data(), 4, image.At(ox + c, oy + r));
-  }
-  for (const MapLayer& layer : map.layers) {
-    if (layer.name == "RockProtect") continue;
-    const bool tree = layer.name == "Tree";
-    for (int r = 0; r < std::min(map.height, kThumbnailSize); ++r) {
-      for (int c = 0; c < std::min(map.width, kThumbnailSize); ++c) {
-        const std::uint32_t code = layer.data[static_cast<std::size_t>(c + r * map.width)];
-        if (code < 1 || code > static_cast<std::uint32_t>(kTileCodes)) continue;
-        const Rgba& colour = colours[code];
-        if (colour[3] == 0) continue;
-        const int span = tree ? 2 : 1;
-        for (int dy = 0; dy < span && r + dy < kThumbnailSize; ++dy) {
-          for (int dx = 0; dx < span && c + dx < kThumbnailSize; ++dx) {
-            std::copy_n(colour.data(), 4, image.At(ox + c + dx, oy + r + dy));
-          }
-        }
-      }
-    }
-  }
-}
-
-std::array<Rgba, kTileCodes + 1> TileColours(const SpriteAtlas& atlas) {
-  std::array<Rgba, kTileCodes + 1> colours{};
-  for (int code = 1; code <= kTileCodes; ++code) {
-    colours[static_cast<std::size_t>(code)] = MeanColour(atlas, atlas.Find(TileSpriteName(code)));
-  }
-  return colours;
-}
-
-// Thumbnails and slots are laid out below the atlas picture in rows of cells.
-Image Grown(const SpriteAtlas& atlas, int count, int& top, int& perRow) {
-  constexpr int kCell = kThumbnailSize + 1;
-  perRow = std::max(1, atlas.image.width / kCell);
-  const int rows = (count + perRow - 1) / perRow;
-  top = atlas.image.height + 1;
-  Image grown(atlas.image.width, top + rows * kCell);
-  std::copy(atlas.image.rgba.begin(), atlas.image.rgba.end(), grown.rgba.begin());
-  return grown;
-}
-
 }  // namespace
 
 std::string ThumbnailSpriteName(int stage) {
   return "Stage-" + std::to_string(stage);
 }
 
-std::string OwnThumbnailSpriteName(int slot) {
-  return "OwnStage-" + std::to_string(slot);
-}
-
-int AddStageThumbnails(SpriteAtlas& atlas) {
+Image DrawStageThumbnails(const SpriteAtlas& atlas) {
   const std::array<Rgba, kTileCodes + 1> colours = TileColours(atlas);
-  constexpr int kCell = kThumbnailSize + 1;
-  const int stages = GameData::kLastStage;
-  int top = 0, perRow = 1;
-  Image grown = Grown(atlas, stages, top, perRow);
-  int added = 0;
+  constexpr int stages = GameData::kLastStage;
+  Image sheet(kThumbnailSheetColumns * kThumbnailCell,
+              (stages + kThumbnailSheetColumns - 1) / kThumbnailSheetColumns * kThumbnailCell);
   std::vector<MapFile> maps(static_cast<std::size_t>(stages));
   const std::vector<char> read = ReadMaps(maps);
   for (int stage = 1; stage <= stages; ++stage) {
     if (!read[static_cast<std::size_t>(stage - 1)]) continue;
+    DrawThumbnail(sheet, (stage - 1) % kThumbnailSheetColumns * kThumbnailCell,
+                  (stage - 1) / kThumbnailSheetColumns * kThumbnailCell,
+                  maps[static_cast<std::size_t>(stage - 1)], colours);
+  }
+  return sheet;
+}
+
+int AddStageThumbnails(SpriteAtlas& atlas) {
+  // The committed sheet costs one small PNG; drawing it parses all hundred maps, which is
+  // most of a start's work, so that is only the fallback.
+  std::optional<Image> sheet;
+  std::string error = "not a path inside the assets folder";
+  if (auto path = AssetPath(kThumbnailSheetPath)) {
+    if (auto bytes = ReadFileText(*path, std::size_t{1} << 22, &error))
+      sheet = DecodePng(*bytes, &error);
+  }
+  const Image expected = [] {
+    Image size;
+    size.width = kThumbnailSheetColumns * kThumbnailCell;
+    size.height = (GameData::kLastStage + kThumbnailSheetColumns - 1) / kThumbnailSheetColumns *
+                  kThumbnailCell;
+    return size;
+  }();
+  if (sheet && (sheet->width != expected.width || sheet->height != expected.height)) {
+    error = "a picture of the wrong size";
+    sheet.reset();
+  }
+  if (!sheet) {
+    LogWarning("map", std::string(kThumbnailSheetPath) + ": " + error +
+                          "; drawing the stage pictures from the maps instead");
+    sheet = DrawStageThumbnails(atlas);
+  }
+
+  constexpr int kCell = kThumbnailCell;
+  const int width = atlas.image.width;
+  const int perRow = std::max(1, width / kCell);
+  const int stages = GameData::kLastStage;
+  const int rows = (stages + perRow - 1) / perRow;
+  const int top = atlas.image.height + 1;
+  Image grown(width, top + rows * kCell);
+  std::copy(atlas.image.rgba.begin(), atlas.image.rgba.end(), grown.rgba.begin());
+  int added = 0;
+  for (int stage = 1; stage <= stages; ++stage) {
+    const int sx = (stage - 1) % kThumbnailSheetColumns * kCell;
+    const int sy = (stage - 1) / kThumbnailSheetColumns * kCell;
+    if (sheet->At(sx, sy)[3] == 0) continue;  // its map could not be read
     const int ox = (stage - 1) % perRow * kCell;
     const int oy = top + (stage - 1) / perRow * kCell;
-    Paint(grown, ox, oy, maps[static_cast<std::size_t>(stage - 1)], colours);
+    for (int r = 0; r < kThumbnailSize; ++r) {
+      std::copy_n(sheet->At(sx, sy + r), std::size_t{4} * kThumbnailSize, grown.At(ox, oy + r));
+    }
     atlas.AddSprite(
         {ThumbnailSpriteName(stage), ox, oy, kThumbnailSize, kThumbnailSize, 0.5f, 0.5f});
     ++added;
@@ -153,14 +187,20 @@ int AddStageThumbnails(SpriteAtlas& atlas) {
   return added;
 }
 
+std::string OwnThumbnailSpriteName(int slot) {
+  return "OwnStage-" + std::to_string(slot);
+}
+
 void AddOwnThumbnailSlots(SpriteAtlas& atlas) {
-  constexpr int kCell = kThumbnailSize + 1;
-  int top = 0, perRow = 1;
-  Image grown = Grown(atlas, kOwnThumbnailSlots, top, perRow);
+  const int perRow = std::max(1, atlas.image.width / kThumbnailCell);
+  const int rows = (kOwnThumbnailSlots + perRow - 1) / perRow;
+  const int top = atlas.image.height + 1;
+  Image grown(atlas.image.width, top + rows * kThumbnailCell);
+  std::copy(atlas.image.rgba.begin(), atlas.image.rgba.end(), grown.rgba.begin());
   for (int slot = 0; slot < kOwnThumbnailSlots; ++slot) {
-    const int ox = slot % perRow * kCell, oy = top + slot / perRow * kCell;
-    atlas.AddSprite(
-        {OwnThumbnailSpriteName(slot), ox, oy, kThumbnailSize, kThumbnailSize, 0.5f, 0.5f});
+    atlas.AddSprite({OwnThumbnailSpriteName(slot), slot % perRow * kThumbnailCell,
+                     top + slot / perRow * kThumbnailCell, kThumbnailSize, kThumbnailSize, 0.5f,
+                     0.5f});
   }
   atlas.image = std::move(grown);
 }
@@ -168,7 +208,7 @@ void AddOwnThumbnailSlots(SpriteAtlas& atlas) {
 void PaintOwnThumbnail(SpriteAtlas& atlas, int slot, const MapFile& map) {
   Sprite sprite = atlas.Find(OwnThumbnailSpriteName(slot));
   if (!sprite) return;
-  Paint(atlas.image, sprite->x, sprite->y, map, TileColours(atlas));
+  DrawThumbnail(atlas.image, sprite->x, sprite->y, map, TileColours(atlas));
   atlas.MarkChanged();
 }
 

@@ -50,8 +50,8 @@ void BuildPage::Open(maps::OwnStage stage, std::string file, Object* returnTo) {
   editor_.Reset(std::move(stage));
   file_ = std::move(file);
   ReturnTo = returnTo;
-  if (ReturnTo) ReturnTo->SetActive(false);
-  GetObject().SetActive(true);
+  if (ReturnTo) ReturnTo->Deactivate();
+  GetObject().Activate();
   // Nothing covers the field or the list while the player works on them.
   if (AdsManager* ads = AdsManager::Instance.Get()) ads->HideBanner();
   drawn_ = -1;
@@ -62,8 +62,8 @@ void BuildPage::Open(maps::OwnStage stage, std::string file, Object* returnTo) {
 
 void BuildPage::Close() {
   editor_.EndStroke();
-  GetObject().SetActive(false);
-  if (ReturnTo) ReturnTo->SetActive(true);
+  GetObject().Deactivate();
+  if (ReturnTo) ReturnTo->Activate();
   const UiManager* ui = UiManager::Instance.Get();
   AdsManager* ads = AdsManager::Instance.Get();
   if (ads && ui && ui->LevelPage && ReturnTo == &ui->LevelPage->GetObject()) ads->ShowBanner();
@@ -89,7 +89,7 @@ void BuildPage::OnUpdate() {
   if (input.GetButtonDown(Input::kRedo)) Redo();
   Redraw();
   blinkClock_ += GetClock().UnscaledDeltaTime();
-  if (Blink && Blink->ActiveSelf()) {
+  if (Blink && Blink->IsActive()) {
     if (UiImage* image = Blink->Get<UiImage>())
       image->color.a = std::fmod(blinkClock_ * kBlinkRate, 1.0f) < 0.5f ? 0.9f : 0.15f;
   }
@@ -119,7 +119,7 @@ void BuildPage::MoveByInput() {
 void BuildPage::PlaceCursor() {
   if (!Cursor) return;
   if (auto* rect = Cursor->Get<UiRect>()) {
-    rect->anchoredPosition = {CellSize * 2 * static_cast<float>(editor_.CursorCol()),
+    rect->offset = {CellSize * 2 * static_cast<float>(editor_.CursorCol()),
                               -CellSize * 2 * static_cast<float>(editor_.CursorRow())};
   }
 }
@@ -144,7 +144,7 @@ void BuildPage::Redraw() {
   }
   for (std::size_t p = 0; p < PaletteMarks.size(); ++p)
     if (PaletteMarks[p])
-      PaletteMarks[p]->SetActive(static_cast<int>(p) == static_cast<int>(editor_.Chosen()));
+      PaletteMarks[p]->SetActivated(static_cast<int>(p) == static_cast<int>(editor_.Chosen()));
   if (Name) Name->text = Upper(editor_.Stage().name);
   if (Roster) Roster->text = "TANKS OF #" + std::to_string(editor_.Stage().roster);
   if (Fill) Fill->text = "FILL FROM #" + std::to_string(fillStage_);
@@ -155,9 +155,9 @@ void BuildPage::ShowFaults() {
   int row = 0, col = 0;
   const bool cell = editor_.FaultCell(row, col);
   if (Blink) {
-    Blink->SetActive(cell);
+    Blink->SetActivated(cell);
     if (auto* rect = Blink->Get<UiRect>(); rect && cell)
-      rect->anchoredPosition = {CellSize * static_cast<float>(col - maps::kFieldFirst),
+      rect->offset = {CellSize * static_cast<float>(col - maps::kFieldFirst),
                                 -CellSize * static_cast<float>(row - maps::kFieldFirst)};
   }
   if (PlayButton) {
@@ -259,7 +259,7 @@ void BuildPage::Play() {
   if (!Save()) return;
   CustomStage::Play(editor_.Stage());
   ReturnTo = nullptr;
-  GetObject().SetActive(false);
+  GetObject().Deactivate();
   GameController::SetScore(0);
   if (UiManager* ui = UiManager::Instance.Get()) ui->OpenGamePage();
   if (GameController* controller = GameController::Instance.Get()) controller->StartGame(true);

@@ -38,8 +38,8 @@ void OwnStagesPage::OnUpdate() {
 
 void OwnStagesPage::Open(Object* returnTo) {
   ReturnTo = returnTo;
-  if (ReturnTo) ReturnTo->SetActive(false);
-  GetObject().SetActive(true);
+  if (ReturnTo) ReturnTo->Deactivate();
+  GetObject().Activate();
   // Nothing covers the field or the list while the player works on them.
   if (AdsManager* ads = AdsManager::Instance.Get()) ads->HideBanner();
   Say("");
@@ -47,8 +47,8 @@ void OwnStagesPage::Open(Object* returnTo) {
 }
 
 void OwnStagesPage::Close() {
-  GetObject().SetActive(false);
-  if (ReturnTo) ReturnTo->SetActive(true);
+  GetObject().Deactivate();
+  if (ReturnTo) ReturnTo->Activate();
   const UiManager* ui = UiManager::Instance.Get();
   AdsManager* ads = AdsManager::Instance.Get();
   if (ads && ui && ui->LevelPage && ReturnTo == &ui->LevelPage->GetObject()) ads->ShowBanner();
@@ -74,21 +74,21 @@ void OwnStagesPage::Show() {
     const Entry& entry = Entries[static_cast<std::size_t>(slot)];
     const std::size_t index = static_cast<std::size_t>(page_ * kPerPage + slot);
     const bool shown = index < stages_.size();
-    if (entry.Button) entry.Button->SetActive(shown);
-    if (entry.Edit) entry.Edit->SetActive(shown);
+    if (entry.Button) entry.Button->SetActivated(shown);
+    if (entry.Edit) entry.Edit->SetActivated(shown);
     if (!shown) continue;
     const maps::ShelfStage& own = stages_[index];
     if (entry.Name) entry.Name->text = Upper(own.stage.name);
     const int best = CustomStage::BestScore(own.stage.ContentHash());
     if (entry.Best) entry.Best->text = best > 0 ? std::to_string(best) : "";
-    if (entry.Broken) entry.Broken->SetActive(!own.faults.empty());
+    if (entry.Broken) entry.Broken->SetActivated(!own.faults.empty());
     if (PaintThumbnail) PaintThumbnail(slot, CustomStage::ToMapFile(own.stage.map));
   }
   if (PageText)
     PageText->text = stages_.empty() ? "NO STAGES YET: BUILD ONE OR PASTE A CODE"
                                      : std::to_string(page_ + 1) + " / " + std::to_string(pages);
-  if (Previous) Previous->SetActive(page_ > 0);
-  if (Next) Next->SetActive(page_ + 1 < pages);
+  if (Previous) Previous->SetActivated(page_ > 0);
+  if (Next) Next->SetActivated(page_ + 1 < pages);
 }
 
 void OwnStagesPage::StepPage(int by) {
@@ -104,7 +104,7 @@ void OwnStagesPage::PlayEntry(int index) {
     return;
   }
   CustomStage::Play(stages_[i].stage);
-  GetObject().SetActive(false);
+  GetObject().Deactivate();
   GameController::SetScore(0);
   if (UiManager* ui = UiManager::Instance.Get()) ui->OpenGamePage();
   if (GameController* controller = GameController::Instance.Get()) controller->StartGame(true);
@@ -114,7 +114,7 @@ void OwnStagesPage::EditEntry(int index) {
   const std::size_t i = static_cast<std::size_t>(page_ * kPerPage + index);
   BuildPage* build = BuildPage::Instance.Get();
   if (i >= stages_.size() || !build) return;
-  GetObject().SetActive(false);
+  GetObject().Deactivate();
   build->Open(stages_[i].stage, stages_[i].file, &GetObject());
 }
 
@@ -129,7 +129,7 @@ void OwnStagesPage::NewStage() {
                      [&](const maps::ShelfStage& s) { return s.stage.name == stage.name; }))
       break;
   }
-  GetObject().SetActive(false);
+  GetObject().Deactivate();
   build->Open(stage, "", &GetObject());
 }
 

@@ -1,5 +1,8 @@
 #include "ui/ui_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "battle/custom_stage.h"
 #include "battle/game_controller.h"
 #include "platform/engine.h"
@@ -27,14 +30,14 @@ void UiManager::SetPlayCount(int count) {
 
 void UiManager::OnStart() {
   GetApp().SetTargetFrameRate(kTargetFrameRate);
-  if (LevelPage) LevelPage->GetObject().SetActive(!OpenOnBattle);
-  if (GamePage) GamePage->GetObject().SetActive(OpenOnBattle);
-  if (PopupPage) PopupPage->GetObject().SetActive(false);
+  if (LevelPage) LevelPage->GetObject().SetActivated(!OpenOnBattle);
+  if (GamePage) GamePage->GetObject().SetActivated(OpenOnBattle);
+  if (PopupPage) PopupPage->GetObject().Deactivate();
   if (!OpenOnBattle) {
     if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowBanner();
   }
   if (ControlManager* controls = ControlManager::Instance.Get()) {
-    controls->GetObject().SetActive(true);
+    controls->GetObject().Activate();
     // A battle started before the first frame shows its controls when its doors open.
     if (!OpenOnBattle) controls->HideControl();
   }
@@ -43,8 +46,12 @@ void UiManager::OnStart() {
 
 Routine UiManager::IeDelayLogPlayCount() {
   co_await WaitSeconds(kPlayCountDelay);
-  const int count = PlayCount();
+  // A stored count is outside text: one past the int range must not wrap.
+  const int count = std::clamp(PlayCount(), 1, std::numeric_limits<int>::max() - 1);
   SetPlayCount(count + 1);
+  // Saved before it is told: a kill between the two then loses one event, never sends a
+  // count twice.
+  GetPrefs().Save();
   GameEvents::LogPlayCount(count);
 }
 
@@ -65,7 +72,7 @@ void UiManager::OpenLevelPage() {
 
 void UiManager::OnUpdate() {
   if (!GetInput().BackKeyDown() || !PopupPage || HouseAdPresenter::TakesInput()) return;
-  if (LevelPage && LevelPage->GetObject().ActiveSelf()) return;
+  if (LevelPage && LevelPage->GetObject().IsActive()) return;
   Object* shown = PopupPage->Shown();
   if (shown && shown == PopupPage->PausePopup) {
     PopupPage->OnButtonResumeClick();
@@ -73,7 +80,7 @@ void UiManager::OnUpdate() {
   }
   GameController* controller = GameController::Instance.Get();
   const bool battleOpen =
-      controller && controller->IngameObjects && controller->IngameObjects->ActiveInHierarchy();
+      controller && controller->IngameObjects && controller->IngameObjects->IsActiveInTree();
   if (!shown && battleOpen) controller->ButtonPauseClick(nullptr);
 }
 
