@@ -32,6 +32,12 @@ const nlohmann::json* Property(const nlohmann::json& doc, const char* name) {
 OwnStage OwnStage::Blank() {
   OwnStage stage;
   RestoreFixed(stage.map);
+  // A brick block on each of the castle's flanks, which the rules want covered: a new stage
+  // can be played at once, and the player sees where cover goes.
+  for (int r = MapChecker::kFlankTop; r <= MapChecker::kFlankBottom; ++r)
+    for (int c : {MapChecker::kLeftFlankLast - 1, MapChecker::kLeftFlankLast,
+                  MapChecker::kRightFlankFirst, MapChecker::kRightFlankFirst + 1})
+      stage.map.At(Layer::Terrain, r, c) = TileCodes::Code(TileKind::Brick, r, c);
   return stage;
 }
 

@@ -22,7 +22,7 @@ struct OwnStage {
   int roster = 1;    ///< the built-in stage whose twenty tanks come
   std::string date;  ///< when it was saved, "YYYY-MM-DD HH:MM" (may be empty)
 
-  /// The castle's brick ring with its steel, and nothing else.
+  /// The castle's brick ring with its steel, and a brick block on each flank.
   static OwnStage Blank();
   /// Why cell (row, col) cannot be painted, or null when it can: the border, the castle, its
   /// ring, the player's start and the three spawn points are the same in every stage.

@@ -1,7 +1,6 @@
 #include "maps/stage_editor.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace bf::maps {
 namespace {
@@ -152,16 +151,10 @@ void StageEditor::Reset(OwnStage stage) {
 }
 
 bool StageEditor::FaultCell(int& row, int& col) const {
-  if (faults_.empty()) return false;
-  const std::string& line = faults_.front();
-  const std::size_t at = line.find("row ");
-  if (at == std::string::npos) return false;
-  char* end = nullptr;
-  row = static_cast<int>(std::strtol(line.c_str() + at + 4, &end, 10));
-  const std::size_t colAt = line.find("column ", at);
-  if (colAt == std::string::npos) return false;
-  col = static_cast<int>(std::strtol(line.c_str() + colAt + 7, &end, 10));
-  return row >= 0 && row < kMapSize && col >= 0 && col < kMapSize;
+  if (rules_.empty() || rules_.front().row < 0) return false;
+  row = rules_.front().row;
+  col = rules_.front().col;
+  return true;
 }
 
 void StageEditor::Snapshot() {
@@ -172,7 +165,9 @@ void StageEditor::Snapshot() {
 
 void StageEditor::Changed() {
   ++revision_;
-  faults_ = stage_.Rules();
+  rules_ = MapChecker::CheckRules(stage_.map);
+  faults_.clear();
+  for (const MapFault& fault : rules_) faults_.push_back(fault.Line());
 }
 
 }  // namespace bf::maps

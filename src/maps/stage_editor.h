@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "maps/map_checker.h"
 #include "maps/own_stage.h"
 
 namespace bf::maps {
@@ -83,7 +84,7 @@ class StageEditor {
 
   /// The rules the stage breaks now, as the map checker words them.
   const std::vector<std::string>& Faults() const { return faults_; }
-  /// The cell of the first fault ("... at row R, column C" or a spawn point's corner).
+  /// The cell of the first fault, when it has one place.
   bool FaultCell(int& row, int& col) const;
   /// Block (row, col) of a cell.
   static int BlockOf(int cell) { return (cell - kFieldFirst) / 2; }
@@ -103,6 +104,7 @@ class StageEditor {
   std::vector<StageMap> undo_;
   std::vector<StageMap> redo_;
   std::vector<std::string> faults_;
+  std::vector<MapFault> rules_;
 };
 
 }  // namespace bf::maps

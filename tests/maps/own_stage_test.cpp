@@ -75,10 +75,10 @@ TEST(OwnStageFile, ReadsWhatTiledSaves) {
   ASSERT_TRUE(OwnStage::Read(text, stage, fault)) << fault;
   EXPECT_EQ(stage.name, "TEST FORT");
   EXPECT_EQ(stage.roster, 7);
-  OwnStage expected = OwnStage::Blank();
+  OwnStage expected;  // saved before new stages came with flank cover
+  OwnStage::RestoreFixed(expected.map);
   for (int c = 10; c < 20; ++c) Put(expected, 20, c, TileKind::Brick);
   EXPECT_EQ(stage.map, expected.map);
-  EXPECT_TRUE(stage.Rules().empty());
 }
 
 TEST(OwnStageFile, RefusesFilesWithTheirFault) {
@@ -126,7 +126,7 @@ TEST(StageCode, EveryBuiltInStageComesBackCellForCell) {
     EXPECT_EQ(back.roster, n);
   }
   EXPECT_LT(longest, 1000u) << "a code must stay short enough to paste and to put in a link";
-  EXPECT_LT(StageCode::Encode(OwnStage::Blank()).size(), 40u);
+  EXPECT_LT(StageCode::Encode(OwnStage::Blank()).size(), 60u);
 }
 
 TEST(StageCode, FindsTheCodeInALinkOrPastedText) {
@@ -161,9 +161,10 @@ TEST(StageCode, RefusesBadCodesWithTheirReason) {
   };
   std::vector<std::uint8_t> wrongTile = emptyRuns(cells - 1);
   wrongTile.push_back(7 << 5);
-  ASSERT_TRUE(StageCode::Decode(payload(emptyRuns(cells)), *std::make_unique<OwnStage>(),
-                                *std::make_unique<std::string>()))
-      << "the hand-made payload itself is sound";
+  std::string sound;
+  EXPECT_FALSE(StageCode::Decode(payload(emptyRuns(cells)), *std::make_unique<OwnStage>(), sound));
+  EXPECT_NE(sound.find("breaks a rule: the castle's left flank"), std::string::npos)
+      << "the hand-made payload reads as far as the rules: " << sound;
   const struct {
     const char* name;
     std::string text;
