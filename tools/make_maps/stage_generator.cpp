@@ -115,6 +115,11 @@ PictureGrid StageGenerator::Make() {
       break;
   }
   if (symmetric_) grid.MirrorLeftToRight();
+  // The last ten stages open the middle way from the top down to the castle.
+  if (stage_ > kStageCount - 10) {
+    const int middle = PictureGrid::PictureOf(kSpawns[1].left);
+    grid.Fill(0, middle, PictureGrid::PictureOf(kCastleRingBox.top) - 1, middle + 1, '.');
+  }
   grid.StampFixed();
   StampCover(grid);
   Join(grid);
@@ -126,7 +131,8 @@ void StageGenerator::StampCover(PictureGrid& grid) {
   // Half the castle losses came from an open lane beside the ring: early stages close it
   // right there, later ones farther out and thinner.
   const int distance = static_cast<int>(std::lround(hardness_ * Between(2, 6)));
-  const int width = hardness_ < 0.35 ? 2 : 1;
+  // Stairs lead tanks down to the castle: they keep the wide cover to the end.
+  const int width = hardness_ < 0.35 || theme_ == Theme::Stairs ? 2 : 1;
   grid.StampFlankCover(distance, width);
 }
 
@@ -402,7 +408,8 @@ void StageGenerator::DrawFort(PictureGrid& grid, int top, int left, int bottom, 
     const int cr = (top + bottom) / 2, cc = (left + right) / 2;
     grid.Fill(cr, cc, cr, cc + (right - left >= 5 ? 1 : 0), Chance(0.5) ? 'S' : 'B');
   }
-  const int gates = std::max(1, 3 - static_cast<int>(std::lround(2 * hardness_)));
+  // One gate made late forts traps that stalled battles past ten minutes.
+  const int gates = std::max(2, 3 - static_cast<int>(std::lround(2 * hardness_)));
   for (int g = 0; g < gates; ++g) {
     const int wallSide = Below(4);
     const bool open = Chance(0.5);
