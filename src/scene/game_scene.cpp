@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/ui/touch_button.h"
@@ -273,6 +274,11 @@ void BuildField(Scene& scene, GameController& gc) {
   gc.IngameObjects = &ingame;
   gc.GameMap = &scene.CreateObject("GameMap", &ingame);
   BuildBorder(scene, ingame);
+  // The field and its border, known now: tanks reaching a new corner must not grow the grid.
+  if (PhysicsWorld* physics = scene.Service<PhysicsWorld>()) {
+    const float reach = layout::kFieldHalf + 2 * layout::kBorderThickness;
+    physics->ReserveArea({{-reach, -reach}, {reach, reach}}, layout::kShapesPerGridCell);
+  }
 
   Object& backdrop =
       WorldSprite(scene, "FieldBackdrop", &ingame, "Solid", {0, 0, 0}, layout::kFieldOrder);
