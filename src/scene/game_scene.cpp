@@ -27,6 +27,7 @@
 #include "player/player.h"
 #include "scene/battle_layout.h"
 #include "scene/battle_templates.h"
+#include "scene/build_pages.h"
 #include "scene/enemy_templates.h"
 #include "scene/game_art.h"
 #include "scene/player_templates.h"
@@ -351,6 +352,7 @@ void BuildGameScene(Scene& scene) {
   ui.PopupPage = &BuildPopups(scene);
   BuildBoard(scene, ui);
   BuildLevelPage(scene, ui);
+  BuildOwnStagePages(scene, ui);
   BuildFocus(scene, ui);
   scene.CreateObject("PublishCapture").Add<PublishCapture>();
 }
