@@ -21,7 +21,7 @@ struct Hostile {
   bool asOperator = false;
 };
 
-void PrintTo(const Hostile& h, std::ostream* os) {
+[[maybe_unused]] void PrintTo(const Hostile& h, std::ostream* os) {
   *os << h.name;
 }
 
