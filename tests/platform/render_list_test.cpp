@@ -11,17 +11,17 @@
 namespace bf {
 namespace {
 
-TEST(WorldView, WholePixelScaleWhenItFillsEnoughOfTheScreenLetterboxedElseExact) {
+TEST(WorldView, WholePixelScaleWhenItFillsEnoughOfTheScreenElseExactAndNeverLetterboxed) {
   Camera camera;  // orthographic size 3.6: 480 atlas pixels high
   struct Case {
     Vec2 screen;
     float pixelScale;
     Aabb viewport;
   } cases[] = {
-      {{1280, 720}, 1.5f, {{0, 0}, {1280, 720}}},    // 1 would waste a third: exact
-      {{2560, 1440}, 3, {{0, 0}, {2560, 1440}}},     // exactly whole
-      {{1920, 1080}, 2, {{106, 60}, {1813, 1020}}},  // 2 of 2.25: letterboxed
-      {{640, 360}, 0.75f, {{0, 0}, {640, 360}}},     // below 1: exact
+      {{1280, 720}, 1.5f, {{0, 0}, {1280, 720}}},  // 1 would waste a third: exact
+      {{2560, 1440}, 3, {{0, 0}, {2560, 1440}}},   // exactly whole
+      {{1920, 1080}, 2, {{0, 0}, {1920, 1080}}},   // 2 of 2.25: it still fills the screen
+      {{640, 360}, 0.75f, {{0, 0}, {640, 360}}},   // below 1: exact
   };
   for (const Case& c : cases) {
     const WorldView v = WorldView::Compute(&camera, {}, c.screen);

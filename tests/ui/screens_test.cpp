@@ -5,13 +5,16 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_collector.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_drawer.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_pointer.h"
 #include "platform/ui/ui_widgets.h"
@@ -29,6 +32,7 @@
 #include "ui/popup_page.h"
 #include "ui/state_menu.h"
 #include "ui/tank_score_infor.h"
+#include "ui/ui_focus.h"
 #include "ui/ui_manager.h"
 
 namespace bf {
@@ -83,6 +87,34 @@ TEST_F(Screens, BackQuitsOnlyFromTheLevelPage) {
   engine.input.PressBackKey();
   engine.Frame(kDt);
   EXPECT_TRUE(engine.app.QuitRequested());
+}
+
+// On the popups at a battle's end, back is the way back: to the stages, or past the offer.
+TEST_F(Screens, BackLeavesTheEndOfBattlePopups) {
+  PopupPage& popups = *ui->PopupPage;
+  const struct {
+    const char* name;
+    void (PopupPage::*show)();
+    bool toStages;
+  } cases[] = {{"game over", &PopupPage::ShowGameover, true},
+               {"stage cleared", &PopupPage::ShowWin, true},
+               {"revive offer", &PopupPage::ShowVideo, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.scene.FindComponent<ItemLevel>()->LevelClick();
+    Run(1.2f);
+    (popups.*c.show)();
+    engine.input.PressBackKey();
+    engine.Frame(kDt);
+    EXPECT_FALSE(engine.app.QuitRequested());
+    if (c.toStages) {
+      EXPECT_TRUE(ui->LevelPage->GetObject().IsActive());
+    } else {
+      EXPECT_EQ(popups.Shown(), popups.GameoverPopup);
+      popups.OnButtonSelectBattleClick();
+    }
+    Run(0.1f);
+  }
 }
 
 TEST_F(Screens, MenuSoundSwitchAndItsIconFromTheStoredState) {
@@ -201,6 +233,37 @@ TEST_F(Screens, PreviousAndNextAcrossThreeAndTwoPages) {
     EXPECT_EQ(seen, c.shown) << c.pages << " pages";
     scene.DestroyNow(view);
   }
+}
+
+// Back from a battle, the level page shows the page of the stage just played.
+TEST_F(Screens, TheLevelPageOpensOnThePageOfTheStageLastPlayed) {
+  std::vector<ItemLevel*> items;
+  ui->LevelPage->GetObject().FindAllInChildren(items, true);
+  for (const int stage : {45, 100, 3}) {
+    SCOPED_TRACE(stage);
+    for (ItemLevel* item : items) {
+      if (item->Level == stage) item->LevelClick();
+    }
+    Run(1.2f);
+    ui->PopupPage->OnButtonSelectBattleClick();
+    engine.Frame(kDt);
+    EXPECT_EQ(Paging().CurrentPage(), (stage - 1) / 20);
+  }
+}
+
+// Enter on the next-page arrow pages on; on the last page it does not fall through to a stage.
+TEST_F(Screens, EnterThatPagesToTheEndStartsNoStage) {
+  HorizontalScroll& paging = Paging();
+  UiFocus& focus = *engine.scene.FindComponent<UiFocus>();
+  focus.SetFocus(paging.Next);
+  for (int press = 0; press < paging.Pages(); ++press) {
+    engine.input.SetButton(InputSource::Script, Input::kSubmit, true);
+    engine.Frame(kDt);
+    engine.input.SetButton(InputSource::Script, Input::kSubmit, false);
+    engine.Frame(kDt);
+  }
+  EXPECT_TRUE(ui->LevelPage->GetObject().IsActive()) << "a stage started";
+  EXPECT_EQ(paging.CurrentPage(), paging.Pages() - 2) << "the last press pages back";
 }
 
 TEST_F(Screens, ADragSnapsToTheNearestPageWithinTheStrip) {
@@ -325,18 +388,70 @@ bool Overlap(const Aabb& a, const Aabb& b) {
          b.min.y < a.max.y - 0.5f;
 }
 
+// What is drawn at a screen size: the world over the whole screen, and no quad of a page,
+// a popup or the HUD reaching off it (a clipped quad counts only where its clip lets it show).
+void ExpectDrawnInside(const Scene& scene, Vec2 screen, const char* at) {
+  DrawCollector collector;
+  UiDrawer ui;
+  collector.SetScreenPass(&ui);
+  RenderList list;
+  collector.Collect(scene, screen, list);
+  EXPECT_TRUE(list.viewport.min == Vec2{} && list.viewport.max == screen)
+      << "the world leaves bands at " << at;
+  int off = 0;
+  for (const DrawItem& item : list.Items()) {
+    const Aabb shown{
+        {std::max(item.x, item.clip.min.x), std::max(item.y, item.clip.min.y)},
+        {std::min(item.x + item.w, item.clip.max.x), std::min(item.y + item.h, item.clip.max.y)}};
+    if (shown.min.x >= shown.max.x || shown.min.y >= shown.max.y) continue;
+    const bool inside = shown.min.x >= -0.5f && shown.min.y >= -0.5f &&
+                        shown.max.x <= screen.x + 0.5f && shown.max.y <= screen.y + 0.5f;
+    if (!inside && off++ == 0) {
+      ADD_FAILURE() << "a quad at " << item.x << "," << item.y << " size " << item.w << "x"
+                    << item.h << " runs off the screen at " << at;
+    }
+  }
+}
+
+// Sizes from a small laptop's window to a 4K display, both ways up, with resizes between them
+// during a battle, over the HUD, the pause popup and the level page.
+TEST_F(Screens, EveryPageLaysOutWholeAtEverySizeAndShape) {
+  const Vec2 sizes[] = {{480, 320},   {800, 600},   {1024, 768},  {1280, 720},
+                        {1366, 768},  {1920, 1080}, {2560, 1080}, {2560, 1440},
+                        {3440, 1440}, {3840, 2160}, {2160, 3840}, {1080, 1920}};
+  ItemLevel* stage = engine.scene.FindComponent<ItemLevel>();
+  stage->LevelClick();
+  Run(1.2f);
+  for (int pass = 0; pass < 3; ++pass) {
+    if (pass == 1) GameController::Instance->ButtonPauseClick(nullptr);
+    if (pass == 2) ui->PopupPage->OnButtonSelectBattleClick();
+    for (const Vec2 screen : sizes) {
+      engine.app.SetScreenSize(screen);
+      engine.Frame(kDt);
+      char at[48];
+      std::snprintf(at, sizeof at, "%dx%d (%s)", static_cast<int>(screen.x),
+                    static_cast<int>(screen.y),
+                    pass == 0   ? "battle"
+                    : pass == 1 ? "pause"
+                                : "level page");
+      ExpectDrawnInside(engine.scene, screen, at);
+    }
+  }
+}
+
 TEST_F(Screens, TheHudStaysBesideTheFieldAtEveryShapeBothWaysUp) {
   ItemLevel* stage = engine.scene.FindComponent<ItemLevel>();
   stage->LevelClick();
   Run(1.2f);
   const float ratios[] = {1.0f,       1.1f,      5.0f / 4, 4.0f / 3, 1.5f,
                           16.0f / 10, 16.0f / 9, 2.0f,     2.1f,     21.0f / 9};
-  const float shorts[] = {480, 600, 720, 1080};
+  const float shorts[] = {320, 480, 600, 720, 1080, 1440, 2160};
   HudLayout* hud = engine.scene.FindComponent<HudLayout>();
   for (float ratio : ratios) {
     for (float shortSide : shorts) {
       for (bool wide : {true, false}) {
         const float longSide = std::round(shortSide * ratio);
+        if (longSide > 3840) continue;  // beyond a 4K display
         const Vec2 screen = wide ? Vec2{longSide, shortSide} : Vec2{shortSide, longSide};
         engine.app.SetScreenSize(screen);
         engine.Frame(kDt);

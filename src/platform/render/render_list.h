@@ -58,7 +58,8 @@ class RenderList {
   /// pixels, so a back end may keep the last picture instead of drawing it again.
   std::uint64_t Fingerprint() const;
 
-  /// The screen is cleared with this; outside the world viewport stays black (letterbox).
+  /// The screen is cleared with this; outside the world viewport (the whole screen, as the
+  /// world view lays it out) stays black.
   Color background{0, 0, 0, 1};
   Aabb viewport;
 

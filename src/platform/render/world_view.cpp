@@ -22,10 +22,7 @@ WorldView WorldView::Compute(const Camera* camera, Vec2 cameraPosition, Vec2 scr
   if (raw >= 1 && std::floor(raw) / raw >= kIntegerFill) scale = std::floor(raw);
   v.pixelScale = scale;
   v.pixelsPerUnit = scale / SpriteAtlas::kUnitsPerPixel;
-  const float fill = raw > 0 ? scale / raw : 1;
-  const Vec2 size{std::round(screen.x * fill), std::round(screen.y * fill)};
-  const Vec2 min{std::floor((screen.x - size.x) * 0.5f), std::floor((screen.y - size.y) * 0.5f)};
-  v.viewport = {min, min + size};
+  v.viewport = {{0, 0}, screen};
   return v;
 }
 

@@ -7,9 +7,11 @@ namespace bf {
 
 class Camera;
 
-/// Pixel art stays crisp: when a whole number of screen pixels per atlas pixel fills at least
-/// kIntegerFill of the screen, that whole number is used and the rest is letterboxed; otherwise
-/// the view fills the screen at the exact (fractional) scale, still sampled nearest.
+/// Pixel art stays crisp: when a whole number of screen pixels per atlas pixel shows the
+/// camera's view in at least kIntegerFill of the screen, that whole number is used; otherwise
+/// the exact (fractional) scale, still sampled nearest. Either way the world is drawn over the
+/// whole screen: at a whole-number scale the camera sees a little more than it asked for, and
+/// the screen has no black bands.
 struct WorldView {
   static constexpr float kIntegerFill = 0.85f;
 
