@@ -123,6 +123,7 @@ void BuildLevelPage(Scene& scene, UiManager& ui) {
   canvas.Add<UiCanvas>().layer = L::kLevelCanvasOrder;
   canvas.Add<CanvasFitInside>().tallReference = L::kTallReference;
   ui.LevelPage = &canvas.Add<LevelPage>();
+  ui.LevelPage->StagesPerPage = L::kColumns * L::kRows;
   Object& background = Stretched(scene, "Background", canvas);
   background.Add<UiImage>().color = L::kLevelBackground;
   Text(scene, "Title", canvas, {0.5f, 1}, L::kTitlePos, {800, L::kTitleFontSize}, "SELECT STAGE",

@@ -5,9 +5,11 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/engine.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_scroll_view.h"
+#include "ui/ui_focus.h"
 
 namespace bf {
 
@@ -39,6 +41,14 @@ void HorizontalScroll::OnStart() {
   }
   // A strip of one page has nowhere to go.
   if (Next && _pages < 2) Next->Deactivate();
+  _currentPage = std::clamp(_currentPage, 0, std::max(_pages - 1, 0));
+  SetPage();
+}
+
+void HorizontalScroll::ShowPage(int page) {
+  // Asked for before the strip is counted (the page opens with the app): kept for OnStart.
+  _currentPage = _pages > 0 ? std::clamp(page, 0, _pages - 1) : std::max(page, 0);
+  SetPage();
 }
 
 void HorizontalScroll::NextClick() {
@@ -72,8 +82,16 @@ void HorizontalScroll::SetPage() {
   _containRectTrans->offset = _positions[static_cast<std::size_t>(_currentPage)];
   const bool first = _currentPage == 0;
   const bool last = _currentPage == _pages - 1;
+  UiFocus* focus = GetScene().FindComponent<UiFocus>();
+  Object* had = focus ? focus->Focused() : nullptr;
   if (Previous) Previous->SetActivated(!first);
   if (Next) Next->SetActivated(!last);
+  // Keys that page on must not land on a stage when the end hides their button: the focus
+  // moves to the button that pages back.
+  if (had && !had->IsActive() && (had == Next || had == Previous)) {
+    Object* other = had == Next ? Previous : Next;
+    if (other && other->IsActive()) focus->SetFocus(other);
+  }
 }
 
 }  // namespace bf

@@ -33,6 +33,8 @@ class HorizontalScroll : public Component {
  public:
   void OnCreate() override;
   void OnStart() override;
+  /// Shows page `page` (from 0, clamped to the strip).
+  void ShowPage(int page);
   void NextClick();
   void PreviousClick();
   void OnBeginDrag();

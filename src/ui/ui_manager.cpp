@@ -78,6 +78,16 @@ void UiManager::OnUpdate() {
     PopupPage->OnButtonResumeClick();
     return;
   }
+  // The end of a battle: back is the popup's way back to the stages; on the revive offer it
+  // declines.
+  if (shown && (shown == PopupPage->GameoverPopup || shown == PopupPage->WinPopup)) {
+    PopupPage->OnButtonSelectBattleClick();
+    return;
+  }
+  if (shown && shown == PopupPage->VideoAdsPopup) {
+    PopupPage->OnButtonCancelClick();
+    return;
+  }
   GameController* controller = GameController::Instance.Get();
   const bool battleOpen =
       controller && controller->IngameObjects && controller->IngameObjects->IsActiveInTree();

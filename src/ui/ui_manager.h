@@ -12,7 +12,8 @@ class LevelPage;
 class PopupPage;
 
 /// Its first-frame step opens the app on the level page. The back key pauses a running
-/// battle and resumes a paused one (the level page quits on it by itself).
+/// battle and resumes a paused one, leads from a battle's game-over or win popup back to the
+/// stages and declines the revive offer (the level page quits on it by itself).
 class UiManager : public ManualSingleton<UiManager> {
  public:
   static constexpr int kTargetFrameRate = 300;
