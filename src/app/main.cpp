@@ -20,7 +20,6 @@
 #include "platform/core/preferences.h"
 #include "platform/core/resources.h"
 #include "platform/engine.h"
-#include "platform/headless/headless_runner.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_platform.h"
@@ -57,10 +56,13 @@ bool ChooseScene(bf::Engine& engine, const bf::BattleRun& run) {
 }
 
 int RunHeadless(bf::Engine& engine, bf::BattleSession& session, const bf::CommandLine& options) {
-  bf::HeadlessRunner runner(engine, options.frameTime);
   engine.app.SetScreenSize({kScreenshotWidth, kScreenshotHeight});
   if (!options.screenshot.empty()) {
-    runner.RunFor(options.at);
+    // The same frames as a run to --seconds: a replay's own frame times, not the fixed one.
+    bf::CommandLine upTo = options;
+    upTo.seconds = options.at;
+    upTo.secondsGiven = true;
+    if (options.at > 0) bf::BattleRun::RunHeadless(engine, session, upTo);
     const bf::Image image =
         bf::RenderOffscreen(engine.scene, engine.atlas, kScreenshotWidth, kScreenshotHeight);
     if (!bf::SavePngFile(image, options.screenshot)) return 1;

@@ -170,6 +170,16 @@ bool GameController::StartGame(bool isReset) {
   return true;
 }
 
+void GameController::CarryOver(int life, int level, bool gun) {
+  if (!Player1) return;
+  Player1->Life = life;
+  Player1->Level = level;
+  Player1->HasGun = gun;
+  Player1->ChangeAnimation();
+  Player1->ResetBullets();
+  SetText(LifeView, life);
+}
+
 void GameController::OpeningEnded() {
   opening_ = false;
   links::ShowBanner(false);

@@ -118,6 +118,9 @@ class GameController : public ManualSingleton<GameController> {
   /// Starts a battle on the stage of GameData::State. False (logged, nothing changed) when
   /// that stage's map cannot be read.
   bool StartGame(bool isReset);
+  /// Gives the tank of a battle just started the lives, level and gun it carries over (a
+  /// replay of a battle entered with NEXT), with the look and shell slots that go with them.
+  void CarryOver(int life, int level, bool gun);
   /// Returns every pooled object, stops spawning and hides the battle.
   void StopGame();
   void GameOver();

@@ -11,6 +11,7 @@
 #include "enemies/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
+#include "player/player.h"
 #include "scene/enemy_templates.h"
 #include "scene/game_art.h"
 #include "ui/popup_page.h"
@@ -143,6 +144,13 @@ void BattleSession::BeginBattle(std::uint32_t seed) {
   const CustomStage::Infor* own = CustomStage::Current();
   recording_.ownStage = own ? own->hash : std::string();
   recording_.stageCode = own ? own->code : std::string();
+  GameController* controller = GameController::Instance.Get();
+  if (controller && replay_) controller->CarryOver(replay_->lives, replay_->level, replay_->gun);
+  if (const Player* tank = controller ? controller->Player1 : nullptr) {
+    recording_.lives = tank->Life;
+    recording_.level = tank->Level;
+    recording_.gun = tank->HasGun;
+  }
   pausedAtEnd_ = PausePopupShown();
 }
 

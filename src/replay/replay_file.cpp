@@ -150,6 +150,8 @@ std::string ReplayFile::Write() const {
       << "map " << hash << '\n';
   if (!ownStage.empty())
     out << "own-stage " << ownStage << '\n' << "stage-code " << stageCode << '\n';
+  if (lives != 3 || level != 1 || gun)
+    out << "lives " << lives << '\n' << "level " << level << '\n' << "gun " << int(gun) << '\n';
   ReplayInputs was{0, 0, 0, false, 0, frameTime};
   for (const ReplayChange& change : changes) {
     std::ostringstream line;
@@ -176,11 +178,25 @@ class ReplayReader {
   ReplayFile file;
 
  private:
-  // The last two come only with a battle on an own stage.
-  enum Header { kBuild, kSeed, kStage, kFrameTime, kMap, kOwnStage, kStageCode, kHeaders };
+  // From own-stage on they may be missing: own-stage and stage-code come only with a battle on
+  // an own stage, the tank's lines only with one that did not start afresh.
+  enum Header {
+    kBuild,
+    kSeed,
+    kStage,
+    kFrameTime,
+    kMap,
+    kOwnStage,
+    kStageCode,
+    kLives,
+    kLevel,
+    kGun,
+    kHeaders
+  };
   static constexpr int kNeeded = kOwnStage;
-  static constexpr const char* kNames[kHeaders] = {"build", "seed",      "stage",     "frame-time",
-                                                   "map",   "own-stage", "stage-code"};
+  static constexpr const char* kNames[kHeaders] = {"build", "seed",      "stage",      "frame-time",
+                                                   "map",   "own-stage", "stage-code", "lives",
+                                                   "level", "gun"};
 
   bool ReadHeader(int h, std::string_view value, std::string& fault);
   bool ReadEnd(const std::vector<std::string_view>& words, std::string& fault);
@@ -258,6 +274,18 @@ bool ReplayReader::ReadHeader(int h, std::string_view v, std::string& fault) {
     case kStageCode:
       file.stageCode = std::string(v);
       return true;
+    case kLives:
+      if (!ReadInteger(v, 1, 999, n)) break;
+      file.lives = static_cast<int>(n);
+      return true;
+    case kLevel:
+      if (!ReadInteger(v, 1, 4, n)) break;
+      file.level = static_cast<int>(n);
+      return true;
+    case kGun:
+      if (!ReadInteger(v, 0, 1, n)) break;
+      file.gun = n != 0;
+      return true;
   }
   static constexpr const char* kWant[kHeaders] = {
       "",
@@ -266,7 +294,10 @@ bool ReplayReader::ReadHeader(int h, std::string_view v, std::string& fault) {
       "the frame time is not seconds above 0 and up to 1",
       "the map hash is not 16 hex digits",
       "the own stage's hash is not 16 hex digits",
-      ""};
+      "",
+      "the lives are not 1 to 999",
+      "the level is not 1 to 4",
+      "the gun is not 0 or 1"};
   fault = kWant[h];
   return false;
 }

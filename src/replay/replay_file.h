@@ -53,6 +53,11 @@ class ReplayFile {
   /// On a player's own stage: its content hash and its share code; empty on a built-in one.
   std::string ownStage;
   std::string stageCode;
+  /// The tank as the battle began: a battle entered with NEXT keeps the last stage's lives,
+  /// level and gun. Written only when they differ from a fresh start.
+  int lives = 3;
+  int level = 1;
+  bool gun = false;
   std::vector<ReplayChange> changes;
   /// Frames in the battle; the replay ends after this many.
   long frames = 0;

@@ -13,6 +13,9 @@
 #include "battle/game_controller.h"
 #include "platform/core/static_resets.h"
 #include "platform/engine.h"
+#include "platform/render/sprite_animator.h"
+#include "platform/ui/ui_text.h"
+#include "player/player.h"
 #include "replay/autopilot_battle.h"
 #include "replay/battle_session.h"
 #include "replay/replay_file.h"
@@ -79,6 +82,48 @@ TEST_F(AutopilotBattles, TheDecidedLineIsTheOneItsRecordingReplaysTo) {
   EXPECT_NE(later, decided) << "the clock ran on";
   StaticResets::ResetAll();
   EXPECT_EQ(AutopilotBattle::Replay(recording).summary.Line(), decided);
+}
+
+// NEXT carries the tank over: the next battle's recording says so, and its replay begins
+// with that tank, not a fresh one.
+TEST_F(AutopilotBattles, ABattleEnteredWithNextKeepsTheTankItBeganWith) {
+  ReplayFile recording;
+  {
+    Engine engine;
+    engine.prefs.SuspendWrites();
+    BuildGameAtlas(engine.atlas);
+    BattleSession session(engine);
+    engine.random.Seed(3);
+    session.UseAutopilot(3);
+    ASSERT_TRUE(StartBattleScene(engine, 6));
+    session.BeginBattle(3);
+    for (int frame = 0; frame < 60 * 5; ++frame) engine.Frame(1.0f / 60);
+    Player& tank = *GameController::Instance->Player1;
+    tank.Life = 1;
+    tank.Level = 4;
+    tank.HasGun = true;
+    UiManager::Instance->PopupPage->OnButtonNextClick();
+    for (int frame = 0; frame < 60; ++frame) engine.Frame(1.0f / 60);
+    recording = session.Recording();
+  }
+  EXPECT_EQ(recording.stage, 7);
+  EXPECT_EQ(recording.lives, 1);
+  EXPECT_EQ(recording.level, 4);
+  EXPECT_TRUE(recording.gun);
+  StaticResets::ResetAll();
+  Engine engine;
+  engine.prefs.SuspendWrites();
+  BattleSession session(engine);
+  session.Replay(recording);
+  ASSERT_TRUE(StartBattleScene(engine, recording.stage));
+  session.BeginBattle(recording.seed);
+  const Player& tank = *GameController::Instance->Player1;
+  EXPECT_EQ(tank.Life, 1);
+  EXPECT_EQ(tank.Level, 4);
+  EXPECT_TRUE(tank.HasGun);
+  EXPECT_EQ(tank.MaxNumBullet, 2);
+  EXPECT_EQ(tank._ani->State(), "Tank1-4");
+  EXPECT_EQ(GameController::Instance->LifeView->text, "1");
 }
 
 TEST_F(AutopilotBattles, AReplayWithOneInputChangedEndsDifferently) {
@@ -192,6 +237,20 @@ TEST_F(ReplayCommandLine, ARecordedRunReplaysToTheSameResultLine) {
   ASSERT_EQ(replayed.status, 0) << replayed.err;
   EXPECT_EQ(replayed.out, recorded.out);
   EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json")) << "no person played: nothing stored";
+}
+
+// A replay keeps its own frame times (a window's vary), with or without a screenshot.
+TEST_F(ReplayCommandLine, AScreenshotOfAReplayPlaysTheSameFrames) {
+  const std::string file = (dir / "battle.txt").string();
+  ASSERT_EQ(
+      Game("--stage 5 --seed 9 --autopilot --seconds 8 --frame-time 0.03 --record " + file).status,
+      0);
+  const Run seconds = Game("--replay " + file + " --seconds 5");
+  const Run shot =
+      Game("--replay " + file + " --screenshot " + (dir / "at5.png").string() + " --at 5");
+  ASSERT_EQ(shot.status, 0) << shot.err;
+  EXPECT_EQ(shot.out, seconds.out);
+  EXPECT_TRUE(fs::exists(dir / "at5.png"));
 }
 
 TEST_F(ReplayCommandLine, ABadReplayIsRefusedWithOneLineNamingTheFault) {

@@ -58,6 +58,31 @@ TEST(ReplayFile, WrittenAndReadBackItGivesEveryFrameItsInputs) {
   EXPECT_EQ(back.Write(), text);
 }
 
+// A battle entered with NEXT begins with the tank the last stage left; a fresh one, and a file
+// written before the tank was kept, begin with 3 lives at level 1 without the gun.
+TEST(ReplayFile, TheTankABattleBeganWithIsKept) {
+  ReplayFile carried = Sample();
+  carried.lives = 1;
+  carried.level = 4;
+  carried.gun = true;
+  ReplayFile back;
+  std::string fault;
+  ASSERT_TRUE(ReplayFile::Parse(carried.Write(), back, fault)) << fault;
+  EXPECT_EQ(back.lives, 1);
+  EXPECT_EQ(back.level, 4);
+  EXPECT_TRUE(back.gun);
+  const std::string fresh = Sample().Write();
+  EXPECT_EQ(fresh.find("lives"), std::string::npos) << "a fresh start reads as before";
+  ASSERT_TRUE(ReplayFile::Parse(fresh, back, fault)) << fault;
+  EXPECT_EQ(back.lives, 3);
+  EXPECT_EQ(back.level, 1);
+  EXPECT_FALSE(back.gun);
+  std::string bad = carried.Write();
+  bad.replace(bad.find("level 4"), 7, "level 5");
+  EXPECT_FALSE(ReplayFile::Parse(bad, back, fault));
+  EXPECT_NE(fault.find("the level is not 1 to 4"), std::string::npos) << fault;
+}
+
 TEST(ReplayFile, EveryFaultIsOneLineNamingIt) {
   const std::string head =
       "brickfire replay 1\nbuild 0.1-abc\nseed 1\nstage 3\nframe-time 0.0166666675\n"
