@@ -44,11 +44,26 @@ TEST_F(Physics, BeginAndEndReachBothSides) {
   (void)wall;
 }
 
-TEST_F(Physics, SharingAnEdgeIsNotTouching) {
+// On every side: the tank's edge lies exactly on the brick's, from the right, the left, above
+// and below; a hair closer on the same side is touching.
+TEST_F(Physics, SharingAnEdgeIsNotTouchingOnAnySide) {
   Box("brick", {0, 0}, {0.12f, 0.12f});
-  Box("tank", {0.30f, 0}, {0.48f, 0.48f}, true);  // left side at x = 0.06, the brick's right
-  Steps(3);
-  EXPECT_EQ(Count(log, "tank.begin:brick"), 0);
+  const struct {
+    const char* side;
+    Vec2 at;  // the tank's centre: half the tank plus half the brick away
+  } sides[] = {
+      {"right", {0.30f, 0}}, {"left", {-0.30f, 0}}, {"above", {0, 0.30f}}, {"below", {0, -0.30f}}};
+  for (const auto& s : sides) {
+    SCOPED_TRACE(s.side);
+    Object& tank = Box("tank", s.at, {0.48f, 0.48f}, true);
+    Steps(3);
+    EXPECT_EQ(Count(log, "tank.begin:brick"), 0);
+    tank.SetPosition(Vec3(s.at * 0.98f));
+    Steps(1);
+    EXPECT_EQ(Count(log, "tank.begin:brick"), 1) << "overlapping, and not met";
+    engine.scene.DestroyNow(tank);
+    log.clear();
+  }
 }
 
 TEST_F(Physics, BricksOnCellLinesAndPaperThinShapesAreMetAsAnyOther) {

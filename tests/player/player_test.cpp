@@ -102,6 +102,30 @@ TEST_F(PlayerTest, ShellLeavesInTheFacingDirectionWithItsLevelsPower) {
   EXPECT_EQ(bullet->GetObject().Rotation(), -90.0f);
 }
 
+// What each level gives the tank's shells: steel breaks at level 4 only.
+TEST_F(PlayerTest, EachLevelsSlotsShellSpeedAndSteel) {
+  const struct {
+    int level, slots;
+    float speed;
+    bool steel;
+  } levels[] = {{1, 1, 4, false}, {2, 1, 8, false}, {3, 1, 8, false}, {4, 2, 8, true}};
+  for (const auto& c : levels) {
+    SCOPED_TRACE(c.level);
+    player->Level = c.level;
+    player->ResetBullets();
+    EXPECT_EQ(player->MaxNumBullet, c.slots);
+    const std::size_t before = gc->GameMap->Children().size();
+    player->Attack();
+    Step();
+    ASSERT_GT(gc->GameMap->Children().size(), before);
+    auto* bullet = gc->GameMap->Children().back()->Get<Bullet>();
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->CanDestroyStone, c.steel);
+    EXPECT_FLOAT_EQ(bullet->GetObject().Get<Body>()->velocity.y, c.speed);
+    bullet->GetObject().Deactivate();
+  }
+}
+
 struct HitCase {
   const char* name;
   bool shield, gun;
