@@ -71,8 +71,13 @@ std::string LeaderboardOffer::Line() {
     if (!board.empty()) {
       line_ = "BEST:";
       for (std::size_t i = 0; i < std::min(kShownEntries, board.size()); ++i) {
-        line_ += " " + std::to_string(i + 1) + ". " + Upper(board[i].name) + " " +
-                 std::to_string(board[i].score);
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + std::string.
+        line_ += ' ';
+        line_ += std::to_string(i + 1);
+        line_ += ". ";
+        line_ += Upper(board[i].name);
+        line_ += ' ';
+        line_ += std::to_string(board[i].score);
       }
     }
   }
