@@ -28,6 +28,8 @@ struct CommandLine {
   std::string replay;          ///< play this replay back
   bool autopilot = false;
   float autopilotDelay = 0;  ///< the computer player's reaction time, seconds
+  std::string exportCode;    ///< print this stage file's share code and stop
+  std::string stageCode;     ///< start a battle on the stage this share code carries
   bool help = false;
 
   /// A headless run longer than this many frames is refused as a typo, not a plan.
