@@ -53,6 +53,7 @@ const char* CommandLine::Usage() {
          "  --record FILE       write the battle's replay to FILE\n"
          "  --replay FILE       play a replay back (headless or in a window)\n"
          "  --autopilot         the computer player drives the tank (seeded by --seed)\n"
+         "  --difficulty D      easy, normal or hard for this run (the settings keep theirs)\n"
          "  --assets DIR        the assets folder (default: found beside the binary)\n"
          "  --config-url URL    fetch the app configuration from this http(s) address;\n"
          "                      or BRICKFIRE_CONFIG_URL (none by default)\n"
@@ -129,6 +130,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       }
     } else if (a == "--autopilot") {
       autopilot = true;
+    } else if (a == "--difficulty") {
+      if (!value(v)) return false;
+      difficulty = Difficulty::Parse(v);
+      if (!difficulty) {
+        error = "--difficulty: \"" + v + "\" is not easy, normal or hard";
+        return false;
+      }
     } else if (a == "--assets") {
       if (!value(assetsDir)) return false;
       if (assetsDir.empty()) {
@@ -154,10 +162,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
       return false;
     }
   }
-  if (!replay.empty() && (autopilot || stage > 0 || seed)) {
+  if (!replay.empty() && (autopilot || stage > 0 || seed || difficulty)) {
     error =
-        "--replay brings its own stage, seed and inputs; leave out --stage, --seed and "
-        "--autopilot";
+        "--replay brings its own stage, seed, difficulty and inputs; leave out --stage, --seed, "
+        "--difficulty and --autopilot";
     return false;
   }
   return CheckRunLength(error);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/difficulty.h"
+
 namespace bf {
 
 struct CommandLine {
@@ -24,6 +26,8 @@ struct CommandLine {
   std::string record;        ///< write the battle's replay here
   std::string replay;        ///< play this replay back
   bool autopilot = false;
+  /// The enemies' difficulty for this run, not stored; none: the stored choice.
+  std::optional<Difficulty::Level> difficulty;
   bool help = false;
 
   /// A headless run longer than this many frames is refused as a typo, not a plan.

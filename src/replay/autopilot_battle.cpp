@@ -16,18 +16,20 @@ constexpr std::uint32_t kAutopilotSalt = 0x9E3779B9u;
 }  // namespace
 
 AutopilotBattle AutopilotBattle::Play(int stage, std::uint32_t seed, float frameTime,
-                                      double maxSeconds) {
-  return Run(stage, seed, frameTime, maxSeconds, nullptr);
+                                      double maxSeconds, Difficulty::Level difficulty) {
+  return Run(stage, seed, frameTime, maxSeconds, difficulty, nullptr);
 }
 
 AutopilotBattle AutopilotBattle::Replay(const ReplayFile& replay) {
-  return Run(replay.stage, replay.seed, replay.frameTime, 1e9, &replay);
+  return Run(replay.stage, replay.seed, replay.frameTime, 1e9, replay.difficulty, &replay);
 }
 
 AutopilotBattle AutopilotBattle::Run(int stage, std::uint32_t seed, float frameTime,
-                                     double maxSeconds, const ReplayFile* replay) {
+                                     double maxSeconds, Difficulty::Level difficulty,
+                                     const ReplayFile* replay) {
   AutopilotBattle out;
   Engine engine;
+  Difficulty::PlayWithoutStoring(difficulty);
   engine.prefs.SuspendWrites();
   BuildGameAtlas(engine.atlas);
   BattleSession session(engine);

@@ -145,7 +145,8 @@ std::string ReplayFile::Write() const {
       << "seed " << seed << '\n'
       << "stage " << stage << '\n'
       << "frame-time " << Number(frameTime) << '\n'
-      << "map " << hash << '\n';
+      << "map " << hash << '\n'
+      << "difficulty " << Difficulty::Name(difficulty) << '\n';
   ReplayInputs was{0, 0, 0, false, 0, frameTime};
   for (const ReplayChange& change : changes) {
     std::ostringstream line;
@@ -164,8 +165,11 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& faul
     return false;
   }
   ReplayFile file;
-  enum Header { kBuild, kSeed, kStage, kFrameTime, kMap, kHeaders };
-  static constexpr const char* kNames[kHeaders] = {"build", "seed", "stage", "frame-time", "map"};
+  enum Header { kBuild, kSeed, kStage, kFrameTime, kMap, kDifficulty, kHeaders };
+  static constexpr const char* kNames[kHeaders] = {"build",      "seed", "stage",
+                                                   "frame-time", "map",  "difficulty"};
+  // Lines added after the first version of the file may be missing.
+  static constexpr bool kOptional[kHeaders] = {false, false, false, false, false, true};
   bool seen[kHeaders] = {};
   bool ended = false;
   ReplayInputs state;
@@ -227,12 +231,18 @@ bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& faul
           file.mapHash = std::strtoull(std::string(v).c_str(), nullptr, 16);
           break;
         }
+        case kDifficulty: {
+          const auto level = Difficulty::Parse(v);
+          if (!level) return fail("the difficulty is not easy, normal or hard");
+          file.difficulty = *level;
+          break;
+        }
       }
       seen[h] = true;
     }
     if (header) continue;
     for (int h = 0; h < kHeaders; ++h) {
-      if (!seen[h]) return fail(Join("the header lacks \"", kNames[h], "\""));
+      if (!seen[h] && !kOptional[h]) return fail(Join("the header lacks \"", kNames[h], "\""));
     }
     if (lastFrame < 0) state.frameTime = file.frameTime;
     if (key == "end") {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/difficulty.h"
+
 namespace bf {
 
 /// What the game read from the named inputs on one frame, and the frame's length.
@@ -50,6 +52,8 @@ class ReplayFile {
   float frameTime = 1.0f / 60;
   /// The hash of the stage's map the battle was played on.
   std::uint64_t mapHash = 0;
+  /// The enemies' difficulty; a replay without the line was played at Normal.
+  Difficulty::Level difficulty = Difficulty::Normal;
   std::vector<ReplayChange> changes;
   /// Frames in the battle; the replay ends after this many.
   long frames = 0;
