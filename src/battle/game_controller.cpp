@@ -24,6 +24,7 @@
 #include "player/player.h"
 #include "services/ads_manager.h"
 #include "ui/game_board.h"
+#include "ui/game_settings.h"
 #include "ui/popup_page.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
@@ -203,6 +204,7 @@ void GameController::GameOver() {
     Player1->CanAttack = false;
   }
   GameState = 2;
+  GameSettings::Buzz(kGameOverBuzzSeconds);
   if (GameOverAni) GameOverAni->SetActive(true);
   StartRoutine(DelayShowGameover(battle_));
 }

@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/ui/ui_place.h"
 #include "platform/ui/ui_widgets.h"
+#include "scene/menu_pages.h"
 #include "scene/screen_layout.h"
 #include "scene/stage_thumbnails.h"
 #include "ui/canvas_fit_inside.h"
@@ -160,6 +161,7 @@ void BuildLevelPage(Scene& scene, UiManager& ui) {
        L::kTitleColor, L::kTitleFontSize);
   BuildStages(scene, canvas);
   BuildMenu(scene, canvas);
+  BuildMenuPages(scene, ui, canvas);
 }
 
 void BuildBoard(Scene& scene, UiManager& ui) {
@@ -235,6 +237,7 @@ void BuildFocus(Scene& scene, UiManager& ui) {
     if (ui.PopupPage) {
       if (Object* shown = ui.PopupPage->Shown()) return shown;
     }
+    if (PageBase* page = ui.MenuPage()) return &page->GetObject();
     if (ui.LevelPage && ui.LevelPage->GetObject().ActiveSelf()) return &ui.LevelPage->GetObject();
     return nullptr;
   };
