@@ -76,7 +76,7 @@ struct Field {
       controller->ImgsBlock.push_back(engine.atlas.Find("Tile-" + std::to_string(code)));
     }
     scene.EndLoad();
-    ingame.SetActive(true);
+    ingame.Activate();
   }
 };
 

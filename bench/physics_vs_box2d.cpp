@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "battle/map_file.h"
-#include "battle/tile_codes.h"
+#include "maps/tile_codes.h"
 #include "platform/core/resources.h"
 #include "platform/engine.h"
 #include "platform/physics/body.h"

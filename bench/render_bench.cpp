@@ -15,9 +15,10 @@
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_collector.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 #include "platform/sdl/sdl_scene_renderer.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/ui/ui_drawer.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "scene/game_art.h"
@@ -40,14 +41,14 @@ struct BattlePicture {
       for (int c = 0; c < 56; ++c) {
         bf::Object& o = scene.CreateObject("Brick", &field);
         o.SetPosition({c * 0.12f - margin, -r * 0.12f + margin});
-        o.Add<bf::SpriteRenderer>(brick, 0).staticLayer = true;
+        o.Add<bf::SpriteView>(brick, 0).staticLayer = true;
         bricks.push_back(&o);
       }
     }
     const bf::Sprite tank = engine.atlas.Find("Tank1-1-a");
     for (int i = 0; i < 10; ++i) {
       bf::Object& o = scene.CreateObject("Tank");
-      o.Add<bf::SpriteRenderer>(tank, 5);
+      o.Add<bf::SpriteView>(tank, 5);
       tanks.push_back(&o);
     }
     bf::Object& canvas = scene.CreateObject("Canvas");
@@ -58,7 +59,7 @@ struct BattlePicture {
       bf::UiRect& r = o.Add<bf::UiRect>();
       r.anchorMin = r.anchorMax = {1, 1};
       r.pivot = {1, 1};
-      r.anchoredPosition = {-20, -20.0f - i * 40};
+      r.offset = {-20, -20.0f - i * 40};
       r.size = {200, 32};
       bf::UiText& t = o.Add<bf::UiText>();
       t.text = lines[i];
@@ -77,7 +78,7 @@ struct BattlePicture {
   // A bullet breaks one brick: the cached layer must be redrawn this frame.
   void BreakBrick(int frame) {
     bf::Object* b = bricks[static_cast<std::size_t>(frame) % bricks.size()];
-    b->SetActive(!b->ActiveSelf());
+    b->SetActivated(!b->IsActive());
   }
 };
 
@@ -116,6 +117,8 @@ void BM_CollectOnly(benchmark::State& state) {
   bf::Engine engine;
   BattlePicture picture(engine);
   bf::DrawCollector collector;
+  bf::UiDrawer ui;
+  collector.SetScreenPass(&ui);
   bf::RenderList list;
   int frame = 0;
   for (auto _ : state) {

@@ -4,7 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/ui_place.h"
 #include "platform/ui/ui_rect.h"
@@ -51,14 +51,14 @@ Object& AddLabel(Object& canvas, const std::string& text, Vec2 anchor, Vec2 at, 
 Object& BuildExampleBrick(Scene& scene, Vec2 position, int order) {
   Object& o = scene.CreateObject("Brick");
   o.SetPosition(Vec3(position));
-  o.Add<SpriteRenderer>(Engine::Get().atlas.Find("Tile-9"), order);
+  o.Add<SpriteView>(Engine::Get().atlas.Find("Tile-9"), order);
   return o;
 }
 
 Object& PlaceSprite(Scene& scene, const char* name, Vec2 at, int order, Color color) {
   Object& o = scene.CreateObject(name);
   o.SetPosition(Vec3(at));
-  SpriteRenderer& r = o.Add<SpriteRenderer>(Engine::Get().atlas.Find(name), order);
+  SpriteView& r = o.Add<SpriteView>(Engine::Get().atlas.Find(name), order);
   r.color = color;
   return o;
 }
@@ -69,7 +69,7 @@ void AddExampleControlManager(Object& canvas, const TouchControls& controls) {
   manager.fireButton = controls.fireButton;
   // Shown once the example runs, with the kit's animation.
   Handle<ControlManager> handle(&manager);
-  Engine::Get().tweens.DelayedCall(
+  Engine::Get().tweens.CallAfter(
       0.1f,
       [handle] {
         if (ControlManager* m = handle.Get()) m->ShowControl();

@@ -16,7 +16,7 @@ void RegisterExampleScenes(Scene& scene);
 
 /// A tank driving over a brick wall, a button that counts its clicks, the touch controls.
 void BuildTourExample(Scene& scene);
-/// Sorting orders, colours, flips and turns of sprites.
+/// Layers, colours, mirrors and turns of sprites.
 void BuildSpritesExample(Scene& scene);
 /// Animation states by name, and an effect that plays again from its end event.
 void BuildAnimationExample(Scene& scene);

@@ -2,18 +2,18 @@
 
 #include "examples/example_kit.h"
 #include "platform/engine.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 
 namespace bf {
 
-// Sorting orders, colours and flips: later and higher orders draw on top.
+// Layers, colours and mirrors: later and higher layers draw on top.
 void BuildSpritesExample(Scene& scene) {
   BuildExampleCamera(scene);
   for (int i = 0; i < 12; ++i) BuildExampleBrick(scene, {-0.66f + i * 0.12f, 0}, 1);
   PlaceSprite(scene, "Tank1-1-a", {-0.2f, 0}, 0);
   PlaceSprite(scene, "Enemy1-1-a", {0.2f, 0}, 2, {1, 0.5f, 0.5f, 1});
   Object& flipped = PlaceSprite(scene, "Enemy2-1-a", {1.2f, 0}, 0);
-  flipped.Get<SpriteRenderer>()->flipY = true;
+  flipped.Get<SpriteView>()->mirrorY = true;
   Object& turned = PlaceSprite(scene, "Tank1-2-a", {-1.2f, 0}, 0);
   turned.SetLocalRotation(90);
   PlaceSprite(scene, "Castle", {0, -1.2f}, 0, {1, 1, 1, 0.5f});

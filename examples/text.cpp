@@ -2,7 +2,7 @@
 
 #include "examples/example_kit.h"
 #include "platform/engine.h"
-#include "platform/render/text_mesh.h"
+#include "platform/render/world_text.h"
 
 namespace bf {
 
@@ -13,17 +13,17 @@ void BuildTextExample(Scene& scene) {
   for (int i = 0; i < 3; ++i) {
     Object& o = scene.CreateObject("Text");
     o.SetPosition({0, 1.5f - i * 1.0f});
-    TextMesh& t = o.Add<TextMesh>();
+    WorldText& t = o.Add<WorldText>();
     t.text = lines[i];
-    t.characterSize = 0.5f - i * 0.12f;
+    t.lineHeight = 0.5f - i * 0.12f;
     t.color = {1, 1 - i * 0.3f, 0.3f + i * 0.3f, 1};
   }
   Object& two = scene.CreateObject("TwoLines");
   two.SetPosition({0, -1.8f});
-  TextMesh& t = two.Add<TextMesh>();
+  WorldText& t = two.Add<WorldText>();
   t.text = "TWO\nLINES";
-  t.characterSize = 0.24f;
-  t.sortingOrder = 2;
+  t.lineHeight = 0.24f;
+  t.layer = 2;
   BuildExampleBrick(scene, {0, -1.8f}, 1);
 }
 

@@ -31,7 +31,7 @@ void BuildTouchExample(Scene& scene) {
     r.anchorMax = {1, 1};
     r.size = {0, 0};
     h.Add<UiImage>().sprite = atlas.Find(arrows[i]);
-    h.SetActive(false);
+    h.Deactivate();
     picture.highlights[i] = &h;
   }
   Object& readout = AddLabel(canvas, "", {0.5f, 0}, {0, 60}, 16);

@@ -8,8 +8,8 @@
 #include "examples/example_kit.h"
 #include "platform/engine.h"
 #include "platform/render/sprite_animator.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/render/text_mesh.h"
+#include "platform/render/sprite_view.h"
+#include "platform/render/world_text.h"
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/ui_place.h"
 #include "platform/ui/ui_widgets.h"
@@ -22,7 +22,7 @@ void BuildTourExample(Scene& scene) {
   for (int i = 0; i < 50; ++i) BuildExampleBrick(scene, {-2.94f + i * 0.12f, -1.5f});
 
   Object& tank = scene.CreateObject("Tank");
-  tank.Add<SpriteRenderer>(atlas.Find("Tank1-1-a"), 5);
+  tank.Add<SpriteView>(atlas.Find("Tank1-1-a"), 5);
   tank.Add<SpriteAnimator>("Tank1-1");
   DemoMover& mover = tank.Add<DemoMover>();
   mover.from = {-2.5f, -1.0f};
@@ -31,9 +31,9 @@ void BuildTourExample(Scene& scene) {
 
   Object& title = scene.CreateObject("Title");
   title.SetPosition({0, 0.5f});
-  TextMesh& text = title.Add<TextMesh>();
+  WorldText& text = title.Add<WorldText>();
   text.text = "BRICKFIRE";
-  text.characterSize = 0.48f;
+  text.lineHeight = 0.48f;
   text.color = {1.0f, 0.62f, 0.16f, 1};
 
   Object& canvas = BuildExampleCanvas(scene);

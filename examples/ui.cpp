@@ -24,7 +24,7 @@ void BuildUiExample(Scene& scene) {
   r.anchorMin = {0, 1};
   r.anchorMax = {1, 1};
   r.pivot = {0.5f, 1};
-  r.anchoredPosition = {0, -80};
+  r.offset = {0, -80};
   r.size = {-200, 40};
   bar.Add<UiImage>().color = {0.2f, 0.4f, 0.8f, 1};
   Object& scaled = scene.CreateObject("Scaled", &canvas);

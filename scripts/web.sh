@@ -48,15 +48,19 @@ fetch_source() {  # package, folder glob
 fetch_source libsdl2 "libsdl2-2*/"
 fetch_source libsdl2-image "libsdl2-image-2*/"
 fetch_source cpp-httplib "cpp-httplib-*/"
+fetch_source zlib "zlib-1*/"
 sdl_dir=$(compgen -G "$src/libsdl2-2*/" | head -1)
 image_dir=$(compgen -G "$src/libsdl2-image-2*/" | head -1)
 httplib_dir=$(compgen -G "$src/cpp-httplib-*/" | head -1)
+zlib_dir=$(compgen -G "$src/zlib-1*/" | head -1)
+# CI fetches every stage's packages first, one installer at a time.
+[ -z "${BRICKFIRE_PACKAGES_ONLY:-}" ] || exit 0
 
 # Node from outside Debian does not see Debian's node modules (emcc's JS tools need acorn).
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release \
   -DBRICKFIRE_SDL2_SOURCE="${sdl_dir%/}" -DBRICKFIRE_SDL2_IMAGE_SOURCE="${image_dir%/}" \
-  -DBRICKFIRE_HTTPLIB_SOURCE="${httplib_dir%/}" >/dev/null
+  -DBRICKFIRE_HTTPLIB_SOURCE="${httplib_dir%/}" -DBRICKFIRE_ZLIB_SOURCE="${zlib_dir%/}" >/dev/null
 cmake --build build/web -j "${BRICKFIRE_JOBS:-$(nproc)}"
 
 if [ "${1:-}" = "test" ]; then

@@ -36,7 +36,7 @@ void BattleRun::Install(Engine& engine, BattleSession& session, const CommandLin
     session.Replay(*replay);
   }
   // Its own stream: the game's generator runs as it would under a person.
-  if (options.autopilot) session.UseAutopilot(seed ^ 0x9E3779B9u);
+  if (options.autopilot) session.UseAutopilot(seed ^ 0x9E3779B9u, options.autopilotDelay);
   if (replay || options.autopilot) engine.prefs.SuspendWrites();
 }
 

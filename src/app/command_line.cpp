@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "services/http_address.h"
 
@@ -37,138 +38,197 @@ std::string FormatSeconds(double value) {
   return text;
 }
 
+// Each value option's check: the value's text in, the field set or one line in `error`.
+bool Seconds(const char* name, const std::string& v, double& out, std::string& error) {
+  if (ParseNumber(v, out) && out >= 0 && out <= 1e6) return true;
+  error = std::string(name) + ": \"" + v + "\" is not a number of seconds from 0";
+  return false;
+}
+
+bool NonEmpty(const char* name, const char* what, const std::string& v, std::string& out,
+              std::string& error) {
+  if (v.empty()) {
+    error = std::string(name) + " needs " + what;
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+bool Address(const char* name, const std::string& v, std::string& out, std::string& error) {
+  std::string why;
+  if (!HttpAddress::Parse(v, &why)) {
+    error = std::string(name) + ": \"" + v + "\": " + why;
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+using Line = CommandLine;
+
+constexpr CommandLine::Option kOptions[] = {
+    {"--headless", nullptr, "no window, no sound card; fixed frame time, as fast as it can",
+     [](Line& l, const std::string&, std::string&) { return l.headless = true; }},
+    {"--frame-time", "S", "the fixed frame time of a headless run (default 1/60 s)",
+     [](Line& l, const std::string& v, std::string& error) {
+       double d = 0;
+       if (!ParseNumber(v, d) || d < Line::kMinFrameTime || d > 1) {
+         error = "--frame-time: \"" + v + "\" is not a number of seconds from " +
+                 FormatSeconds(Line::kMinFrameTime) + " to 1";
+         return false;
+       }
+       l.frameTime = static_cast<float>(d);
+       return true;
+     }},
+    {"--seconds", "S",
+     "stop after S seconds of game time (a headless run needs it or\n--screenshot)",
+     [](Line& l, const std::string& v, std::string& error) {
+       return l.secondsGiven = Seconds("--seconds", v, l.seconds, error);
+     }},
+    {"--screenshot", "FILE", "render the frame at --at seconds to a PNG and stop (headless)",
+     [](Line& l, const std::string& v, std::string& error) {
+       return NonEmpty("--screenshot", "a file name", v, l.screenshot, error);
+     }},
+    {"--at", "S", "when to take the screenshot (game time, default 0)",
+     [](Line& l, const std::string& v, std::string& error) {
+       return Seconds("--at", v, l.at, error);
+     }},
+    {"--stage", "N", "start a battle on stage N at once (1 to 100)",
+     [](Line& l, const std::string& v, std::string& error) {
+       long long n = 0;
+       if (!ParseInteger(v, 1, 100, n)) {
+         error = "--stage: \"" + v + "\" is not a stage from 1 to 100";
+         return false;
+       }
+       l.stage = static_cast<int>(n);
+       return true;
+     }},
+    {"--seed", "N", "seed the game's random generator",
+     [](Line& l, const std::string& v, std::string& error) {
+       long long n = 0;
+       if (!ParseInteger(v, 0, 4294967295LL, n)) {
+         error = "--seed: \"" + v + "\" is not a whole number from 0 to 4294967295";
+         return false;
+       }
+       l.seed = static_cast<std::uint32_t>(n);
+       return true;
+     }},
+    {"--data-dir", "DIR", "the data folder (preferences, log); or BRICKFIRE_DATA_DIR",
+     [](Line& l, const std::string& v, std::string& error) {
+       return NonEmpty("--data-dir", "a folder", v, l.dataDir, error);
+     }},
+    {"--record", "FILE", "write the battle's replay to FILE",
+     [](Line& l, const std::string& v, std::string& error) {
+       return NonEmpty("--record", "a file name", v, l.record, error);
+     }},
+    {"--replay", "FILE", "play a replay back (headless or in a window)",
+     [](Line& l, const std::string& v, std::string& error) {
+       return NonEmpty("--replay", "a file name", v, l.replay, error);
+     }},
+    {"--autopilot", nullptr, "the computer player drives the tank (seeded by --seed)",
+     [](Line& l, const std::string&, std::string&) { return l.autopilot = true; }},
+    {"--autopilot-delay", "S",
+     "the computer player reacts S seconds late, as a person would\n(0 to 2; implies --autopilot)",
+     [](Line& l, const std::string& v, std::string& error) {
+       double d = 0;
+       if (!ParseNumber(v, d) || d < 0 || d > 2) {
+         error = "--autopilot-delay: \"" + v + "\" is not a number of seconds from 0 to 2";
+         return false;
+       }
+       l.autopilotDelay = static_cast<float>(d);
+       return l.autopilot = true;
+     }},
+    {"--difficulty", "D", "easy, normal or hard for this run (the settings keep their own)",
+     [](Line& l, const std::string& v, std::string& error) {
+       l.difficulty = Difficulty::Parse(v);
+       if (!l.difficulty) error = "--difficulty: \"" + v + "\" is not easy, normal or hard";
+       return l.difficulty.has_value();
+     }},
+    {"--assets", "DIR", "the assets folder (default: found beside the binary)",
+     [](Line& l, const std::string& v, std::string& error) {
+       return NonEmpty("--assets", "a folder", v, l.assetsDir, error);
+     }},
+    {"--config-url", "URL",
+     "fetch the app configuration from this http(s) address;\nor BRICKFIRE_CONFIG_URL (none by "
+     "default)",
+     [](Line& l, const std::string& v, std::string& error) {
+       return Address("--config-url", v, l.configUrl, error);
+     }},
+    {"--analytics-url", "URL",
+     "upload recorded events to this http(s) address;\nor BRICKFIRE_ANALYTICS_URL (none by "
+     "default)",
+     [](Line& l, const std::string& v, std::string& error) {
+       return Address("--analytics-url", v, l.analyticsUrl, error);
+     }},
+    {"--help", nullptr, "these lines",
+     [](Line& l, const std::string&, std::string&) { return l.help = true; }},
+};
+
+const CommandLine::Option* Find(const std::string& name) {
+  const std::string_view wanted = name == "-h" ? "--help" : name;
+  for (const CommandLine::Option& o : kOptions) {
+    if (wanted == o.name) return &o;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-const char* CommandLine::Usage() {
-  return "usage: brickfire [options]\n"
-         "  --headless          no window, no sound card; fixed frame time, as fast as it can\n"
-         "  --frame-time S      the fixed frame time of a headless run (default 1/60 s)\n"
-         "  --seconds S         stop after S seconds of game time (a headless run needs it or\n"
-         "                      --screenshot)\n"
-         "  --screenshot FILE   render the frame at --at seconds to a PNG and stop (headless)\n"
-         "  --at S              when to take the screenshot (game time, default 0)\n"
-         "  --stage N           start a battle on stage N at once (1 to 100)\n"
-         "  --seed N            seed the game's random generator\n"
-         "  --data-dir DIR      the data folder (preferences, log); or BRICKFIRE_DATA_DIR\n"
-         "  --record FILE       write the battle's replay to FILE\n"
-         "  --replay FILE       play a replay back (headless or in a window)\n"
-         "  --autopilot         the computer player drives the tank (seeded by --seed)\n"
-         "  --difficulty D      easy, normal or hard for this run (the settings keep theirs)\n"
-         "  --assets DIR        the assets folder (default: found beside the binary)\n"
-         "  --config-url URL    fetch the app configuration from this http(s) address;\n"
-         "                      or BRICKFIRE_CONFIG_URL (none by default)\n"
-         "  --analytics-url URL upload recorded events to this http(s) address;\n"
-         "                      or BRICKFIRE_ANALYTICS_URL (none by default)\n"
-         "  --help              these lines\n";
+std::span<const CommandLine::Option> CommandLine::Options() {
+  return kOptions;
+}
+
+std::string CommandLine::Usage() {
+  constexpr std::size_t kColumn = 22;  // where the help text starts
+  std::string text = "usage: brickfire [options]\n";
+  for (const Option& o : kOptions) {
+    std::string left = std::string("  ") + o.name;
+    if (o.value) left += std::string(" ") + o.value;
+    left.resize(std::max(kColumn, left.size() + 1), ' ');
+    std::string_view help = o.help;
+    for (std::size_t from = 0;;) {
+      const std::size_t to = help.find('\n', from);
+      text += (from == 0 ? left : std::string(kColumn, ' '));
+      text += help.substr(from, to == std::string_view::npos ? to : to - from);
+      text += '\n';
+      if (to == std::string_view::npos) break;
+      from = to + 1;
+    }
+  }
+  return text;
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
+    const Option* option = Find(a);
+    if (!option) {
+      error = "unknown option \"" + a + "\" (see --help)";
+      return false;
+    }
+    std::string v;
+    if (option->value) {
       // "--screenshot --headless" must not write a file named "--headless".
       if (i + 1 >= args.size() || IsOption(args[i + 1])) {
         error = a + " needs a value";
         return false;
       }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    double d = 0;
-    long long n = 0;
-    if (a == "--headless") {
-      headless = true;
-    } else if (a == "--help" || a == "-h") {
-      help = true;
-    } else if (a == "--frame-time") {
-      if (!value(v)) return false;
-      if (!ParseNumber(v, d) || d < kMinFrameTime || d > 1) {
-        error = "--frame-time: \"" + v + "\" is not a number of seconds from " +
-                FormatSeconds(kMinFrameTime) + " to 1";
-        return false;
-      }
-      frameTime = static_cast<float>(d);
-    } else if (a == "--seconds" || a == "--at") {
-      if (!value(v)) return false;
-      if (!ParseNumber(v, d) || d < 0 || d > 1e6) {
-        error = a + ": \"" + v + "\" is not a number of seconds from 0";
-        return false;
-      }
-      if (a == "--seconds") {
-        seconds = d;
-        secondsGiven = true;
-      } else {
-        at = d;
-      }
-    } else if (a == "--screenshot") {
-      if (!value(screenshot)) return false;
-      if (screenshot.empty()) {
-        error = "--screenshot needs a file name";
-        return false;
-      }
-    } else if (a == "--stage") {
-      if (!value(v)) return false;
-      if (!ParseInteger(v, 1, 100, n)) {
-        error = "--stage: \"" + v + "\" is not a stage from 1 to 100";
-        return false;
-      }
-      stage = static_cast<int>(n);
-    } else if (a == "--seed") {
-      if (!value(v)) return false;
-      if (!ParseInteger(v, 0, 4294967295LL, n)) {
-        error = "--seed: \"" + v + "\" is not a whole number from 0 to 4294967295";
-        return false;
-      }
-      seed = static_cast<std::uint32_t>(n);
-    } else if (a == "--record" || a == "--replay") {
-      std::string& file = a == "--record" ? record : replay;
-      if (!value(file)) return false;
-      if (file.empty()) {
-        error = a + " needs a file name";
-        return false;
-      }
-    } else if (a == "--autopilot") {
-      autopilot = true;
-    } else if (a == "--difficulty") {
-      if (!value(v)) return false;
-      difficulty = Difficulty::Parse(v);
-      if (!difficulty) {
-        error = "--difficulty: \"" + v + "\" is not easy, normal or hard";
-        return false;
-      }
-    } else if (a == "--assets") {
-      if (!value(assetsDir)) return false;
-      if (assetsDir.empty()) {
-        error = "--assets needs a folder";
-        return false;
-      }
-    } else if (a == "--data-dir") {
-      if (!value(dataDir)) return false;
-      if (dataDir.empty()) {
-        error = "--data-dir needs a folder";
-        return false;
-      }
-    } else if (a == "--config-url" || a == "--analytics-url") {
-      if (!value(v)) return false;
-      std::string why;
-      if (!HttpAddress::Parse(v, &why)) {
-        error = a + ": \"" + v + "\": " + why;
-        return false;
-      }
-      (a == "--config-url" ? configUrl : analyticsUrl) = v;
-    } else {
-      error = "unknown option \"" + a + "\" (see --help)";
-      return false;
+      v = args[++i];
     }
+    if (!option->apply(*this, v, error)) return false;
   }
+  return CheckCombination(error) && CheckRunLength(error);
+}
+
+bool CommandLine::CheckCombination(std::string& error) const {
   if (!replay.empty() && (autopilot || stage > 0 || seed || difficulty)) {
     error =
         "--replay brings its own stage, seed, difficulty and inputs; leave out --stage, --seed, "
         "--difficulty and --autopilot";
     return false;
   }
-  return CheckRunLength(error);
+  return true;
 }
 
 bool CommandLine::CheckRunLength(std::string& error) const {

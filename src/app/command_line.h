@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct CommandLine {
   std::string record;        ///< write the battle's replay here
   std::string replay;        ///< play this replay back
   bool autopilot = false;
+  float autopilotDelay = 0;  ///< the computer player's reaction time, seconds
   /// The enemies' difficulty for this run, not stored; none: the stored choice.
   std::optional<Difficulty::Level> difficulty;
   bool help = false;
@@ -35,13 +37,25 @@ struct CommandLine {
   /// Below this the frame time is a typo too (and float would round it away).
   static constexpr double kMinFrameTime = 0.0005;
 
+  /// One option: its name, the word its value is shown as (null for a switch), what it does
+  /// (lines joined by '\n') and how it takes its value. The table gives both the parsing and
+  /// the help, so neither can forget an option.
+  struct Option {
+    const char* name;
+    const char* value;
+    const char* help;
+    bool (*apply)(CommandLine& line, const std::string& value, std::string& error);
+  };
+  static std::span<const Option> Options();
+
   /// Parses argv[1..]. On a bad option or value, or a headless run that would not end, returns
   /// false with one line in `error`.
   bool Parse(const std::vector<std::string>& args, std::string& error);
   /// The options, one line each.
-  static const char* Usage();
+  static std::string Usage();
 
  private:
+  bool CheckCombination(std::string& error) const;
   bool CheckRunLength(std::string& error) const;
 };
 

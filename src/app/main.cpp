@@ -15,6 +15,7 @@
 
 #include "app/battle_run.h"
 #include "app/command_line.h"
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 #include "platform/core/resources.h"
@@ -145,7 +146,7 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
     bf::FocusPause::OnFocusLost();
   };
 #ifdef __EMSCRIPTEN__
-  bf::Preferences::afterFileWritten = [] {
+  bf::KeptFile::afterFileWritten = [] {
     EM_ASM({
       if (Module.saveData) Module.saveData();
     });
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.help) {
-    std::fputs(bf::CommandLine::Usage(), stdout);
+    std::fputs(bf::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
   const bool headless = options.headless || !options.screenshot.empty();

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "battle/game_controller.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 
 namespace bf {
 void Block::OnCreate() {
-  renderer_ = GetObject().Get<SpriteRenderer>();
+  renderer_ = GetObject().Get<SpriteView>();
 }
 
 void Block::Init(int id, int row, int coll, std::string_view pre) {
@@ -24,7 +24,7 @@ void Block::Init(int id, int row, int coll, std::string_view pre) {
   name += std::to_string(coll);
   name += ']';
   object.SetName(std::move(name));
-  if (!renderer_) renderer_ = object.Get<SpriteRenderer>();
+  if (!renderer_) renderer_ = object.Get<SpriteView>();
   GameController* controller = GameController::Instance.Get();
   if (renderer_ && controller) {
     const auto& sprites = controller->ImgsBlock;
@@ -38,7 +38,7 @@ void Block::Reset() {
   if (!controller) return;
   const int cells[4][2] = {{Row, Coll}, {Row, Coll + 1}, {Row + 1, Coll + 1}, {Row + 1, Coll}};
   for (const auto& cell : cells) {
-    if (Block* block = controller->BlockAt(cell[0], cell[1])) block->GetObject().SetActive(true);
+    if (Block* block = controller->BlockAt(cell[0], cell[1])) block->GetObject().Activate();
   }
 }
 

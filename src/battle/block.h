@@ -7,7 +7,7 @@
 
 namespace bf {
 
-class SpriteRenderer;
+class SpriteView;
 
 class Block : public Component {
  public:
@@ -26,7 +26,7 @@ class Block : public Component {
   void Reset();
 
  private:
-  SpriteRenderer* renderer_ = nullptr;
+  SpriteView* renderer_ = nullptr;
 };
 
 }  // namespace bf

@@ -1,17 +1,17 @@
 #include "battle/castle.h"
 
 #include "battle/game_controller.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 
 namespace bf {
 
-void Castle::OnEnable() {
-  auto* renderer = GetObject().Get<SpriteRenderer>();
+void Castle::OnActivate() {
+  auto* renderer = GetObject().Get<SpriteView>();
   if (renderer && whole_) renderer->sprite = whole_;
 }
 
 void Castle::Gameover() {
-  if (auto* renderer = GetObject().Get<SpriteRenderer>()) {
+  if (auto* renderer = GetObject().Get<SpriteView>()) {
     if (renderer->sprite != ImgDie) whole_ = renderer->sprite;
     renderer->sprite = ImgDie;
   }

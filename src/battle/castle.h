@@ -12,7 +12,7 @@ class Castle : public Component {
   Sprite ImgDie = nullptr;
 
   /// Every battle shows the castle whole again (the castle's object wakes with the battle).
-  void OnEnable() override;
+  void OnActivate() override;
   /// Shows the ruin and ends the battle as lost.
   void Gameover();
 

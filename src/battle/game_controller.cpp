@@ -16,7 +16,7 @@
 #include "platform/core/resources.h"
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/control_manager.h"
@@ -34,7 +34,6 @@ namespace {
 
 constexpr const char* kSoundKey = "OnSound";
 constexpr const char* kHighScoreKey = "HighScore";
-constexpr int kSoundOnEffect = 10;
 
 // Every call of the controller into other parts of the game goes through these; each one
 // skips quietly when that part is not in the scene.
@@ -73,14 +72,6 @@ void ShowBanner(bool shown) {
   }
 }
 
-void PlayClip(const AudioClip* SoundController::*clip) {
-  if (SoundController* sound = Sound()) sound->PlayerSoundEffect(sound->*clip);
-}
-
-void PlayEffect(int id) {
-  if (SoundController* sound = Sound()) sound->PlayerSoundEffect(id);
-}
-
 }  // namespace links
 
 bool IsEvenCell(int row, int coll) {
@@ -98,7 +89,7 @@ void GameController::OnCreate() {
   BlockSize = 0.12f;
   GameState = -10;
   ChangeSoundImg();
-  if (IngameObjects) IngameObjects->SetActive(false);
+  if (IngameObjects) IngameObjects->Deactivate();
   if (Door1) _door1Pos = Door1->Position();
   if (Door2) _door2Pos = Door2->Position();
 }
@@ -112,7 +103,7 @@ bool GameController::StartGame(bool isReset) {
   IsGameover = false;
   if (LevelManager* levels = links::Levels()) levels->ViewTankInfor();
   GetClock().SetTimeScale(1);
-  if (IngameObjects) IngameObjects->SetActive(true);
+  if (IngameObjects) IngameObjects->Activate();
   CanRerive = true;
   if (isReset && Player1) {
     Player1->Life = 3;
@@ -129,7 +120,7 @@ bool GameController::StartGame(bool isReset) {
   CreateMap(stage);
   SetPlayerPos();
   if (Player1) {
-    Player1->GetObject().SetActive(true);
+    Player1->GetObject().Activate();
     Player1->CanAttack = true;
     Player1->SetEnabled(true);
     Player1->ResetBullets();
@@ -140,15 +131,15 @@ bool GameController::StartGame(bool isReset) {
   if (TxtLevelRect) {
     Object& title = TxtLevelRect->GetObject();
     tweens.Kill(title);
-    title.SetActive(true);
-    TxtLevelRect->anchoredPosition = {-24, 0};
+    title.Activate();
+    TxtLevelRect->offset = {-24, 0};
     title.SetLocalScale({0, 0, 0});
     tweens.Scale(title, kTitleScale, 0.4f).WithEase(Ease::OutBack).SetDelay(0.5f);
     tweens.Scale(title, 0, 0.3f)
         .SetDelay(3)
         .WithEase(Ease::InBack, 2)
         .WhenDone([handle = title.GetHandle()] {
-          if (Object* t = handle.Get()) t->SetActive(false);
+          if (Object* t = handle.Get()) t->Deactivate();
         });
   }
   if (Door1) {
@@ -190,11 +181,11 @@ void GameController::StopGame() {
   if (LevelManager* levels = links::Levels()) levels->StopGame();
   if (Player1) {
     Player1->CancelPendingGameover();
-    Player1->GetObject().SetActive(false);
+    Player1->GetObject().Deactivate();
   }
   // The sign of a battle lost a moment ago must not stay over the next one.
-  if (GameOverAni) GameOverAni->SetActive(false);
-  if (IngameObjects) IngameObjects->SetActive(false);
+  if (GameOverAni) GameOverAni->Deactivate();
+  if (IngameObjects) IngameObjects->Deactivate();
 }
 
 void GameController::GameOver() {
@@ -205,7 +196,7 @@ void GameController::GameOver() {
   }
   GameState = 2;
   GameSettings::Buzz(kGameOverBuzzSeconds);
-  if (GameOverAni) GameOverAni->SetActive(true);
+  if (GameOverAni) GameOverAni->Activate();
   StartRoutine(DelayShowGameover(battle_));
 }
 
@@ -218,7 +209,7 @@ void GameController::LevelComplete() {
     prefs.WriteInt("CurrentLevel", Player1->Level);
   }
   prefs.WriteInt("HasGun", 1);
-  if (Player1) Player1->GetObject().SetActive(false);
+  if (Player1) Player1->GetObject().Deactivate();
   GameState = 1;
   StartRoutine(DelayShowWin(battle_));
 }
@@ -250,7 +241,7 @@ Routine GameController::DelayShowWin(int battle) {
 }
 
 void GameController::ButtonPauseClick(Object*) {
-  links::PlayClip(&SoundController::ClickSound);
+  SoundController::Play(&SoundController::ClickSound);
   if (IsGameover) return;
   GetClock().SetTimeScale(0);
   if (PopupPage* popups = links::Popups()) popups->ShowPause();
@@ -276,20 +267,20 @@ void GameController::ButtonSoundClick(Object*) {
   if (prefs.ReadInt(kSoundKey, 0) != 0) {
     if (image) image->sprite = SoundOn;
     prefs.WriteInt(kSoundKey, 0);
-    links::PlayEffect(kSoundOnEffect);
+    SoundController::Play(SoundEffect::Confirm);
   } else {
     if (image) image->sprite = SoundOff;
-    links::PlayClip(&SoundController::ClickSound);
+    SoundController::Play(&SoundController::ClickSound);
     prefs.WriteInt(kSoundKey, 1);
   }
 }
 
 void GameController::StartMove() {
-  if (ImgJoystick) ImgJoystick->SetActive(false);
+  if (ImgJoystick) ImgJoystick->Deactivate();
 }
 
 void GameController::EndMove() {
-  if (ImgJoystick) ImgJoystick->SetActive(true);
+  if (ImgJoystick) ImgJoystick->Activate();
 }
 
 void GameController::Reset() {
@@ -350,7 +341,7 @@ void GameController::BuildMap(const MapFile& map) {
   }
 }
 
-Block& GameController::Place(int row, int coll, int code, std::string_view tag, int sortingOrder) {
+Block& GameController::Place(int row, int coll, int code, std::string_view tag, int layer) {
   _pos = {coll * BlockSize, -row * BlockSize};
   _id = code;
   Object& object = GamePool::Item->Spawn(*BlockPrefab);
@@ -358,7 +349,7 @@ Block& GameController::Place(int row, int coll, int code, std::string_view tag, 
   object.SetPosition(Vec3(_pos - Margin));
   block->Init(code, row, coll, tag);
   object.SetParent(GameMap, true);
-  if (auto* renderer = object.Get<SpriteRenderer>()) renderer->sortingOrder = sortingOrder;
+  if (auto* renderer = object.Get<SpriteView>()) renderer->layer = layer;
   box = object.Get<BoxShape>();
   return *block;
 }
@@ -414,7 +405,7 @@ void GameController::CreateStone(const std::vector<std::uint32_t>& stone) {
       const std::uint32_t code = stone[static_cast<std::size_t>(c + r * NumCol)];
       if (code < 1) continue;
       Block& block = Place(r, c, static_cast<int>(code), GameConfig::StoneTag, 2);
-      block.GetObject().SetActive(false);
+      block.GetObject().Deactivate();
       // A stone may reuse a brick's or a tree's pooled object: give it the whole square.
       if (box) {
         box->SetEnabled(true);
@@ -456,7 +447,7 @@ void GameController::GetBlock(int row, int coll) {
 
 void GameController::RepairStone() {
   for (const Handle<Block>& stone : RocksProtect) {
-    if (Block* block = stone.Get()) block->GetObject().SetActive(true);
+    if (Block* block = stone.Get()) block->GetObject().Activate();
   }
 }
 
@@ -493,9 +484,9 @@ void GameController::CheckHighScore() {
 // ---- Power-ups ----
 
 void GameController::CreateGift() {
-  links::PlayClip(&SoundController::SoundHienItem);
+  SoundController::Play(&SoundController::SoundHienItem);
   if (!GiftPrefab) return;
-  GiftPrefab->SetActive(true);
+  GiftPrefab->Activate();
   GiftPrefab->SetPosition(Vec3(GetGiftPos()));
   const int type = Gift::TypeOfDraw(GetRandom().Range(0, 700));
   if (Gift* gift = GiftPrefab->Get<Gift>()) gift->SetType(type);
@@ -519,9 +510,9 @@ void GameController::EndPowerUps() {
     }
   }
   for (const Handle<Block>& stone : RocksProtect) {
-    if (Block* block = stone.Get()) block->GetObject().SetActive(false);
+    if (Block* block = stone.Get()) block->GetObject().Deactivate();
   }
-  if (GiftPrefab) GiftPrefab->SetActive(false);
+  if (GiftPrefab) GiftPrefab->Deactivate();
 }
 
 }  // namespace bf

@@ -8,7 +8,7 @@
 
 #include "battle/manual_singleton.h"
 #include "battle/map_file.h"
-#include "battle/tile_codes.h"
+#include "maps/tile_codes.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/routine.h"
@@ -177,7 +177,7 @@ class GameController : public ManualSingleton<GameController> {
 
  private:
   void CheckMapParts() const;
-  Block& Place(int row, int coll, int code, std::string_view tag, int sortingOrder);
+  Block& Place(int row, int coll, int code, std::string_view tag, int layer);
   void OpeningEnded();
   Routine DelayShowGameover(int battle);
   Routine DelayShowWin(int battle);

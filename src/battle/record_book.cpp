@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 #include "platform/engine.h"
@@ -192,21 +193,16 @@ int RecordBook::Add(BattleRecord record, const std::array<int, 4>& kills, int po
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    // Two battles within one second keep two files.
-    std::string name;
-    for (int n = 1; n < 100; ++n) {
-      name = std::string("record-") + stamp + "-" + std::to_string(n) + ".txt";
-      if (std::none_of(list.begin(), list.end(),
-                       [&](const BattleRecord& r) { return r.replay == name; }))
-        break;
-    }
+    const std::string folder = dir + "/" + kFolder;
     std::error_code ec;
-    std::filesystem::create_directories(dir + "/" + kFolder, ec);
-    std::string error;
-    if (!ec && Preferences::WriteFileAtomic(dir + "/" + kFolder + "/" + name, replayText, &error)) {
-      record.replay = name;
+    std::filesystem::create_directories(folder, ec);
+    // Two battles within one second keep two files.
+    const std::string path = KeptFile::FreeName(folder + "/record-" + stamp, ".txt");
+    std::string error = ec ? ec.message() : "";
+    if (!ec && KeptFile::Replace(path, replayText, &error)) {
+      record.replay = std::filesystem::path(path).filename().string();
     } else {
-      LogWarning("records", "cannot keep the replay of the battle: " + (ec ? ec.message() : error) +
+      LogWarning("records", "cannot keep the replay of the battle: " + error +
                                 "; the record stays without it");
     }
   }

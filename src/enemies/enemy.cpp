@@ -21,15 +21,9 @@ namespace bf {
 
 namespace {
 
-constexpr int kSoundExplosion = 2;
-constexpr int kSoundArmour = 3;
 constexpr int kSpecialLook = 5;
 constexpr int kStraightFrom = 14;  // a draw above this goes on straight (185 of 200)
 constexpr int kScoreRows = 4;
-
-void PlayEffect(int id) {
-  if (SoundController* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(id);
-}
 
 Object* SpawnFrom(const Handle<Pool>& pool, const ObjectTemplate* tmpl, Vec3 at) {
   Pool* p = pool.Get();
@@ -60,7 +54,7 @@ Enemy::Enemy() {
   _colliders.reserve(16);
 }
 
-void Enemy::OnEnable() {
+void Enemy::OnActivate() {
   ChangeDirect();
   // The template keeps the Normal period; the chosen difficulty stretches it here, at use.
   const float period = AttackSpeed * Difficulty::FirePeriodFactor();
@@ -68,7 +62,7 @@ void Enemy::OnEnable() {
   _colliders.clear();
 }
 
-void Enemy::OnDisable() {
+void Enemy::OnDeactivate() {
   GetTweens().Kill(GetObject());
   CancelAllTimers();
   StopAllRoutines();
@@ -213,7 +207,7 @@ void Enemy::Attack() {
 void Enemy::Kill() {
   Object& tank = GetObject();
   // Two shells in one physics step, or a hit after the destroying one, change nothing.
-  if (Level <= 0 || !tank.ActiveInHierarchy()) return;
+  if (Level <= 0 || !tank.IsActiveInTree()) return;
   Level -= 1;
   GameController* gc = GameController::Instance.Get();
   if (_isSpecial) {
@@ -222,13 +216,13 @@ void Enemy::Kill() {
   }
   if (Level > 0) {
     PlayLook(Level);
-    PlayEffect(kSoundArmour);
+    SoundController::Play(SoundEffect::ArmourHit);
     return;
   }
   const Vec3 at = tank.Position();
   SpawnFrom(GamePool::Effect, gc ? gc->BuzzEffect2 : nullptr, at);
-  PlayEffect(kSoundExplosion);
-  tank.SetActive(false);
+  SoundController::Play(SoundEffect::Explosion);
+  tank.Deactivate();
   GetTweens().Kill(tank);
   if (gc) gc->Scores[static_cast<std::size_t>(std::clamp(Kind, 0, kScoreRows - 1))] += 1;
   if (LevelManager* levels = LevelManager::Instance.Get()) {

@@ -58,8 +58,8 @@ class Enemy : public Component {
   int Kind = 0;
 
   Enemy();
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
   /// Leaves LevelManager's list when a copy is destroyed instead of despawned.
   void OnDestroy() override;
 

@@ -2,8 +2,8 @@
 
 namespace bf {
 
-void Enemy2::OnEnable() {
-  Enemy::OnEnable();
+void Enemy2::OnActivate() {
+  Enemy::OnActivate();
   ResetBands();
 }
 

@@ -8,7 +8,7 @@ namespace bf {
 class Enemy2 : public Enemy {
  public:
   /// Runs the base enable step, then sets the bands back to 10, 35, 60, 100.
-  void OnEnable() override;
+  void OnActivate() override;
   void ChangeDirect() override;
 };
 

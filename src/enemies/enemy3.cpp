@@ -2,8 +2,8 @@
 
 namespace bf {
 
-void Enemy3::OnEnable() {
-  Enemy::OnEnable();
+void Enemy3::OnActivate() {
+  Enemy::OnActivate();
   ResetBands();
 }
 

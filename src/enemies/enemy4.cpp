@@ -2,8 +2,8 @@
 
 namespace bf {
 
-void Enemy4::OnEnable() {
-  Enemy::OnEnable();
+void Enemy4::OnActivate() {
+  Enemy::OnActivate();
   ResetBands();
 }
 

@@ -6,7 +6,7 @@
 
 namespace bf {
 
-void InitTank::OnEnable() {
+void InitTank::OnActivate() {
   startTime = GetClock().Time();
 }
 
@@ -23,7 +23,7 @@ void InitTank::Hide() {
   if (Pool* pool = GamePool::Item.Get()) {
     pool->Despawn(GetObject());
   } else {
-    GetObject().SetActive(false);
+    GetObject().Deactivate();
   }
 }
 

@@ -15,7 +15,7 @@ class InitTank : public Component {
   /// Game time of the enable step.
   double startTime = 0;
 
-  void OnEnable() override;
+  void OnActivate() override;
   void OnUpdate() override;
   /// Gives the flash back to the pool "Item".
   void Hide();

@@ -69,7 +69,7 @@ void LevelManager::ViewTankInfor() {
   for (Object* icon : EnemysView) {
     if (!icon) continue;
     tweens.Kill(*icon);
-    icon->SetActive(true);
+    icon->Activate();
     icon->SetLocalScale({1, 1, 1});
   }
 }
@@ -147,7 +147,7 @@ void LevelManager::SpawnEnemy(Vec3 position) {
         .Scale(view, 0, kIconShrinkTime)
         .WithEase(Ease::InBack)
         .WhenDone([handle = view.GetHandle()] {
-          if (Object* o = handle.Get()) o->SetActive(false);
+          if (Object* o = handle.Get()) o->Deactivate();
         });
   }
   const TankInfor& entry = (*CurTanksOfLevel)[static_cast<std::size_t>(Count)];

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/tile_codes.h"
+#include "maps/tile_codes.h"
 
 namespace bf::maps {
 

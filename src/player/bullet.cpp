@@ -15,8 +15,6 @@ namespace bf {
 
 namespace {
 
-constexpr int kSoundExplosion = 2;
-
 template <class T>
 T* OnSelfOrParent(Object& o) {
   if (T* t = o.Get<T>()) return t;
@@ -40,14 +38,14 @@ void Bullet::OnStart() {
   if (gc && gc->GameMap) GetObject().SetParent(gc->GameMap);
 }
 
-void Bullet::OnEnable() {
+void Bullet::OnActivate() {
   _move = true;
   _isEffect = false;
   if (auto* shape = GetObject().Get<BoxShape>()) shape->SetEnabled(true);
-  if (Child) Child->SetActive(false);
+  if (Child) Child->Deactivate();
 }
 
-void Bullet::OnDisable() {
+void Bullet::OnDeactivate() {
   // Switched off before its own hit was counted (an enemy shell got there first, or the
   // battle stopped): the tank would never see this slot again.
   if (_move && GetObject().HasTag(GameConfig::PlayerBulletTag)) {
@@ -92,10 +90,10 @@ Routine Bullet::HitRoutine(Handle<BoxShape> otherShape) {
       if (pool && pool->IsSpawned(other)) {
         pool->Despawn(other);
       } else {
-        other.SetActive(false);
+        other.Deactivate();
       }
     }
-    if (Child) Child->SetActive(true);
+    if (Child) Child->Activate();
     if (gc && gc->BuzzEffect && GamePool::Effect) {
       GamePool::Effect->Spawn(*gc->BuzzEffect).SetPosition(self.Position());
     }
@@ -118,13 +116,11 @@ Routine Bullet::HitRoutine(Handle<BoxShape> otherShape) {
     if (Pool* pool = GamePool::Bullet.Get()) {
       pool->Despawn(self);
     } else {
-      self.SetActive(false);
+      self.Deactivate();
     }
   }
   if (Castle* c = castle.Get()) {
-    if (SoundController* sound = SoundController::Intance.Get()) {
-      sound->PlayerSoundEffect(kSoundExplosion);
-    }
+    SoundController::Play(SoundEffect::Explosion);
     c->Gameover();
   }
 }

@@ -29,8 +29,8 @@ class Bullet : public Component {
   void SetTag(std::string_view t);
 
   void OnStart() override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
   void OnContactBegin(BoxShape& other) override;
 
  private:

@@ -13,7 +13,7 @@ namespace bf {
 void BulletCollider::OnContactBegin(BoxShape& other) {
   Object& cell = other.GetObject();
   if (cell.HasTag(GameConfig::BrickTag)) {
-    cell.SetActive(false);
+    cell.Deactivate();
     // A switched-off shape reports no contact end, so the tank's list would keep it.
     GameController* gc = GameController::Instance.Get();
     if (gc && gc->Player1) {
@@ -24,7 +24,7 @@ void BulletCollider::OnContactBegin(BoxShape& other) {
   }
   if (GetObject().HasTag(GameConfig::PlayerBulletTag) && cell.HasTag(GameConfig::StoneTag) &&
       Bullet && Bullet->CanDestroyStone) {
-    cell.SetActive(false);
+    cell.Deactivate();
   }
 }
 

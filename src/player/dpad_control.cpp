@@ -13,11 +13,11 @@ void DPadControl::Set(int index) {
             GetObject().Name() + ": no highlight " + std::to_string(index) + " of " +
                 std::to_string(Directs.size()) + "; give Directs one per d-pad button");
   Current = Directs[index];
-  Current->SetActive(true);
+  Current->Activate();
 }
 
 void DPadControl::Reset() {
-  if (Current) Current->SetActive(false);
+  if (Current) Current->Deactivate();
 }
 
 }  // namespace bf

@@ -1,15 +1,15 @@
 #include "player/gift.h"
 
 #include "battle/game_controller.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 
 namespace bf {
 
 void Gift::OnCreate() {
-  renderer_ = GetObject().Get<SpriteRenderer>();
+  renderer_ = GetObject().Get<SpriteView>();
 }
 
-void Gift::OnEnable() {
+void Gift::OnActivate() {
   Cancel("UnActive");
   Schedule("UnActive", kShowTime, [this] { UnActive(); });
   Cancel("Blink");
@@ -19,7 +19,7 @@ void Gift::OnEnable() {
 
 void Gift::SetType(int type) {
   IdGift = type;
-  if (!renderer_) renderer_ = GetObject().Get<SpriteRenderer>();
+  if (!renderer_) renderer_ = GetObject().Get<SpriteView>();
   GameController* controller = GameController::Instance.Get();
   if (!renderer_ || !controller) return;
   const auto& sprites = controller->ImgsGift;
@@ -28,7 +28,7 @@ void Gift::SetType(int type) {
 }
 
 void Gift::UnActive() {
-  GetObject().SetActive(false);
+  GetObject().Deactivate();
 }
 
 int Gift::TypeOfDraw(int r) {
@@ -43,7 +43,7 @@ int Gift::TypeOfDraw(int r) {
 
 void Gift::Blink() {
   // Timers fire on an inactive object too: a taken power-up has nothing to blink.
-  if (!GetObject().ActiveInHierarchy()) {
+  if (!GetObject().IsActiveInTree()) {
     Cancel("Blink");
     return;
   }
@@ -51,7 +51,7 @@ void Gift::Blink() {
 }
 
 void Gift::ShowPicture(bool shown) {
-  if (!renderer_) renderer_ = GetObject().Get<SpriteRenderer>();
+  if (!renderer_) renderer_ = GetObject().Get<SpriteView>();
   if (renderer_) renderer_->color.a = shown ? 1.0f : 0.0f;
 }
 

@@ -6,7 +6,7 @@
 
 namespace bf {
 
-class SpriteRenderer;
+class SpriteView;
 
 /// On the controller's GiftPrefab, beside its sprite renderer and trigger shape (tag "Gift").
 class Gift : public Component {
@@ -23,7 +23,7 @@ class Gift : public Component {
 
   void OnCreate() override;
   /// Starts the 20 seconds anew; a retype while shown does not come here.
-  void OnEnable() override;
+  void OnActivate() override;
   /// Sets the type and shows its picture, entry `type` of the controller's ImgsGift.
   void SetType(int type);
   void UnActive();
@@ -34,7 +34,7 @@ class Gift : public Component {
  private:
   void Blink();
   void ShowPicture(bool shown);
-  SpriteRenderer* renderer_ = nullptr;
+  SpriteView* renderer_ = nullptr;
 };
 
 }  // namespace bf

@@ -31,22 +31,9 @@ namespace bf {
 
 namespace {
 
-constexpr int kSoundFire = 0;
-constexpr int kSoundExplosion = 2;
 constexpr float kLastLifeDelay = 2.0f;
 constexpr float kRevivalDelay = 1.0f;
 constexpr int kRevivalShield = 5;
-constexpr int kSoundBomb = 1;
-
-void PlayEffect(int id) {
-  if (SoundController* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(id);
-}
-
-void PlayGiftTaken() {
-  if (SoundController* sound = SoundController::Intance.Get()) {
-    sound->PlayerSoundEffect(sound->SoundTangMang);
-  }
-}
 
 void ShowLife(GameController& gc, int life) {
   if (!gc.LifeView) return;
@@ -104,7 +91,7 @@ void Player::OnUpdate() {
   JoytickMove();
 }
 
-void Player::OnDisable() {
+void Player::OnDeactivate() {
   CancelAllTimers();
   StopAllRoutines();
   GetTweens().Kill(GetObject());
@@ -125,10 +112,10 @@ void Player::OnContactBegin(BoxShape& other) {
     case 0:
       Life += 1;
       ShowLife(*gc, Life);
-      PlayGiftTaken();
+      SoundController::Play(&SoundController::SoundTangMang);
       break;
     case 1:
-      PlayGiftTaken();
+      SoundController::Play(&SoundController::SoundTangMang);
       if (Level <= 3) {
         Level += 1;
         if (Level == 4) NumBullet = MaxNumBullet = 2;
@@ -136,22 +123,22 @@ void Player::OnContactBegin(BoxShape& other) {
       }
       break;
     case 2:
-      PlayGiftTaken();
+      SoundController::Play(&SoundController::SoundTangMang);
       EnableRock();
       break;
     case 3:
-      PlayGiftTaken();
+      SoundController::Play(&SoundController::SoundTangMang);
       Level = 4;
       NumBullet = MaxNumBullet = 2;
       ChangeAnimation();
       HasGun = true;
       break;
     case 4:
-      PlayGiftTaken();
+      SoundController::Play(&SoundController::SoundTangMang);
       EnableProtect(kGiftShield);
       break;
     case 5:
-      PlayGiftTaken();
+      SoundController::Play(&SoundController::SoundTangMang);
       Freeze(*gc);
       break;
     case 6:
@@ -160,7 +147,7 @@ void Player::OnContactBegin(BoxShape& other) {
     default:
       break;
   }
-  item.SetActive(false);
+  item.Deactivate();
 }
 
 void Player::Freeze(GameController& gc) {
@@ -195,11 +182,11 @@ void Player::Bomb(GameController& gc) {
     Enemy* enemy = levels->Enemys[i];
     if (!enemy) continue;
     Object& tank = enemy->GetObject();
-    PlayGiftTaken();
-    PlayEffect(kSoundBomb);
+    SoundController::Play(&SoundController::SoundTangMang);
+    SoundController::Play(SoundEffect::BombKill);
     SpawnAt(GamePool::Effect, gc.BuzzEffect, tank.Position().xy());
     // Off at once, so it neither moves nor fires in what is left of this frame.
-    tank.SetActive(false);
+    tank.Deactivate();
     scene.Destroy(tank);
   }
   levels->Enemys.clear();
@@ -216,7 +203,7 @@ void Player::EnableRock() {
   // A new pickup during the blinking gets its own whole steel period.
   gc->Cancel("BlinkRock");
   for (const Handle<Block>& stone : gc->RocksProtect) {
-    if (Block* block = stone.Get()) block->GetObject().SetActive(true);
+    if (Block* block = stone.Get()) block->GetObject().Activate();
   }
   gc->Schedule("UnableRock", kSteelTime, [gc] {
     if (gc->Player1) gc->Player1->UnableRock();
@@ -237,14 +224,14 @@ void Player::BlinkRock() {
   if (!gc) return;
   if (isHideRock) {
     for (const Handle<Block>& stone : gc->RocksProtect) {
-      if (Block* block = stone.Get()) block->GetObject().SetActive(false);
+      if (Block* block = stone.Get()) block->GetObject().Deactivate();
     }
     _count += 1;
   } else {
     gc->RepairStone();
     for (const Handle<Block>& stone : gc->RocksProtect) {
       if (Block* block = stone.Get()) {
-        block->GetObject().SetActive(true);
+        block->GetObject().Activate();
         block->Reset();
       }
     }
@@ -294,7 +281,7 @@ void Player::JoytickMove() {
 
 void Player::Attack() {
   _attack = false;
-  PlayEffect(kSoundFire);
+  SoundController::Play(SoundEffect::Fire);
   GameController* gc = GameController::Instance.Get();
   Pool* pool = GamePool::Bullet.Get();
   if (!gc || !gc->BulletPrefab || !pool) return;
@@ -333,11 +320,11 @@ void Player::EnableProtect(int time) {
   IsProtecting = true;
   Cancel("DisableProtect");
   Schedule("DisableProtect", static_cast<float>(time), [this] { DisableProtect(); });
-  if (Object* shield = GetObject().FindChild("Protect")) shield->SetActive(true);
+  if (Object* shield = GetObject().FindChild("Protect")) shield->Activate();
 }
 
 void Player::DisableProtect() {
-  if (Object* shield = GetObject().FindChild("Protect")) shield->SetActive(false);
+  if (Object* shield = GetObject().FindChild("Protect")) shield->Deactivate();
   IsProtecting = false;
 }
 
@@ -365,8 +352,8 @@ Routine Player::KillPlayer() {
   Object& tank = GetObject();
   if (Life <= 0) {
     GameController::IsGameover = false;
-    tank.SetActive(false);
-    GetTweens().DelayedCall(
+    tank.Deactivate();
+    GetTweens().CallAfter(
         kLastLifeDelay,
         [self = Handle<Player>(this), serial = _lastLifeSerial] {
           if (Player* p = self.Get()) p->LastLifeDelayEnded(serial);
@@ -391,8 +378,8 @@ Routine Player::KillPlayer() {
   }
   CanAttack = false;
   SpawnAt(GamePool::Effect, gc->BuzzEffect2, tank.Position().xy());
-  PlayEffect(kSoundExplosion);
-  tank.SetActive(false);
+  SoundController::Play(SoundEffect::Explosion);
+  tank.Deactivate();
   _collitions.clear();
   if (Object* flash = SpawnAt(GamePool::Item, gc->InitTankPrefab, gc->PlayerPos)) {
     if (auto* init = flash->Get<InitTank>()) init->IsSpawnPlayer = true;
@@ -418,8 +405,8 @@ void Player::SetGameover() {
   GameController::CanRerive = false;
   GameController::IsGameover = true;
   GetClock().SetTimeScale(1);
-  GetObject().SetActive(false);
-  PlayEffect(kSoundExplosion);
+  GetObject().Deactivate();
+  SoundController::Play(SoundEffect::Explosion);
   if (GameController* gc = GameController::Instance.Get()) gc->GameOver();
 }
 
@@ -430,13 +417,13 @@ void Player::Revive() {
 
 void Player::RevivalPlayer() {
   GetClock().SetTimeScale(1);
-  moving = true;
+  StopStep();
   GetTweens().Kill(GetObject());
   CanAttack = true;
   if (GameController* gc = GameController::Instance.Get()) {
     GetObject().SetPosition(Vec3(gc->PlayerPos));
   }
-  GetObject().SetActive(true);
+  GetObject().Activate();
   EnableProtect(kRevivalShield);
   ChangeAnimation();
 }

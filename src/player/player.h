@@ -71,7 +71,7 @@ class Player : public BasicPlayerMove {
   int _count = 0;
 
   void OnUpdate() override;
-  void OnDisable() override;
+  void OnDeactivate() override;
   /// Takes a power-up the tank touches; any other shape is ignored.
   void OnContactBegin(BoxShape& other) override;
 

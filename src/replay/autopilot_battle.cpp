@@ -16,28 +16,40 @@ constexpr std::uint32_t kAutopilotSalt = 0x9E3779B9u;
 }  // namespace
 
 AutopilotBattle AutopilotBattle::Play(int stage, std::uint32_t seed, float frameTime,
-                                      double maxSeconds, Difficulty::Level difficulty) {
-  return Run(stage, seed, frameTime, maxSeconds, difficulty, nullptr);
+                                      double maxSeconds) {
+  Plan plan;
+  plan.frameTime = frameTime;
+  plan.maxSeconds = maxSeconds;
+  return Run(stage, seed, plan, nullptr);
+}
+
+AutopilotBattle AutopilotBattle::Play(int stage, std::uint32_t seed, const Plan& plan) {
+  return Run(stage, seed, plan, nullptr);
 }
 
 AutopilotBattle AutopilotBattle::Replay(const ReplayFile& replay) {
-  return Run(replay.stage, replay.seed, replay.frameTime, 1e9, replay.difficulty, &replay);
+  Plan plan;
+  plan.frameTime = replay.frameTime;
+  plan.maxSeconds = 1e9;
+  plan.difficulty = replay.difficulty;
+  return Run(replay.stage, replay.seed, plan, &replay);
 }
 
-AutopilotBattle AutopilotBattle::Run(int stage, std::uint32_t seed, float frameTime,
-                                     double maxSeconds, Difficulty::Level difficulty,
+AutopilotBattle AutopilotBattle::Run(int stage, std::uint32_t seed, const Plan& plan,
                                      const ReplayFile* replay) {
+  const float frameTime = plan.frameTime;
+  const double maxSeconds = plan.maxSeconds;
   AutopilotBattle out;
   Engine engine;
-  Difficulty::PlayWithoutStoring(difficulty);
   engine.prefs.SuspendWrites();
+  Difficulty::PlayWithoutStoring(plan.difficulty);
   BuildGameAtlas(engine.atlas);
   BattleSession session(engine);
   engine.random.Seed(seed);
   if (replay) {
     session.Replay(*replay);
   } else {
-    session.UseAutopilot(seed ^ kAutopilotSalt);
+    session.UseAutopilot(seed ^ kAutopilotSalt, plan.delay, plan.idle);
   }
   if (!StartBattleScene(engine, stage)) return out;
   session.BeginBattle(seed);
@@ -54,6 +66,9 @@ AutopilotBattle AutopilotBattle::Run(int stage, std::uint32_t seed, float frameT
     lastLife = life;
   }
   out.summary = session.Summary();
+  // The castle fell while lives were left; else the last life went.
+  if (out.summary.outcome == "lost")
+    out.cause = out.summary.lives > 0 ? Cause::Castle : Cause::Lives;
   out.recording = session.Recording();
   return out;
 }

@@ -11,7 +11,23 @@
 namespace bf {
 
 struct AutopilotBattle {
+  /// Who drives, and how long a battle may last.
+  struct Plan {
+    float frameTime = 1.0f / 60;
+    double maxSeconds = 900;
+    /// The computer player's reaction time (seconds).
+    float delay = 0;
+    /// No one drives: the tank stands at its start, as a player who walked away (the revive
+    /// offer is declined).
+    bool idle = false;
+    /// How hard the enemies press.
+    Difficulty::Level difficulty = Difficulty::Normal;
+  };
+  /// Why a lost battle was lost.
+  enum class Cause { None, Castle, Lives };
+
   BattleSummary summary;
+  Cause cause = Cause::None;
   /// Times the player's tank was destroyed.
   int livesLost = 0;
   /// The battle as a replay.
@@ -19,16 +35,16 @@ struct AutopilotBattle {
 
   /// Plays stage `stage` with the game seeded `seed` on an engine of its own (none may exist
   /// yet), until it is won or lost or `maxSeconds` of game time pass. Nothing is written to
-  /// disk. The enemies fire at `difficulty`'s pace.
+  /// disk.
   static AutopilotBattle Play(int stage, std::uint32_t seed, float frameTime = 1.0f / 60,
-                              double maxSeconds = 900,
-                              Difficulty::Level difficulty = Difficulty::Normal);
+                              double maxSeconds = 900);
+  static AutopilotBattle Play(int stage, std::uint32_t seed, const Plan& plan);
   /// The same seed and stage with `replay`'s inputs instead of the computer player.
   static AutopilotBattle Replay(const ReplayFile& replay);
 
  private:
-  static AutopilotBattle Run(int stage, std::uint32_t seed, float frameTime, double maxSeconds,
-                             Difficulty::Level difficulty, const ReplayFile* replay);
+  static AutopilotBattle Run(int stage, std::uint32_t seed, const Plan& plan,
+                             const ReplayFile* replay);
 };
 
 }  // namespace bf

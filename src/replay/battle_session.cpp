@@ -97,8 +97,8 @@ bool BattleSession::Fits(const ReplayFile& file, std::string& fault) {
   return true;
 }
 
-void BattleSession::UseAutopilot(std::uint32_t seed) {
-  autopilot_.emplace(seed);
+void BattleSession::UseAutopilot(std::uint32_t seed, float delay, bool idle) {
+  autopilot_.emplace(seed, delay, idle);
   engine_.input.LockTo(InputSource::Script);
 }
 
@@ -164,7 +164,7 @@ BattleSummary BattleSession::Summary() const {
 bool BattleSession::PausePopupShown() {
   const UiManager* ui = UiManager::Instance.Get();
   const PopupPage* popups = ui ? ui->PopupPage : nullptr;
-  return popups && popups->PausePopup && popups->PausePopup->ActiveInHierarchy();
+  return popups && popups->PausePopup && popups->PausePopup->IsActiveInTree();
 }
 
 void BattleSession::OnPhase(FramePhase phase) {
@@ -185,7 +185,7 @@ void BattleSession::OnPhase(FramePhase phase) {
 
 void BattleSession::Feed() {
   const GameController* gc = GameController::Instance.Get();
-  const bool running = gc && gc->IngameObjects && gc->IngameObjects->ActiveSelf();
+  const bool running = gc && gc->IngameObjects && gc->IngameObjects->IsActive();
   // A battle started from the menus: it gets a seed of its own, so it can be played again.
   if (!replay_ && running && (!running_ || gc->Battle() != battle_)) {
     const auto seed = static_cast<std::uint32_t>(engine_.random.Range(0, 0x7FFFFFFF));

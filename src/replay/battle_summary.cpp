@@ -53,8 +53,7 @@ std::string BattleSummary::OutcomeNow() {
   // Declining the revive offer goes straight to the game-over popup.
   const UiManager* ui = UiManager::Instance.Get();
   const PopupPage* popups = ui ? ui->PopupPage : nullptr;
-  const bool gameOver =
-      popups && popups->GameoverPopup && popups->GameoverPopup->ActiveInHierarchy();
+  const bool gameOver = popups && popups->GameoverPopup && popups->GameoverPopup->IsActiveInTree();
   return gameOver && gc->Player1 && gc->Player1->Life <= 0 ? "lost" : "running";
 }
 
@@ -74,13 +73,13 @@ std::uint64_t BattleSummary::FieldHash() {
   for (int r = 0; r < GameController::kGridRows; ++r) {
     for (int c = 0; c < GameController::kGridColumns; ++c) {
       const Block* block = gc->BlockAt(r, c);
-      const bool there = block && block->GetObject().ActiveInHierarchy();
+      const bool there = block && block->GetObject().IsActiveInTree();
       Mix(hash, there ? static_cast<std::uint32_t>(block->Id) : 0u);
     }
   }
   for (const Handle<Block>& stone : gc->RocksProtect) {
     const Block* block = stone.Get();
-    Mix(hash, block && block->GetObject().ActiveSelf() ? 1u : 0u);
+    Mix(hash, block && block->GetObject().IsActive() ? 1u : 0u);
   }
   return hash;
 }

@@ -26,7 +26,7 @@ LevelPageDemo::~LevelPageDemo() {
 bool LevelPageDemo::OnLevelPage() const {
   const UiManager* ui = UiManager::Instance.Get();
   // A menu page over it is a person reading, not an idle screen.
-  return ui && ui->LevelPage && ui->LevelPage->GetObject().ActiveInHierarchy() && !ui->MenuPage();
+  return ui && ui->LevelPage && ui->LevelPage->GetObject().IsActiveInTree() && !ui->MenuPage();
 }
 
 void LevelPageDemo::AfterFrame() {

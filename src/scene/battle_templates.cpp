@@ -6,7 +6,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/box_shape.h"
 #include "platform/render/sprite_animator.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 #include "scene/battle_layout.h"
 
 namespace bf {
@@ -15,7 +15,7 @@ const ObjectTemplate& BlockTemplate() {
   static const ObjectTemplate tmpl{"Block", [](Scene& scene) -> Object& {
                                      Object& cell = scene.CreateObject("Block");
                                      // Map cells change only when broken: drawn from a cache.
-                                     cell.Add<SpriteRenderer>().staticLayer = true;
+                                     cell.Add<SpriteView>().staticLayer = true;
                                      cell.Add<BoxShape>(layout::kBlockBoxSize,
                                                         layout::kBlockBoxOffset);
                                      cell.Add<Block>();
@@ -27,7 +27,7 @@ const ObjectTemplate& BlockTemplate() {
 const ObjectTemplate& InitTankTemplate() {
   static const ObjectTemplate tmpl{"InitTank", [](Scene& scene) -> Object& {
                                      Object& flash = scene.CreateObject("InitTank");
-                                     flash.Add<SpriteRenderer>(nullptr, layout::kSpawnFlashOrder);
+                                     flash.Add<SpriteView>(nullptr, layout::kSpawnFlashOrder);
                                      flash.Add<SpriteAnimator>("SpawnFlash");
                                      flash.Add<InitTank>();
                                      return flash;

@@ -18,7 +18,7 @@ constexpr int kLabelOrder = layout::kPopupCanvasOrder - 1;
 
 Object& BuildDemoLabel(Scene& scene, const char* text) {
   Object& canvas = scene.CreateObject("DemoLabel");
-  canvas.Add<UiCanvas>().sortingOrder = kLabelOrder;
+  canvas.Add<UiCanvas>().layer = kLabelOrder;
   Object& sign = scene.CreateObject("Text", &canvas);
   PlaceUi(sign, {0.5f, 1}, kLabelPos, kLabelSize);
   auto& label = sign.Add<UiText>();

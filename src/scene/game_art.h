@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/tile_codes.h"
+#include "maps/tile_codes.h"
 #include "platform/render/image.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/text_art.h"
 
-/// Codes of the map tileset, laid out as battle/tile_codes.h says.
+/// Codes of the map tileset, laid out as maps/tile_codes.h says.
 constexpr int kTileCodes = bf::TileCodes::kCount;
 constexpr int kTilesetColumns = static_cast<int>(bf::TileCodes::kColumns);
 constexpr int kTileSize = 8;

@@ -32,7 +32,7 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 template <class Page>
 Page& PageCanvas(Scene& scene, UiManager& ui, const char* name, const char* title) {
   Object& canvas = scene.CreateObject(name);
-  canvas.Add<UiCanvas>().sortingOrder = M::kPageCanvasOrder;
+  canvas.Add<UiCanvas>().layer = M::kPageCanvasOrder;
   canvas.Add<CanvasFitInside>();
   auto& page = canvas.Add<Page>();
   Stretched(scene, "Background", canvas).Add<UiImage>().color = M::kPageBackground;
@@ -270,7 +270,7 @@ void BuildRecords(Scene& scene, UiManager& ui) {
         TextButton(scene, "ButtonWatch", root, kCentre, {M::kColumnWatch + M::kWatchSize.x / 2, y},
                    M::kWatchSize, "WATCH", M::kNoteFontSize);
     watch.Get<UiButton>()->onClick = [&page, r] { page.Watch(r); };
-    watch.SetActive(false);
+    watch.Deactivate();
     row.watch = &watch;
     page.rows.push_back(row);
   }

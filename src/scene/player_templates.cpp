@@ -9,8 +9,8 @@
 #include "platform/physics/body.h"
 #include "platform/physics/box_shape.h"
 #include "platform/render/sprite_animator.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/render/text_mesh.h"
+#include "platform/render/sprite_view.h"
+#include "platform/render/world_text.h"
 #include "player/bullet.h"
 #include "player/bullet_collider.h"
 #include "player/player.h"
@@ -42,7 +42,7 @@ constexpr int kEffectOrder = 5;
 
 Object& BuildExplosion(Scene& scene, const char* name, const char* animation) {
   Object& root = scene.CreateObject(name);
-  root.Add<SpriteRenderer>(nullptr, kEffectOrder);
+  root.Add<SpriteView>(nullptr, kEffectOrder);
   auto& animator = root.Add<SpriteAnimator>(animation);
   auto& buzz = root.Add<BuzzAnimation>();
   animator.onEnd = [&buzz] { buzz.End(); };
@@ -62,13 +62,13 @@ Object& BuildPlayerTank(Scene& scene) {
   player.CellSize = kTankSize;
 
   Object& body = scene.CreateObject("Body", &root);
-  body.Add<SpriteRenderer>(nullptr, kTankOrder);
+  body.Add<SpriteView>(nullptr, kTankOrder);
   player._ani = &body.Add<SpriteAnimator>("Tank1-1");
 
   Object& protect = scene.CreateObject("Protect", &root);
-  protect.Add<SpriteRenderer>(nullptr, kShieldOrder);
+  protect.Add<SpriteView>(nullptr, kShieldOrder);
   protect.Add<SpriteAnimator>("Shield");
-  protect.SetActive(false);
+  protect.Deactivate();
 
   Object& sensor = scene.CreateObject("Sensor", &root);
   sensor.Add<BoxShape>(Vec2{kSensorSize, kSensorSize});
@@ -82,14 +82,14 @@ const ObjectTemplate& BulletTemplate() {
         Object& root = scene.CreateObject("Bullet");
         root.Add<BoxShape>(Vec2{kShellSize, kShellSize});
         root.Add<Body>();
-        root.Add<SpriteRenderer>(Engine::Get().atlas.Find("Shell"), kShellOrder);
+        root.Add<SpriteView>(Engine::Get().atlas.Find("Shell"), kShellOrder);
         auto& bullet = root.Add<Bullet>();
 
         Object& blast = scene.CreateObject("Blast", &root);
         // Local units: x across the flight, y along it (the shell turns with its direction).
         blast.Add<BoxShape>(Vec2{kBlastWidth, kBlastDepth}, Vec2{0, kBlastAhead});
         blast.Add<BulletCollider>().Bullet = &bullet;
-        blast.SetActive(false);
+        blast.Deactivate();
         bullet.Child = &blast;
         return root;
       }};
@@ -113,8 +113,8 @@ const ObjectTemplate& BuzzEffect2Template() {
 const ObjectTemplate& ScoreTemplate() {
   static const ObjectTemplate tmpl{"Score", [](Scene& scene) -> Object& {
                                      Object& root = scene.CreateObject("Score");
-                                     auto& text = root.Add<TextMesh>();
-                                     text.characterSize = 0.1f;
+                                     auto& text = root.Add<WorldText>();
+                                     text.lineHeight = 0.1f;
                                      root.Add<ScoreView>();
                                      return root;
                                    }};

@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/scene.h"
 #include "platform/ui/ui_place.h"
 #include "platform/ui/ui_widgets.h"
 #include "scene/menu_pages.h"
 #include "scene/screen_layout.h"
 #include "scene/stage_thumbnails.h"
+#include "scene/ui_builders.h"
 #include "ui/canvas_fit_inside.h"
 #include "ui/game_board.h"
 #include "ui/horizontal_scroll.h"
@@ -26,50 +27,17 @@ namespace {
 
 namespace L = screens;
 
+using build::Button;
+using build::Picture;
+using build::Stretched;
+using build::Text;
+
 Sprite Find(std::string_view name) {
-  return Engine::Get().atlas.Find(name);
+  return build::FindSprite(name);
 }
 
 UiRect& Place(Object& o, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
   return PlaceUi(o, anchor, position, size, pivot);
-}
-
-UiText& Text(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
-             std::string text, Color color, float fontSize, TextAlign align = TextAlign::Center) {
-  Object& o = scene.CreateObject(name, &parent);
-  Place(o, anchor, position, size);
-  auto& label = o.Add<UiText>();
-  label.text = std::move(text);
-  label.color = color;
-  label.fontSize = fontSize;
-  label.align = align;
-  return label;
-}
-
-Object& Picture(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position,
-                Vec2 size, Sprite sprite, bool takesPointer = true) {
-  Object& o = scene.CreateObject(name, &parent);
-  Place(o, anchor, position, size);
-  auto& image = o.Add<UiImage>();
-  image.sprite = sprite;
-  image.raycastTarget = takesPointer;
-  return o;
-}
-
-Object& Button(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position,
-               Vec2 size, std::string_view sprite) {
-  Object& o = Picture(scene, name, parent, anchor, position, size, Find(sprite));
-  o.Add<UiButton>();
-  return o;
-}
-
-Object& Stretched(Scene& scene, const char* name, Object& parent) {
-  Object& o = scene.CreateObject(name, &parent);
-  auto& rect = o.Add<UiRect>();
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 1};
-  rect.size = {0, 0};
-  return o;
 }
 
 Object& StageButton(Scene& scene, Object& page, int stage, Vec2 position) {
@@ -86,7 +54,7 @@ Object& StageButton(Scene& scene, Object& page, int stage, Vec2 position) {
                        "", L::kBestColor, L::kBestFontSize);
   Object& mark = Picture(scene, "Cleared", button, {0.5f, 0.5f}, L::kClearedPos, L::kClearedSize,
                          Find("Icon-StageFlag"), false);
-  mark.SetActive(false);
+  mark.Deactivate();
   item.ClearedMark = &mark;
   return button;
 }
@@ -152,7 +120,7 @@ void BuildMenu(Scene& scene, Object& canvas) {
 
 void BuildLevelPage(Scene& scene, UiManager& ui) {
   Object& canvas = scene.CreateObject("LevelPage");
-  canvas.Add<UiCanvas>().sortingOrder = L::kLevelCanvasOrder;
+  canvas.Add<UiCanvas>().layer = L::kLevelCanvasOrder;
   canvas.Add<CanvasFitInside>().tallReference = L::kTallReference;
   ui.LevelPage = &canvas.Add<LevelPage>();
   Object& background = Stretched(scene, "Background", canvas);
@@ -166,7 +134,7 @@ void BuildLevelPage(Scene& scene, UiManager& ui) {
 
 void BuildBoard(Scene& scene, UiManager& ui) {
   Object& canvas = scene.CreateObject("Board");
-  canvas.Add<UiCanvas>().sortingOrder = L::kBoardCanvasOrder;
+  canvas.Add<UiCanvas>().layer = L::kBoardCanvasOrder;
   canvas.Add<CanvasFitInside>();
   Object& panel = Picture(scene, "GameBoard", canvas, {0.5f, 0.5f}, {0, 0}, L::kBoardSize, nullptr);
   panel.Get<UiImage>()->color = L::kBoardColor;
@@ -201,7 +169,7 @@ void BuildBoard(Scene& scene, UiManager& ui) {
                        "0", L::kTitleColor, f, TextAlign::Right);
   board.Total = &Text(scene, "Total", panel, {0.5f, 0.5f}, L::kBoardTotalPos,
                       {100, L::kBoardLabelSize.y}, "", L::kTitleColor, f, TextAlign::Right);
-  panel.SetActive(false);
+  panel.Deactivate();
   ui.Board = &board;
 }
 
@@ -209,7 +177,7 @@ void BuildFocus(Scene& scene, UiManager& ui) {
   auto& focus = ui.GetObject().Add<UiFocus>();
   // The frame lives under whichever button has the focus; it starts on the focus canvas.
   Object& holder = scene.CreateObject("FocusCanvas");
-  holder.Add<UiCanvas>().sortingOrder = L::kLevelCanvasOrder + 1;
+  holder.Add<UiCanvas>().layer = L::kLevelCanvasOrder + 1;
   Object& frame = Stretched(scene, "FocusFrame", holder);
   frame.Get<UiRect>()->size = {2 * L::kFocusOut, 2 * L::kFocusOut};
   const struct {
@@ -226,19 +194,19 @@ void BuildFocus(Scene& scene, UiManager& ui) {
     rect.anchorMin = b.min;
     rect.anchorMax = b.max;
     rect.size = b.size;
-    rect.anchoredPosition = b.pos;
+    rect.offset = b.pos;
     auto& image = bar.Add<UiImage>();
     image.color = L::kFocusColor;
     image.raycastTarget = false;
   }
-  frame.SetActive(false);
+  frame.Deactivate();
   focus.frame = &frame;
   focus.root = [&ui]() -> Object* {
     if (ui.PopupPage) {
       if (Object* shown = ui.PopupPage->Shown()) return shown;
     }
     if (PageBase* page = ui.MenuPage()) return &page->GetObject();
-    if (ui.LevelPage && ui.LevelPage->GetObject().ActiveSelf()) return &ui.LevelPage->GetObject();
+    if (ui.LevelPage && ui.LevelPage->GetObject().IsActive()) return &ui.LevelPage->GetObject();
     return nullptr;
   };
 }

@@ -63,7 +63,7 @@ double Now() {
 HouseAdPresenter& HouseAdPresenter::Ensure() {
   if (HouseAdPresenter* p = current_.Get()) return *p;
   Object& root = GetScene().CreateObject("HouseAds");
-  root.Add<UiCanvas>().sortingOrder = kSortingOrder;
+  root.Add<UiCanvas>().layer = kLayer;
   HouseAdPresenter& presenter = root.Add<HouseAdPresenter>();
   presenter.Build();
   current_ = Handle<HouseAdPresenter>(&presenter);
@@ -84,7 +84,7 @@ void HouseAdPresenter::Build() {
   Box(stripe, kMarigold, false);
   Label(scene, *banner_, "Text", {0, -2}, {620, 48}, 24, kMarigold).text =
       "BRICKFIRE * 100 STAGES * PLAY ON";
-  banner_->SetActive(false);
+  banner_->Deactivate();
 
   full_ = &scene.CreateObject("FullScreen", &root);
   UiRect& shade = full_->Add<UiRect>();
@@ -117,7 +117,7 @@ void HouseAdPresenter::Build() {
   close_ = &close.Add<UiButton>();
   close_->onClick = [this] { PressClose(); };
   closeLabel_ = &Label(scene, close, "Label", {0, 0}, {260, 40}, 24, kChalk);
-  full_->SetActive(false);
+  full_->Deactivate();
 }
 
 bool HouseAdPresenter::TakesInput() {
@@ -134,11 +134,11 @@ void HouseAdPresenter::Unregister(HouseAdSlot& slot) {
   slots_.erase(std::remove(slots_.begin(), slots_.end(), &slot), slots_.end());
   if (slot.id == fullSlot_) {
     fullSlot_ = 0;
-    full_->SetActive(false);
+    full_->Deactivate();
   }
   if (slot.id == bannerSlot_) {
     bannerSlot_ = 0;
-    banner_->SetActive(false);
+    banner_->Deactivate();
   }
 }
 
@@ -158,7 +158,7 @@ void HouseAdPresenter::Load(HouseAdSlot& slot) {
 void HouseAdPresenter::SetBannerWanted(HouseAdSlot& slot, bool wanted) {
   bannerSlot_ = slot.id;
   bannerWanted_ = wanted;
-  banner_->SetActive(wanted && slot.state == HouseAdState::Loaded);
+  banner_->SetActivated(wanted && slot.state == HouseAdState::Loaded);
 }
 
 bool HouseAdPresenter::ShowFullScreen(HouseAdSlot& slot) {
@@ -174,14 +174,14 @@ bool HouseAdPresenter::ShowFullScreen(HouseAdSlot& slot) {
   body_->text = clip ? "STAY FOR THE WHOLE CLIP" : "100 STAGES. ONE BASE. HOLD IT.";
   closeLabel_->text = clip ? "SKIP" : "";
   progressRect_->size.x = 0;
-  if (rider_) rider_->SetActive(clip);
-  full_->SetActive(true);
+  if (rider_) rider_->SetActivated(clip);
+  full_->Activate();
   UpdateFullScreen(fullShownAt_);
   return true;
 }
 
 bool HouseAdPresenter::IsBannerVisible() const {
-  return banner_->ActiveSelf();
+  return banner_->IsActive();
 }
 
 bool HouseAdPresenter::IsFullScreenVisible() const {
@@ -207,7 +207,7 @@ void HouseAdPresenter::PressClose() {
 void HouseAdPresenter::CloseFullScreen(bool rewarded) {
   HouseAdSlot* slot = SlotById(fullSlot_);
   fullSlot_ = 0;
-  full_->SetActive(false);
+  full_->Deactivate();
   if (!slot) return;
   slot->state = HouseAdState::Idle;
   if (rewarded) events_.push_back({slot->id, EventType::Reward, {}});
@@ -254,7 +254,7 @@ void HouseAdPresenter::OnUpdate() {
                              : "no house creative for unit \"" + slot->unitId + "\""});
     } else {
       slot->state = HouseAdState::Loaded;
-      if (slot->id == bannerSlot_ && bannerWanted_) banner_->SetActive(true);
+      if (slot->id == bannerSlot_ && bannerWanted_) banner_->Activate();
     }
   }
   TakeKeys();

@@ -21,7 +21,7 @@ class UiText;
 /// event reaches its handler from the per-frame step, never from the call that caused it.
 class HouseAdPresenter : public Component {
  public:
-  static constexpr int kSortingOrder = 1000;
+  static constexpr int kLayer = 1000;
   /// Interstitial unit that the house network fills (and the banner and rewarded units).
   static constexpr const char* kBannerUnit = "house-banner";
   static constexpr const char* kInterstitialUnit = "house-card";

@@ -9,7 +9,7 @@ void BuzzAnimation::End() {
   if (Pool* pool = GamePool::Effect.Get()) {
     pool->Despawn(GetObject());
   } else {
-    GetObject().SetActive(false);
+    GetObject().Deactivate();
   }
 }
 

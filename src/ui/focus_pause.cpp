@@ -17,9 +17,9 @@ bool FocusPause::OnFocusLost() {
   bool paused = false;
   GameController* gc = GameController::Instance.Get();
   const UiManager* ui = UiManager::Instance.Get();
-  const bool onGamePage = ui && ui->GamePage && ui->GamePage->GetObject().ActiveInHierarchy();
+  const bool onGamePage = ui && ui->GamePage && ui->GamePage->GetObject().IsActiveInTree();
   const bool popupShown = ui && ui->PopupPage && ui->PopupPage->Shown();
-  const bool running = gc && gc->IngameObjects && gc->IngameObjects->ActiveInHierarchy() &&
+  const bool running = gc && gc->IngameObjects && gc->IngameObjects->IsActiveInTree() &&
                        !GameController::IsGameover && gc->GameState != 1 && gc->GameState != 2;
   if (running && onGamePage && !popupShown && engine.clock.TimeScale() > 0) {
     gc->ButtonPauseClick(nullptr);

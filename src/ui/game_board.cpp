@@ -25,10 +25,6 @@ constexpr const char* kTotalTimer = "ShowTotal";
 void SetText(UiText* label, int value) {
   if (label) label->text = std::to_string(value);
 }
-
-void PlayEffect(int id) {
-  if (SoundController* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(id);
-}
 }  // namespace
 
 void GameBoard::Open(Component& owner, int battle) {
@@ -42,11 +38,11 @@ Routine GameBoard::Show(int battle) {
   GameController* controller = GameController::Instance.Get();
   if (!controller || controller->Battle() != battle) co_return;
   battle_ = battle;
-  if (controller && controller->GameOverAni) controller->GameOverAni->SetActive(false);
-  GetObject().SetActive(true);
+  if (controller && controller->GameOverAni) controller->GameOverAni->Deactivate();
+  GetObject().Activate();
   const bool won = controller && controller->GameState == 1;
-  if (Win) Win->SetActive(won);
-  if (GameOver) GameOver->SetActive(!won);
+  if (Win) Win->SetActivated(won);
+  if (GameOver) GameOver->SetActivated(!won);
   if (State) State->text = "STATE " + std::to_string(GameData::State());
   SetText(HiScore, GetPrefs().ReadInt(kHiScoreKey, 0));
   // Every opening is a fresh tally, labels included.
@@ -72,11 +68,10 @@ void GameBoard::Repeat() {
     return;
   }
   const int n = controller->Scores[static_cast<std::size_t>(index)];
-  LogInfo("board", std::to_string(n));
   TankScoreInfor* row =
       index < static_cast<int>(Tanks.size()) ? Tanks[static_cast<std::size_t>(index)] : nullptr;
   if (count < n) {
-    if (count % 2 == 0) PlayEffect(kCountEffect);
+    if (count % 2 == 0) SoundController::Play(SoundEffect::Tick);
     count += 1;
     if (row) SetText(row->Tank, count);
     PlayerScore += (index + 1) * kTankPoints;
@@ -100,7 +95,7 @@ void GameBoard::Repeat() {
 }
 
 void GameBoard::ShowTotal() {
-  PlayEffect(kCountEffect);
+  SoundController::Play(SoundEffect::Tick);
   SetText(Total, total);
   done_ = true;
   GetClock().SetTimeScale(0);
@@ -108,7 +103,7 @@ void GameBoard::ShowTotal() {
   Interstitials::Request();
   // The player sees the total a moment before the popup of the battle's end covers it; the
   // game stands still, so the wait is on real time.
-  GetTweens().DelayedCall(
+  GetTweens().CallAfter(
       kPopupAfterTotal,
       [board = Handle<GameBoard>(this)] {
         if (GameBoard* b = board.Get()) b->OpenPopup();
@@ -117,7 +112,7 @@ void GameBoard::ShowTotal() {
 }
 
 void GameBoard::OpenPopup() {
-  if (!GetObject().ActiveSelf()) return;  // closed by a button meanwhile
+  if (!GetObject().IsActive()) return;  // closed by a button meanwhile
   UiManager* ui = UiManager::Instance.Get();
   PopupPage* popups = ui ? ui->PopupPage : nullptr;
   GameController* controller = GameController::Instance.Get();
@@ -131,7 +126,7 @@ void GameBoard::OpenPopup() {
 
 void GameBoard::Close() {
   CancelAllTimers();
-  GetObject().SetActive(false);
+  GetObject().Deactivate();
 }
 
 }  // namespace bf

@@ -30,7 +30,7 @@ void HorizontalScroll::OnCreate() {
 }
 
 void HorizontalScroll::OnStart() {
-  if (Previous) Previous->SetActive(false);
+  if (Previous) Previous->Deactivate();
   if (Next) {
     if (auto* button = Next->Get<UiButton>()) button->onClick = [this] { NextClick(); };
   }
@@ -38,7 +38,7 @@ void HorizontalScroll::OnStart() {
     if (auto* button = Previous->Get<UiButton>()) button->onClick = [this] { PreviousClick(); };
   }
   // A strip of one page has nowhere to go.
-  if (Next && _pages < 2) Next->SetActive(false);
+  if (Next && _pages < 2) Next->Deactivate();
 }
 
 void HorizontalScroll::NextClick() {
@@ -57,7 +57,7 @@ void HorizontalScroll::OnBeginDrag() {
 
 void HorizontalScroll::OnEndDrag() {
   if (!_containRectTrans || _width <= 0) return;
-  const float x = _containRectTrans->anchoredPosition.x;
+  const float x = _containRectTrans->offset.x;
   const int page = static_cast<int>((0.5f * _width - x) / _width);
   LogInfo("scroll", std::to_string(page));
   _currentPage = std::clamp(page, 0, std::max(_pages - 1, 0));
@@ -69,11 +69,11 @@ void HorizontalScroll::SetPage() {
       _currentPage >= static_cast<int>(_positions.size())) {
     return;
   }
-  _containRectTrans->anchoredPosition = _positions[static_cast<std::size_t>(_currentPage)];
+  _containRectTrans->offset = _positions[static_cast<std::size_t>(_currentPage)];
   const bool first = _currentPage == 0;
   const bool last = _currentPage == _pages - 1;
-  if (Previous) Previous->SetActive(!first);
-  if (Next) Next->SetActive(!last);
+  if (Previous) Previous->SetActivated(!first);
+  if (Next) Next->SetActivated(!last);
 }
 
 }  // namespace bf

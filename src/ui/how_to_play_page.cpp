@@ -50,7 +50,7 @@ std::vector<std::string> HowToPlayPage::ControlsFor(InputSource device) {
           "MENUS: ARROWS MOVE, ENTER PRESSES"};
 }
 
-void HowToPlayPage::OnEnable() {
+void HowToPlayPage::OnActivate() {
   shown_ = InputSource::Script;
   ShowControls();
 }

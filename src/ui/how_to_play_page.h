@@ -19,7 +19,7 @@ class HowToPlayPage : public PageBase {
   /// Names the device the lines are about.
   UiText* controlsTitle = nullptr;
 
-  void OnEnable() override;
+  void OnActivate() override;
   void OnUpdate() override;
   /// The lines for one device, with the keys as they are bound now.
   static std::vector<std::string> ControlsFor(InputSource device);

@@ -92,7 +92,7 @@ void HudLayout::Relayout() {
       const Vec2 centre = wide ? Vec2{mid, at} : Vec2{at, mid};
       rect->anchorMin = rect->anchorMax = {0, 0};
       rect->pivot = {0.5f, 0.5f};
-      rect->anchoredPosition = {centre.x / px, (screen.y - centre.y) / px};
+      rect->offset = {centre.x / px, (screen.y - centre.y) / px};
       cell.object->SetLocalScale({k, k, 1});
     }
   }

@@ -13,7 +13,7 @@
 
 namespace bf {
 
-void ItemLevel::OnEnable() {
+void ItemLevel::OnActivate() {
   if (Level > 0) ShowRecord();
 }
 
@@ -45,7 +45,7 @@ void ItemLevel::LevelClick() {
 void ItemLevel::ShowRecord() {
   const int best = GameData::BestScore(Level);
   if (TxtBest) TxtBest->text = best > 0 ? std::to_string(best) : "";
-  if (ClearedMark) ClearedMark->SetActive(GameData::IsCleared(Level));
+  if (ClearedMark) ClearedMark->SetActivated(GameData::IsCleared(Level));
 }
 
 }  // namespace bf

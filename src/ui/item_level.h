@@ -17,7 +17,7 @@ class ItemLevel : public Component {
   UiText* TxtBest = nullptr;
   Object* ClearedMark = nullptr;
 
-  void OnEnable() override;
+  void OnActivate() override;
   /// Numbers the button "#<level>" and makes it start that stage. Call once.
   void SetLevel(int _Level);
   void LevelClick();

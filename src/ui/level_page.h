@@ -15,7 +15,7 @@ class LevelPage : public PageBase {
   /// "N / 100 CLEARED"; may be null.
   UiText* TxtCleared = nullptr;
 
-  void OnEnable() override { ShowCleared(); }
+  void OnActivate() override { ShowCleared(); }
   void OnUpdate() override;
   void ShowCleared();
   void OnContinueClick();

@@ -9,7 +9,7 @@ void OrientationPlacement::Place() {
   UiRect* rect = GetObject().Get<UiRect>();
   if (!rect) return;
   const Vec2 screen = GetApp().ScreenSize();
-  rect->anchoredPosition = screen.y > screen.x ? tall : wide;
+  rect->offset = screen.y > screen.x ? tall : wide;
 }
 
 }  // namespace bf

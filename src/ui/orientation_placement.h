@@ -6,13 +6,13 @@
 
 namespace bf {
 
-/// Moves its UI rectangle to `wide` or `tall` (anchored positions) as the screen turns.
+/// Moves its UI rectangle to `wide` or `tall` (offsets) as the screen turns.
 class OrientationPlacement : public Component {
  public:
   Vec2 wide;
   Vec2 tall;
 
-  void OnEnable() override { Place(); }
+  void OnActivate() override { Place(); }
   void OnUpdate() override { Place(); }
   void Place();
 };

@@ -9,8 +9,8 @@ namespace bf {
 /// A page is switched on and off whole: showing it activates its object.
 class PageBase : public Component {
  public:
-  virtual void Show() { GetObject().SetActive(true); }
-  virtual void Hide() { GetObject().SetActive(false); }
+  virtual void Show() { GetObject().Activate(); }
+  virtual void Hide() { GetObject().Deactivate(); }
 };
 
 }  // namespace bf

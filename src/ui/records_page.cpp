@@ -1,8 +1,8 @@
 #include "ui/records_page.h"
 
 #include <cstdio>
-#include <filesystem>
 
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui_text.h"
@@ -39,12 +39,12 @@ void RecordsPage::Refresh() {
     Put(row.date, filled ? r->date : "");
     Put(row.difficulty, filled ? std::string(Difficulty::Title(r->difficulty)) : "");
     if (row.watch) {
-      std::error_code ec;
       const std::string path = filled ? RecordBook::ReplayPath(*r) : std::string();
-      row.watch->SetActive(watch && !path.empty() && std::filesystem::is_regular_file(path, ec));
+      row.watch->SetActivated(watch && !path.empty() &&
+                              KeptFile::Check(path) == KeptFile::Kind::Regular);
     }
   }
-  if (none) none->GetObject().SetActive(shown_.empty());
+  if (none) none->GetObject().SetActivated(shown_.empty());
   const RecordTotals t = RecordBook::Totals();
   Put(totalBattles, std::to_string(t.battles));
   Put(totalWins, std::to_string(t.wins));

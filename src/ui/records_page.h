@@ -42,7 +42,7 @@ class RecordsPage : public PageBase {
   static inline std::function<bool(const std::string& path)> watch;
   static inline const bool watchReset_ = StaticResets::Add([] { watch = nullptr; });
 
-  void OnEnable() override { Refresh(); }
+  void OnActivate() override { Refresh(); }
   void Refresh();
   /// The WATCH button of row `row`.
   void Watch(int row);

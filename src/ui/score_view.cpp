@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/engine.h"
-#include "platform/render/text_mesh.h"
+#include "platform/render/world_text.h"
 
 namespace bf {
 
@@ -12,10 +12,10 @@ void ScoreView::OnCreate() {
 }
 
 void ScoreView::OnStart() {
-  if (auto* text = GetObject().Get<TextMesh>()) text->sortingOrder = 3;
+  if (auto* text = GetObject().Get<WorldText>()) text->layer = 3;
 }
 
-void ScoreView::OnEnable() {
+void ScoreView::OnActivate() {
   Object& o = GetObject();
   o.SetLocalScale({0, 0, 0});
   GetTweens().Scale(o, DefaultScale, 0.3f).WithEase(Ease::OutBack, 2);
@@ -24,7 +24,7 @@ void ScoreView::OnEnable() {
 }
 
 void ScoreView::SetInfor(Vec2 pos, int score) {
-  if (auto* text = GetObject().Get<TextMesh>()) {
+  if (auto* text = GetObject().Get<WorldText>()) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", score);
     text->text = digits;
@@ -35,7 +35,7 @@ void ScoreView::SetInfor(Vec2 pos, int score) {
 }
 
 void ScoreView::Hide() {
-  GetObject().SetActive(false);
+  GetObject().Deactivate();
 }
 
 }  // namespace bf

@@ -6,7 +6,7 @@
 
 namespace bf {
 
-/// On the score-label template, beside a TextMesh. Hidden, not despawned: the battle stop
+/// On the score-label template, beside a WorldText. Hidden, not despawned: the battle stop
 /// empties the pool.
 class ScoreView : public Component {
  public:
@@ -17,7 +17,7 @@ class ScoreView : public Component {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnEnable() override;
+  void OnActivate() override;
 
   /// Shows `score` 0.1 above `pos`.
   void SetInfor(Vec2 pos, int score);

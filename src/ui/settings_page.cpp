@@ -32,13 +32,13 @@ std::string SettingsPage::KeyTitle(const std::string& key) {
   return title;
 }
 
-void SettingsPage::OnEnable() {
+void SettingsPage::OnActivate() {
   waiting_ = false;
   if (message) message->text = "CLICK A KEY TO CHANGE IT";
   Refresh();
 }
 
-void SettingsPage::OnDisable() {
+void SettingsPage::OnDeactivate() {
   // A wait left open would swallow the next key of the game.
   if (waiting_ && Engine::Exists()) GetInput().bindings.CancelCapture();
   waiting_ = false;

@@ -42,8 +42,8 @@ class SettingsPage : public PageBase {
   Color selected{1, 0.85f, 0.2f, 1};
   Color unselected{0.55f, 0.58f, 0.68f, 1};
 
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
   void OnUpdate() override;
   /// Every label, bar and button as the settings stand.
   void Refresh();

@@ -4,7 +4,7 @@
 
 namespace bf {
 
-void ShowButtonEffect::OnEnable() {
+void ShowButtonEffect::OnActivate() {
   Object& o = GetObject();
   GetTweens().Kill(o);
   o.SetLocalScale({0, 0, 0});

@@ -12,7 +12,7 @@ class ShowButtonEffect : public Component {
   static constexpr float kDuration = 0.3f;
   static constexpr float kOvershoot = 2;
 
-  void OnEnable() override;
+  void OnActivate() override;
 };
 
 }  // namespace bf

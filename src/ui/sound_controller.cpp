@@ -34,6 +34,14 @@ void SoundController::PlayerSoundEffect(int id) {
   PlayOnVoice(clip);
 }
 
+void SoundController::Play(SoundEffect effect) {
+  if (SoundController* sound = Intance.Get()) sound->PlayerSoundEffect(effect);
+}
+
+void SoundController::Play(const AudioClip* SoundController::*clip) {
+  if (SoundController* sound = Intance.Get()) sound->PlayerSoundEffect(sound->*clip);
+}
+
 void SoundController::PlayerSoundEffect(const AudioClip* clip) {
   if (SoundOn()) PlayOnVoice(clip);
 }

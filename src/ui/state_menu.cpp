@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kSoundKey = "OnSound";
 }
 
-void StateMenu::OnEnable() {
+void StateMenu::OnActivate() {
   (void)_state;
   ChangeSoundImg();
 }

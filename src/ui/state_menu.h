@@ -20,7 +20,7 @@ class StateMenu : public Component {
   int _state = 1;
 
  public:
-  void OnEnable() override;
+  void OnActivate() override;
   /// Turns "OnSound" 0 into 1 and anything else into 0, then refreshes the icon.
   void OnButtonSoundClick();
   void ChangeSoundImg();

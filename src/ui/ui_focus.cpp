@@ -35,7 +35,7 @@ void UiFocus::SetFocus(Object* button) {
 
 void UiFocus::Collect(Object& under) {
   for (Object* child : under.Children()) {
-    if (!child->ActiveSelf()) continue;
+    if (!child->IsActive()) continue;
     if (UiButton* b = child->Get<UiButton>(); b && b->Enabled() && b->interactable) {
       candidates_.push_back(child);
     }
@@ -45,7 +45,7 @@ void UiFocus::Collect(Object& under) {
 
 bool UiFocus::Visible(Object& button, Vec2 screen, Aabb& box) const {
   UiNode node;
-  if (!button.ActiveInHierarchy() || !FindUiNode(button, screen, node)) return false;
+  if (!button.IsActiveInTree() || !FindUiNode(button, screen, node)) return false;
   box = node.screen;
   const Vec2 c = Centre(box);
   return Contains(node.clip, c) && c.x >= 0 && c.y >= 0 && c.x < screen.x && c.y < screen.y;
@@ -83,7 +83,7 @@ void UiFocus::OnUpdate() {
     focused_ = {};
   }
   if (!now) {
-    if (frame && frame->ActiveSelf()) frame->SetActive(false);
+    if (frame && frame->IsActive()) frame->Deactivate();
     return;
   }
   candidates_.clear();
@@ -91,7 +91,7 @@ void UiFocus::OnUpdate() {
   const Vec2 screen = GetApp().ScreenSize();
   Aabb box;
   Object* current = focused_.Get();
-  if (!current || !current->ActiveInHierarchy() || !Visible(*current, screen, box)) {
+  if (!current || !current->IsActiveInTree() || !Visible(*current, screen, box)) {
     Object* start = preferred ? preferred(*now) : nullptr;
     if (!start || !Visible(*start, screen, box)) {
       start = nullptr;
@@ -133,12 +133,12 @@ void UiFocus::OnUpdate() {
 void UiFocus::PlaceFrame() {
   if (!frame) return;
   Object* current = focused_.Get();
-  if (!current || !current->ActiveInHierarchy()) {
-    if (frame->ActiveSelf()) frame->SetActive(false);
+  if (!current || !current->IsActiveInTree()) {
+    if (frame->IsActive()) frame->Deactivate();
     return;
   }
   if (frame->Parent() != current) frame->SetParent(current, false);
-  if (!frame->ActiveSelf()) frame->SetActive(true);
+  if (!frame->IsActive()) frame->Activate();
 }
 
 }  // namespace bf

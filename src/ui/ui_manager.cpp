@@ -1,5 +1,8 @@
 #include "ui/ui_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "battle/game_controller.h"
 #include "platform/engine.h"
 #include "player/control_manager.h"
@@ -27,21 +30,21 @@ void UiManager::SetPlayCount(int count) {
 
 void UiManager::OnStart() {
   GetApp().SetTargetFrameRate(kTargetFrameRate);
-  if (LevelPage) LevelPage->GetObject().SetActive(!OpenOnBattle);
-  if (GamePage) GamePage->GetObject().SetActive(OpenOnBattle);
-  if (PopupPage) PopupPage->GetObject().SetActive(false);
+  if (LevelPage) LevelPage->GetObject().SetActivated(!OpenOnBattle);
+  if (GamePage) GamePage->GetObject().SetActivated(OpenOnBattle);
+  if (PopupPage) PopupPage->GetObject().Deactivate();
   if (!OpenOnBattle) {
     if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowBanner();
   }
   if (ControlManager* controls = ControlManager::Instance.Get()) {
-    controls->GetObject().SetActive(true);
+    controls->GetObject().Activate();
     // A battle started before the first frame shows its controls when its doors open.
     if (!OpenOnBattle) controls->HideControl();
   }
   StartRoutine(IeDelayLogPlayCount());
   GameSettings::LoadKeys(GetInput().bindings);
   for (PageBase* page : {Settings, HowToPlay, Records}) {
-    if (page) page->GetObject().SetActive(false);
+    if (page) page->GetObject().Deactivate();
   }
   // A new player learns the controls before the first stage.
   if (!OpenOnBattle && HowToPlay && !GameSettings::HowToPlaySeen()) {
@@ -65,16 +68,15 @@ bool UiManager::CloseMenuPage() {
 
 PageBase* UiManager::MenuPage() const {
   for (PageBase* page : {Settings, HowToPlay, Records}) {
-    if (page && page->GetObject().ActiveSelf()) return page;
+    if (page && page->GetObject().IsActive()) return page;
   }
   return nullptr;
 }
 
 bool UiManager::BattleOpen() const {
   const GameController* controller = GameController::Instance.Get();
-  return controller && controller->IngameObjects &&
-         controller->IngameObjects->ActiveInHierarchy() && GamePage &&
-         GamePage->GetObject().ActiveSelf();
+  return controller && controller->IngameObjects && controller->IngameObjects->IsActiveInTree() &&
+         GamePage && GamePage->GetObject().IsActive();
 }
 
 bool UiManager::OnCloseRequest() {
@@ -87,8 +89,12 @@ bool UiManager::OnCloseRequest() {
 
 Routine UiManager::IeDelayLogPlayCount() {
   co_await WaitSeconds(kPlayCountDelay);
-  const int count = PlayCount();
+  // A stored count is outside text: one past the int range must not wrap.
+  const int count = std::clamp(PlayCount(), 1, std::numeric_limits<int>::max() - 1);
   SetPlayCount(count + 1);
+  // Saved before it is told: a kill between the two then loses one event, never sends a
+  // count twice.
+  GetPrefs().Save();
   GameEvents::LogPlayCount(count);
 }
 
@@ -107,7 +113,7 @@ void UiManager::OpenLevelPage() {
 
 void UiManager::OnUpdate() {
   if (!GetInput().BackKeyDown() || !PopupPage || HouseAdPresenter::TakesInput()) return;
-  if (LevelPage && LevelPage->GetObject().ActiveSelf()) return;
+  if (LevelPage && LevelPage->GetObject().IsActive()) return;
   Object* shown = PopupPage->Shown();
   if (shown && shown == PopupPage->PausePopup) {
     PopupPage->OnButtonResumeClick();
@@ -115,7 +121,7 @@ void UiManager::OnUpdate() {
   }
   GameController* controller = GameController::Instance.Get();
   const bool battleOpen =
-      controller && controller->IngameObjects && controller->IngameObjects->ActiveInHierarchy();
+      controller && controller->IngameObjects && controller->IngameObjects->IsActiveInTree();
   if (!shown && battleOpen) controller->ButtonPauseClick(nullptr);
 }
 

@@ -20,7 +20,7 @@
 #include "platform/core/resources.h"
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 #include "scene/battle_templates.h"
 #include "services/ads_manager.h"
 #include "ui/popup_page.h"
@@ -105,7 +105,7 @@ class BattleFixture : public ::testing::Test {
     ExtendScene(scene);
     scene.EndLoad();
     // Map tests build without a battle: the map root must be awake.
-    ingame.SetActive(true);
+    ingame.Activate();
   }
 
   /// More scene for a derived fixture, made inside the same load.
@@ -130,7 +130,7 @@ class BattleFixture : public ::testing::Test {
   std::vector<Block*> ActiveBlocks() const {
     std::vector<Block*> out;
     for (Object* child : gameMap->Children()) {
-      if (child->ActiveSelf()) out.push_back(child->Get<Block>());
+      if (child->IsActive()) out.push_back(child->Get<Block>());
     }
     return out;
   }

@@ -4,7 +4,7 @@
 
 #include "battle/castle.h"
 #include "battle_fixture.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/player.h"
@@ -37,9 +37,9 @@ class Battle : public BattleFixture {
     for (Object** popup :
          {&popups->GameoverPopup, &popups->WinPopup, &popups->VideoAdsPopup, &popups->PausePopup}) {
       *popup = &scene.CreateObject("Popup", &page);
-      (*popup)->SetActive(false);
+      (*popup)->Deactivate();
     }
-    page.SetActive(false);
+    page.Deactivate();
     manager.PopupPage = popups;
 
     Object& labels = scene.CreateObject("Hud");
@@ -50,23 +50,23 @@ class Battle : public BattleFixture {
     title = &scene.CreateObject("Title", &labels);
     controller->TxtLevelRect = &title->Add<UiRect>();
     controller->TxtLevel = &title->Add<UiText>();
-    title->SetActive(false);
+    title->Deactivate();
 
     controller->Door1 = &scene.CreateObject("DoorBottom", controller->IngameObjects);
     controller->Door1->SetPosition({0.5f, -1.68f, 0});
     controller->Door2 = &scene.CreateObject("DoorTop", controller->IngameObjects);
     controller->Door2->SetPosition({0.5f, 1.68f, 0});
     controller->GameOverAni = &scene.CreateObject("GameOver", controller->IngameObjects);
-    controller->GameOverAni->SetActive(false);
+    controller->GameOverAni->Deactivate();
 
     Object& base = scene.CreateObject("Castle", controller->IngameObjects);
-    base.Add<SpriteRenderer>();
+    base.Add<SpriteView>();
     castle = &base.Add<Castle>();
   }
 
   void SetUp() override {
     BattleFixture::SetUp();
-    controller->IngameObjects->SetActive(false);
+    controller->IngameObjects->Deactivate();
     WriteMap(3, MapText({{"Terrain", Grid().Picture(20, 20, 9)}}));
     GameData::SetState(3);
   }
@@ -81,21 +81,21 @@ class Battle : public BattleFixture {
 
 TEST_F(Battle, CreationLeavesTheFieldHiddenAndNoBattleOpened) {
   EXPECT_EQ(controller->GameState, -10);
-  EXPECT_FALSE(controller->IngameObjects->ActiveSelf());
+  EXPECT_FALSE(controller->IngameObjects->IsActive());
   EXPECT_FLOAT_EQ(controller->BlockSize, 0.12f);
   EXPECT_EQ(GameController::Instance.Get(), controller);
 }
 
 TEST_F(Battle, StateStaysMinusTenUntilTheDoorsHaveOpened) {
   ASSERT_TRUE(controller->StartGame(true));
-  EXPECT_TRUE(controller->IngameObjects->ActiveSelf());
+  EXPECT_TRUE(controller->IngameObjects->IsActive());
   EXPECT_EQ(ActiveBlocks().size(), 4u);
   Frames(0.5f);
   controller->LevelComplete();
   controller->GameOver();
   EXPECT_EQ(controller->GameState, -10);
   EXPECT_FALSE(GetPrefs().Contains("Save"));
-  EXPECT_FALSE(controller->GameOverAni->ActiveSelf());
+  EXPECT_FALSE(controller->GameOverAni->IsActive());
   Frames(0.45f);
   EXPECT_EQ(controller->GameState, -10);
   Frames(0.1f);
@@ -119,7 +119,7 @@ TEST_F(Battle, DoorsCloseAgainForEveryBattle) {
 
 TEST_F(Battle, TitlePopsInAndShrinksAway) {
   ASSERT_TRUE(controller->StartGame(true));
-  EXPECT_EQ(controller->TxtLevelRect->anchoredPosition, (Vec2{-24, 0}));
+  EXPECT_EQ(controller->TxtLevelRect->offset, (Vec2{-24, 0}));
   const struct {
     float at;
     float minScale, maxScale;
@@ -135,7 +135,7 @@ TEST_F(Battle, TitlePopsInAndShrinksAway) {
     SCOPED_TRACE(step.at);
     EXPECT_GE(title->LocalScale().x, step.minScale - 1e-4f);
     EXPECT_LE(title->LocalScale().x, step.maxScale + 1e-4f);
-    EXPECT_EQ(title->ActiveSelf(), step.active);
+    EXPECT_EQ(title->IsActive(), step.active);
   }
 }
 
@@ -172,7 +172,7 @@ TEST_F(Battle, StartShowsTheHudAndPlacesTheShieldedTank) {
   EXPECT_EQ(controller->LifeView->text, "3");
   EXPECT_TRUE(GameController::CanRerive);
   EXPECT_FALSE(GameController::IsGameover);
-  EXPECT_TRUE(player->GetObject().ActiveInHierarchy());
+  EXPECT_TRUE(player->GetObject().IsActiveInTree());
   EXPECT_TRUE(player->CanAttack);
   EXPECT_TRUE(player->IsProtecting);
   EXPECT_NEAR(player->GetObject().Position().x, -0.72f, 1e-4);
@@ -186,7 +186,7 @@ TEST_F(Battle, ClearingAStageStoresTheProgressRecordOnce) {
   player->HasGun = false;
   controller->LevelComplete();
   EXPECT_EQ(controller->GameState, 1);
-  EXPECT_FALSE(player->GetObject().ActiveSelf());
+  EXPECT_FALSE(player->GetObject().IsActive());
   Preferences& prefs = GetPrefs();
   EXPECT_EQ(prefs.ReadInt("Save", -1), 1);
   EXPECT_EQ(prefs.ReadInt("CurrentLift", -1), 2);
@@ -198,7 +198,7 @@ TEST_F(Battle, ClearingAStageStoresTheProgressRecordOnce) {
   controller->GameOver();
   EXPECT_EQ(prefs.ReadInt("CurrentLift", -1), 2);
   EXPECT_EQ(controller->GameState, 1);
-  EXPECT_FALSE(controller->GameOverAni->ActiveSelf());
+  EXPECT_FALSE(controller->GameOverAni->IsActive());
   EXPECT_EQ(GameData::State(), 3);  // the next-stage button advances, not the clear
 }
 
@@ -210,13 +210,13 @@ TEST_F(Battle, LosingStopsTheTankAndOpensTheGameOverPopupThreeSecondsLater) {
   EXPECT_EQ(controller->GameState, 2);
   EXPECT_FALSE(player->Enabled());
   EXPECT_FALSE(player->CanAttack);
-  EXPECT_TRUE(player->GetObject().ActiveSelf());
-  EXPECT_TRUE(controller->GameOverAni->ActiveSelf());
+  EXPECT_TRUE(player->GetObject().IsActive());
+  EXPECT_TRUE(controller->GameOverAni->IsActive());
   Frames(2.9f);
-  EXPECT_FALSE(popups->GameoverPopup->ActiveSelf());
+  EXPECT_FALSE(popups->GameoverPopup->IsActive());
   Frames(0.2f);
-  EXPECT_TRUE(popups->GameoverPopup->ActiveSelf());
-  EXPECT_FALSE(controller->GameOverAni->ActiveSelf());
+  EXPECT_TRUE(popups->GameoverPopup->IsActive());
+  EXPECT_FALSE(controller->GameOverAni->IsActive());
   EXPECT_TRUE(log.Contains("Score: 700, HighScore: 0 "));
   EXPECT_EQ(GetPrefs().ReadInt("HighScore", 0), 700);
   controller->LevelComplete();
@@ -235,12 +235,12 @@ TEST_F(Battle, StoppingABattleCancelsItsPendingPopup) {
     }
     Frames(1);
     controller->StopGame();
-    EXPECT_FALSE(controller->GameOverAni->ActiveSelf());
+    EXPECT_FALSE(controller->GameOverAni->IsActive());
     ASSERT_TRUE(controller->StartGame(true));
     LogCapture log;
     Frames(4);
-    EXPECT_FALSE(popups->GetObject().ActiveSelf());
-    EXPECT_FALSE(popups->GameoverPopup->ActiveSelf() || popups->WinPopup->ActiveSelf());
+    EXPECT_FALSE(popups->GetObject().IsActive());
+    EXPECT_FALSE(popups->GameoverPopup->IsActive() || popups->WinPopup->IsActive());
     EXPECT_FALSE(log.Contains("HighScore"));
     controller->StopGame();
   }
@@ -278,12 +278,12 @@ TEST_F(Battle, PauseAfterTheCastleFellHoldsTheGameOverPopupUntilResumed) {
   castle->Gameover();
   controller->ButtonPauseClick(nullptr);
   EXPECT_EQ(GetClock().TimeScale(), 0);
-  EXPECT_TRUE(popups->PausePopup->ActiveSelf());
+  EXPECT_TRUE(popups->PausePopup->IsActive());
   Frames(5);
-  EXPECT_FALSE(popups->GameoverPopup->ActiveSelf());
+  EXPECT_FALSE(popups->GameoverPopup->IsActive());
   GetClock().SetTimeScale(1);
   Frames(3.1f);
-  EXPECT_TRUE(popups->GameoverPopup->ActiveSelf());
+  EXPECT_TRUE(popups->GameoverPopup->IsActive());
 }
 
 TEST_F(Battle, PauseIsRefusedOnlyAfterTheFinalDeath) {
@@ -291,7 +291,7 @@ TEST_F(Battle, PauseIsRefusedOnlyAfterTheFinalDeath) {
   GameController::IsGameover = true;
   controller->ButtonPauseClick(nullptr);
   EXPECT_EQ(GetClock().TimeScale(), 1);
-  EXPECT_FALSE(popups->PausePopup->ActiveSelf());
+  EXPECT_FALSE(popups->PausePopup->IsActive());
 }
 
 TEST_F(Battle, StopReturnsEveryPooledObjectAndHidesTheBattle) {
@@ -299,15 +299,15 @@ TEST_F(Battle, StopReturnsEveryPooledObjectAndHidesTheBattle) {
   controller->LevelComplete();
   controller->StopGame();
   EXPECT_EQ(GamePool::Item->SpawnedCount(), 0);
-  EXPECT_FALSE(player->GetObject().ActiveSelf());
-  EXPECT_FALSE(controller->IngameObjects->ActiveSelf());
+  EXPECT_FALSE(player->GetObject().IsActive());
+  EXPECT_FALSE(controller->IngameObjects->IsActive());
   EXPECT_EQ(controller->GameState, 1);
 }
 
 TEST_F(Battle, CastleIsWholeAgainInTheNextBattle) {
   const Sprite whole = engine.atlas.Find("Tile-1");
   const Sprite ruin = engine.atlas.Find("Tile-2");
-  auto* renderer = castle->GetObject().Get<SpriteRenderer>();
+  auto* renderer = castle->GetObject().Get<SpriteView>();
   renderer->sprite = whole;
   castle->ImgDie = ruin;
   StartAndOpen();

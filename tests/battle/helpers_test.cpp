@@ -69,7 +69,7 @@ class ShapeLists : public ::testing::Test {
   Handle<BoxShape> Shape(const char* name, bool active) {
     Object& o = engine.scene.CreateObject(name);
     auto& shape = o.Add<BoxShape>();
-    o.SetActive(active);
+    o.SetActivated(active);
     return Handle<BoxShape>(&shape);
   }
 };

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/tile_codes.h"
 #include "battle_fixture.h"
+#include "maps/tile_codes.h"
 
 namespace bf::test {
 namespace {
@@ -54,9 +54,9 @@ TEST_F(MapBuild, BrickGroupBecomesFourNamedQuarterPiecesEachOnItsOwnCell) {
     const Vec2 cell = CellPos(expected[i].row, expected[i].col);
     EXPECT_NEAR(box.Center().x, cell.x, kEps);
     EXPECT_NEAR(box.Center().y, cell.y, kEps);
-    EXPECT_EQ(b->GetObject().Get<SpriteRenderer>()->sprite,
+    EXPECT_EQ(b->GetObject().Get<SpriteView>()->sprite,
               controller->ImgsBlock[static_cast<std::size_t>(expected[i].code - 1)]);
-    EXPECT_EQ(b->GetObject().Get<SpriteRenderer>()->sortingOrder, 0);
+    EXPECT_EQ(b->GetObject().Get<SpriteView>()->layer, 0);
   }
 }
 
@@ -171,26 +171,26 @@ TEST_F(MapBuild, TreeReplacesTheGridEntryAndResetWakesTheTree) {
   EXPECT_EQ(treeBlock->GetObject().Tag(), "Tree");
   EXPECT_EQ(treeBlock->GetObject().Name(), "Tree[10,10]");
   EXPECT_FALSE(treeBlock->GetObject().Get<BoxShape>()->Enabled());
-  EXPECT_EQ(treeBlock->GetObject().Get<SpriteRenderer>()->sortingOrder, 2);
+  EXPECT_EQ(treeBlock->GetObject().Get<SpriteView>()->layer, 2);
   EXPECT_EQ(ActiveBlocks().size(), 5u);  // the brick under the tree stays on the field
 
   ASSERT_EQ(controller->RocksProtect.size(), 1u);
   Block* stone = controller->RocksProtect[0].Get();
-  EXPECT_FALSE(stone->GetObject().ActiveSelf());
+  EXPECT_FALSE(stone->GetObject().IsActive());
   Block* brickUnderTree = nullptr;
   for (Block* b : ActiveBlocks()) {
     if (b->Row == 10 && b->Coll == 10 && b->GetObject().Tag() == "Brick") brickUnderTree = b;
   }
   ASSERT_NE(brickUnderTree, nullptr);
-  treeBlock->GetObject().SetActive(false);
-  brickUnderTree->GetObject().SetActive(false);
-  controller->BlockAt(10, 11)->GetObject().SetActive(false);
+  treeBlock->GetObject().Deactivate();
+  brickUnderTree->GetObject().Deactivate();
+  controller->BlockAt(10, 11)->GetObject().Deactivate();
   stone->Reset();
-  EXPECT_TRUE(treeBlock->GetObject().ActiveSelf());
-  EXPECT_FALSE(brickUnderTree->GetObject().ActiveSelf());
-  EXPECT_TRUE(controller->BlockAt(10, 11)->GetObject().ActiveSelf());
+  EXPECT_TRUE(treeBlock->GetObject().IsActive());
+  EXPECT_FALSE(brickUnderTree->GetObject().IsActive());
+  EXPECT_TRUE(controller->BlockAt(10, 11)->GetObject().IsActive());
   controller->RepairStone();
-  EXPECT_TRUE(stone->GetObject().ActiveSelf());
+  EXPECT_TRUE(stone->GetObject().IsActive());
 }
 
 TEST_F(MapBuild, NextBattleReusesTheMapCellsOfTheLast) {
@@ -243,7 +243,7 @@ TEST_F(MapBuild, CastleStonesGetTheSquareShapeWhateverObjectTheyReuse) {
   for (const auto& stone : controller->RocksProtect) {
     Block* b = stone.Get();
     EXPECT_EQ(b->GetObject().Tag(), "Stone");
-    EXPECT_EQ(b->GetObject().Get<SpriteRenderer>()->sortingOrder, 2);
+    EXPECT_EQ(b->GetObject().Get<SpriteView>()->layer, 2);
     EXPECT_TRUE(ShapeOf(b)->Enabled());
     ExpectBox(b, {0.24f, 0.24f}, {0.05999999f, -0.05999999f});
   }
@@ -263,7 +263,7 @@ TEST_F(MapBuild, InitTakesTheSpriteOfItsCode) {
   ASSERT_TRUE(Build({{"Terrain", Grid().Picture(0, 0, 9)}}));
   Block* b = controller->BlockAt(0, 0);
   b->Init(5, 3, 4, "Stone");
-  EXPECT_EQ(b->GetObject().Get<SpriteRenderer>()->sprite, controller->ImgsBlock[4]);
+  EXPECT_EQ(b->GetObject().Get<SpriteView>()->sprite, controller->ImgsBlock[4]);
   EXPECT_EQ(b->GetObject().Name(), "Stone[3,4]");
   EXPECT_EQ(b->GetObject().Tag(), "Stone");
 }

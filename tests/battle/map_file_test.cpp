@@ -110,7 +110,7 @@ TEST_F(BadMap, EveryFaultIsOneLineAndNoBattle) {
     EXPECT_EQ(GamePool::Item->SpawnedCount(), 0);
     EXPECT_EQ(GameController::NumRow, 56);
     EXPECT_EQ(controller->GameState, -10);
-    EXPECT_FALSE(controller->IngameObjects->ActiveSelf() && gameMap->ChildCount() > 0);
+    EXPECT_FALSE(controller->IngameObjects->IsActive() && gameMap->ChildCount() > 0);
   }
 }
 

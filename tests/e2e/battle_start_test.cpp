@@ -8,7 +8,7 @@
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
 #include "battle/map_file.h"
-#include "battle/tile_codes.h"
+#include "maps/tile_codes.h"
 #include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
@@ -78,14 +78,14 @@ TEST_F(BattleStart, StageSevenOpensWithItsFieldAndHud) {
   MapFile map;
   ASSERT_TRUE(MapFile::Load("Maps/Map7", 56, map));
   int active = 0;
-  for (Object* cell : gc->GameMap->Children()) active += cell->ActiveInHierarchy();
+  for (Object* cell : gc->GameMap->Children()) active += cell->IsActiveInTree();
   EXPECT_EQ(active, ExpectedFieldCells(map));
   EXPECT_GT(active, 100);
   ControlManager* controls = ControlManager::Instance.Get();
   ASSERT_NE(controls, nullptr);
   EXPECT_TRUE(controls->moveJoystick->IsShown());
   EXPECT_TRUE(controls->fireButton->IsShown());
-  EXPECT_TRUE(gc->Player1->GetObject().ActiveInHierarchy());
+  EXPECT_TRUE(gc->Player1->GetObject().IsActiveInTree());
   EXPECT_EQ(log.WarningCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front());
 }
 

@@ -115,16 +115,16 @@ TEST_F(EnemyBattle, StageOneIsClearedAgainstItsTwentyTanks) {
   // The score board opens 3 s after the clear, tallies, and then opens the win popup.
   GameBoard& board = *UiManager::Instance->Board;
   float boardAt = -1;
-  while (!popups.WinPopup->ActiveInHierarchy() && waited < 8) {
+  while (!popups.WinPopup->IsActiveInTree() && waited < 8) {
     engine.Frame(kDt);
     waited += kDt;
-    if (boardAt < 0 && board.GetObject().ActiveSelf()) boardAt = waited;
+    if (boardAt < 0 && board.GetObject().IsActive()) boardAt = waited;
   }
-  EXPECT_TRUE(popups.WinPopup->ActiveInHierarchy());
+  EXPECT_TRUE(popups.WinPopup->IsActiveInTree());
   EXPECT_NEAR(boardAt, 3, 0.1f);
   EXPECT_GT(waited, boardAt);
   EXPECT_EQ(board.Total->text, "20");
-  for (Object* icon : levels.EnemysView) EXPECT_FALSE(icon->ActiveSelf());
+  for (Object* icon : levels.EnemysView) EXPECT_FALSE(icon->IsActive());
   EXPECT_EQ(log.WarningCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front());
 }
 

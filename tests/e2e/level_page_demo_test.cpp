@@ -92,7 +92,7 @@ class LevelPageDemoTest : public ::testing::Test {
     }
     return files;
   }
-  bool Shown(const PageBase* page) const { return page && page->GetObject().ActiveInHierarchy(); }
+  bool Shown(const PageBase* page) const { return page && page->GetObject().IsActiveInTree(); }
 
   fs::path dir = fs::temp_directory_path() / ("bf-demo-" + std::to_string(::getpid()));
   Engine engine;

@@ -13,7 +13,7 @@
 #include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 #include "platform/render/world_view.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "player/player.h"
@@ -42,7 +42,7 @@ class PlayerBattle : public ::testing::Test {
   int ActiveBricks() const {
     int n = 0;
     for (Object* cell : gc->GameMap->Children()) {
-      n += cell->ActiveInHierarchy() && cell->HasTag(GameConfig::BrickTag);
+      n += cell->IsActiveInTree() && cell->HasTag(GameConfig::BrickTag);
     }
     return n;
   }
@@ -87,7 +87,7 @@ TEST_F(PlayerBattle, DrivesFiresBreaksBricksAndLosesToItsOwnCastle) {
 
   Run(0.5f);
   EXPECT_TRUE(player.IsProtecting);
-  EXPECT_TRUE(tank.FindChild("Protect")->ActiveSelf());
+  EXPECT_TRUE(tank.FindChild("Protect")->IsActive());
   EXPECT_EQ(player.NumBullet, 1);
 
   // Up the field, firing all the way.
@@ -107,7 +107,7 @@ TEST_F(PlayerBattle, DrivesFiresBreaksBricksAndLosesToItsOwnCastle) {
   EXPECT_TRUE(player.IsProtecting);
   Run(0.5f);  // 6.2 s
   EXPECT_FALSE(player.IsProtecting);
-  EXPECT_FALSE(tank.FindChild("Protect")->ActiveSelf());
+  EXPECT_FALSE(tank.FindChild("Protect")->IsActive());
 
   // Back down to the start row, then turn to the castle and fire.
   Stick(0, -1);
@@ -125,7 +125,7 @@ TEST_F(PlayerBattle, DrivesFiresBreaksBricksAndLosesToItsOwnCastle) {
   for (int i = 0; i < 600 && gc->GameState == 0; ++i) engine.Frame(kDt);
   Fire(false);
   EXPECT_EQ(gc->GameState, 2);
-  EXPECT_EQ(castle->Get<SpriteRenderer>()->sprite, castle->Get<Castle>()->ImgDie);
+  EXPECT_EQ(castle->Get<SpriteView>()->sprite, castle->Get<Castle>()->ImgDie);
   EXPECT_FALSE(player.Enabled());
   EXPECT_FALSE(player.CanAttack);
 

@@ -60,10 +60,10 @@ class PowerUpBattle : public ::testing::Test {
   /// Puts a power-up of `type` under the tank and lets the tank take it.
   void Take(int type) {
     Object& gift = *gc->GiftPrefab;
-    gift.SetActive(true);
+    gift.Activate();
     gift.Get<Gift>()->SetType(type);
     gift.SetPosition(gc->Player1->GetObject().Position());
-    ASSERT_TRUE(RunUntil([&] { return !gift.ActiveSelf(); }, 0.2f)) << "type " << type;
+    ASSERT_TRUE(RunUntil([&] { return !gift.IsActive(); }, 0.2f)) << "type " << type;
   }
 
   void Restart() {
@@ -73,7 +73,7 @@ class PowerUpBattle : public ::testing::Test {
 
   int StonesUp() const {
     int n = 0;
-    for (const Handle<Block>& s : gc->RocksProtect) n += s && s->GetObject().ActiveSelf();
+    for (const Handle<Block>& s : gc->RocksProtect) n += s && s->GetObject().IsActive();
     return n;
   }
   /// Cells of the grid under the castle stones that hold no active brick.
@@ -83,7 +83,7 @@ class PowerUpBattle : public ::testing::Test {
       for (int dr = 0; dr < 2; ++dr) {
         for (int dc = 0; dc < 2; ++dc) {
           Block* b = gc->BlockAt(s->Row + dr, s->Coll + dc);
-          gaps += !(b && b->GetObject().ActiveInHierarchy());
+          gaps += !(b && b->GetObject().IsActiveInTree());
         }
       }
     }
@@ -92,7 +92,7 @@ class PowerUpBattle : public ::testing::Test {
   /// Tanks of this battle on the field (the list keeps the last battle's until the doors open).
   int EnemiesOnField() const {
     int n = 0;
-    for (Enemy* e : levels->Enemys) n += e->GetObject().ActiveInHierarchy();
+    for (Enemy* e : levels->Enemys) n += e->GetObject().IsActiveInTree();
     return n;
   }
   int EnemiesMovedWithin(float seconds) {
@@ -101,7 +101,7 @@ class PowerUpBattle : public ::testing::Test {
     Run(seconds);
     int moved = 0;
     for (auto& [e, at] : before)
-      moved += e->GetObject().ActiveInHierarchy() && e->GetObject().Position() != at;
+      moved += e->GetObject().IsActiveInTree() && e->GetObject().Position() != at;
     return moved;
   }
 
@@ -125,7 +125,7 @@ TEST_F(PowerUpBattle, NextBattleStartsWithoutTheFreezeOrTheSteelOfTheLastOne) {
   EXPECT_FALSE(levels->Look);
   EXPECT_EQ(StonesUp(), 0);
   EXPECT_EQ(RingGaps(), ringGaps);
-  EXPECT_FALSE(gc->GiftPrefab->ActiveSelf());
+  EXPECT_FALSE(gc->GiftPrefab->IsActive());
   ASSERT_TRUE(RunUntil([&] { return EnemiesOnField() >= 3; }, 10));
   EXPECT_EQ(EnemiesMovedWithin(1), 3) << "no enemy of the new battle stands frozen";
   // Past the old freeze's 12 s and the old steel's 25 s: nothing of them comes back.
@@ -154,7 +154,7 @@ TEST_F(PowerUpBattle, BombThenRestartThenAFullStage) {
       [&] {
         const std::vector<Enemy*> field = levels->Enemys;
         for (Enemy* e : field) {
-          while (e->Level > 0 && e->GetObject().ActiveInHierarchy()) e->Kill();
+          while (e->Level > 0 && e->GetObject().IsActiveInTree()) e->Kill();
         }
         return gc->GameState == 1;
       },
@@ -175,7 +175,7 @@ TEST_F(PowerUpBattle, PowerUpIsDrawnOverTrees) {
   constexpr int kWidth = 1280, kHeight = 720;
   auto centrePixels = [&](int row, int col) {
     Object& gift = *gc->GiftPrefab;
-    gift.SetActive(true);
+    gift.Activate();
     gift.Get<Gift>()->SetType(0);
     const float b = gc->BlockSize;
     const Vec2 at = Vec2(col * b, -row * b) - gc->Margin + Vec2(b / 2, -b / 2);
@@ -189,7 +189,7 @@ TEST_F(PowerUpBattle, PowerUpIsDrawnOverTrees) {
       const std::uint8_t* px = shot.At(static_cast<int>(p.x) + d, static_cast<int>(p.y) + d);
       out.insert(out.end(), px, px + 3);
     }
-    gift.SetActive(false);
+    gift.Deactivate();
     const Image bare = RenderOffscreen(engine.scene, engine.atlas, kWidth, kHeight);
     const std::uint8_t* under = bare.At(static_cast<int>(p.x), static_cast<int>(p.y));
     return std::make_pair(out, std::vector<std::uint8_t>(under, under + 3));

@@ -130,7 +130,7 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
   Frames(30);
   UiManager& ui = *UiManager::Instance;
   Object& levelPage = ui.LevelPage->GetObject();
-  ASSERT_TRUE(levelPage.ActiveSelf());
+  ASSERT_TRUE(levelPage.IsActive());
   std::vector<ItemLevel*> stages;
   levelPage.FindAllInChildren(stages);
   ASSERT_EQ(stages.size(), 100u);
@@ -154,8 +154,8 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
   EXPECT_EQ(focus.Focused(), &stages[2]->GetObject());
   Press(Input::kSubmit);
   EXPECT_EQ(GameData::State(), 3);
-  EXPECT_FALSE(levelPage.ActiveSelf());
-  EXPECT_TRUE(ui.GamePage->GetObject().ActiveSelf());
+  EXPECT_FALSE(levelPage.IsActive());
+  EXPECT_TRUE(ui.GamePage->GetObject().IsActive());
 
   // Play it to the end: the tank stands shielded, the castle behind steel, the test fires.
   GameController& gc = *GameController::Instance;
@@ -182,8 +182,8 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
 
   // The board tallies what fell, then the win popup opens over it.
   GameBoard& board = *ui.Board;
-  for (int i = 0; i < 60 * 5 && !board.GetObject().ActiveSelf(); ++i) Frames(1);
-  ASSERT_TRUE(board.GetObject().ActiveSelf());
+  for (int i = 0; i < 60 * 5 && !board.GetObject().IsActive(); ++i) Frames(1);
+  ASSERT_TRUE(board.GetObject().IsActive());
   Frames(60);
   {
     const Image shot = Shot("board");
@@ -226,7 +226,7 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
   Click(*popups.WinPopup->FindChild("NEXT"));
   EXPECT_EQ(GameData::State(), 4);
   EXPECT_EQ(popups.Shown(), nullptr);
-  EXPECT_FALSE(board.GetObject().ActiveSelf());
+  EXPECT_FALSE(board.GetObject().IsActive());
   Frames(90);
   EXPECT_EQ(gc.GameState, 0);
 
@@ -235,14 +235,14 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
   Frames(20);
   ASSERT_EQ(popups.Shown(), popups.PausePopup);
   Click(*popups.PausePopup->FindChild("STAGES"));
-  EXPECT_TRUE(levelPage.ActiveSelf());
-  EXPECT_FALSE(ui.GamePage->GetObject().ActiveSelf());
+  EXPECT_TRUE(levelPage.IsActive());
+  EXPECT_FALSE(ui.GamePage->GetObject().IsActive());
   Frames(5);
   {
     const Image shot = Shot("back");
     EXPECT_GT(Share(shot, *levelPage.FindChild("Background"), Rgb(screens::kLevelBackground)), 0.2);
     Object* mark = stages[2]->ClearedMark;
-    EXPECT_TRUE(mark->ActiveInHierarchy()) << "stage 3 shows it was cleared";
+    EXPECT_TRUE(mark->IsActiveInTree()) << "stage 3 shows it was cleared";
     EXPECT_EQ(stages[2]->TxtBest->text, std::to_string(GameData::BestScore(3)));
   }
   EXPECT_FALSE(engine.app.QuitRequested());
@@ -258,7 +258,7 @@ TEST_F(ScreensFlow, TheKeysAndThePadGoToAnAdBeforeThePopupUnderIt) {
   UiManager& ui = *UiManager::Instance;
   PopupPage& popups = *ui.PopupPage;
   Press(Input::kSubmit);
-  ASSERT_TRUE(ui.GamePage->GetObject().ActiveSelf());
+  ASSERT_TRUE(ui.GamePage->GetObject().IsActive());
   Frames(60 * 3);
   AdsManager& ads = *AdsManager::Instance;
   ads.DelayShowFull = 0;

@@ -213,7 +213,7 @@ TEST_F(SdlInputTest, TheJoystickShowAndHideAnimationsEndInTheirStates) {
   TouchJoystick& stick = *manager->moveJoystick;
   Object& o = stick.GetObject();
   runner.StepFrames(9);  // the tour's delayed show (at 0.1 s) has begun
-  EXPECT_TRUE(o.ActiveSelf());
+  EXPECT_TRUE(o.IsActive());
   EXPECT_LT(o.LocalScale().x, 1);
   runner.RunFor(0.5);
   EXPECT_TRUE(stick.IsShown());
@@ -230,15 +230,15 @@ TEST_F(SdlInputTest, TheJoystickShowAndHideAnimationsEndInTheirStates) {
   EXPECT_EQ(H(), 0.0f);  // let go at once, though the finger is still down
   Finger(SDL_FINGERMOTION, 1, 260, 530);
   runner.StepFrames(30);
-  EXPECT_FALSE(o.ActiveSelf());
+  EXPECT_FALSE(o.IsActive());
   EXPECT_EQ(o.LocalScale().x, 0);
   EXPECT_EQ(H(), 0.0f);
-  EXPECT_FALSE(manager->fireButton->GetObject().ActiveSelf());
+  EXPECT_FALSE(manager->fireButton->GetObject().IsActive());
   Finger(SDL_FINGERUP, 1, 260, 530);
 
   manager->ShowControl();
   runner.StepFrames(30);
-  EXPECT_TRUE(o.ActiveSelf());
+  EXPECT_TRUE(o.IsActive());
   EXPECT_EQ(o.LocalScale(), (Vec3{1, 1, 1}));
   EXPECT_EQ(manager->fireButton->GetObject().LocalScale(), (Vec3{1, 1, 1}));
   EXPECT_EQ(NewWarnings(), 0);

@@ -32,7 +32,7 @@ class EnemyStandIn : public BattleStandIn {
     }
     for (int i = 0; i < 20; ++i) levels->EnemysView.push_back(&scene.CreateObject("Icon"));
     ui()->WinPopup = &scene.CreateObject("WinPopup");
-    ui()->WinPopup->SetActive(false);
+    ui()->WinPopup->Deactivate();
     Tank().SetPosition(kParked);
     Step(1);
   }
@@ -64,14 +64,14 @@ class EnemyStandIn : public BattleStandIn {
   }
   static int TanksOnField() {
     int n = 0;
-    for (Object* o : GamePool::Tank->GetObject().Children()) n += o->ActiveSelf();
+    for (Object* o : GamePool::Tank->GetObject().Children()) n += o->IsActive();
     return n;
   }
   static int PendingFlashes() {
     int n = 0;
     for (Object* o : GamePool::Item->GetObject().Children()) {
       const auto* flash = o->Get<InitTank>();
-      n += flash && o->ActiveSelf() && !flash->IsSpawnPlayer;
+      n += flash && o->IsActive() && !flash->IsSpawnPlayer;
     }
     return n;
   }

@@ -56,8 +56,8 @@ TEST_F(EnemyStandIn, TheBandsAreSetBackWhenACopyIsHandedOut) {
   Enemy& enemy = Place(1, {0, 0});
   enemy.PercentUp = 90;
   enemy.PercentDown = 95;
-  enemy.GetObject().SetActive(false);
-  enemy.GetObject().SetActive(true);
+  enemy.GetObject().Deactivate();
+  enemy.GetObject().Activate();
   EXPECT_EQ(enemy.PercentUp, 10);
   EXPECT_EQ(enemy.PercentRight, 35);
   EXPECT_EQ(enemy.PercentLeft, 60);
@@ -124,14 +124,14 @@ TEST_P(Hits, ArmourLooksAndPointsOnlyWithTheDestroyingHit) {
   Enemy& enemy = Place(c.kind, {0.6f, 0.6f}, c.level, c.special);
   const int points = EnemyKinds()[static_cast<std::size_t>(c.kind)].points;
   for (std::size_t hit = 0; hit < c.looks.size(); ++hit) {
-    ASSERT_TRUE(enemy.GetObject().ActiveSelf()) << "hit " << hit;
+    ASSERT_TRUE(enemy.GetObject().IsActive()) << "hit " << hit;
     EXPECT_EQ(Look(enemy), c.looks[hit]) << "hit " << hit;
     EXPECT_EQ(GameController::Score(), 0);
     EXPECT_EQ(Effects(), 0);
     enemy.Kill();
     EXPECT_FALSE(enemy.IsSpecial()) << "the special flag goes with the first hit";
   }
-  EXPECT_FALSE(enemy.GetObject().ActiveSelf());
+  EXPECT_FALSE(enemy.GetObject().IsActive());
   EXPECT_EQ(enemy.Level, 0);
   EXPECT_TRUE(levels->Enemys.empty());
   EXPECT_EQ(GameController::Score(), points);
@@ -166,7 +166,7 @@ TEST_F(EnemyStandIn, ADestroyedTankTakesNoFurtherHit) {
   Shell(GameConfig::PlayerBulletTag, {0.6f, 0.3f}, MoveDirection::Up, 4);
   Shell(GameConfig::PlayerBulletTag, {0.6f, 0.9f}, MoveDirection::Down, 4);
   Step(3);
-  ASSERT_FALSE(enemy.GetObject().ActiveSelf());
+  ASSERT_FALSE(enemy.GetObject().IsActive());
   enemy.Kill();  // and a hit after the destroying one
   EXPECT_EQ(enemy.Level, 0);
   EXPECT_EQ(GameController::Score(), 100);
@@ -220,7 +220,7 @@ TEST_F(EnemyStandIn, ADestroyedPlayerLeavesTheListsOfTheTanksItTouched) {
   Shell(GameConfig::EnemyBulletTag, {0, 0.3f}, MoveDirection::Down, 4);
   RunFor(0.2f);
   EXPECT_EQ(player->Life, 2);
-  EXPECT_FALSE(Tank().ActiveSelf());
+  EXPECT_FALSE(Tank().IsActive());
   EXPECT_FALSE(Lists(enemy, Tank()));
 }
 

@@ -141,7 +141,7 @@ TEST_F(EnemyStandIn, AFlashWaitsWhileTimeIsFrozenAndThePlayersFlashCreatesNothin
   flash.Get<InitTank>()->IsSpawnPlayer = true;
   RunFor(1.1f);
   EXPECT_EQ(levels->Count, count);
-  EXPECT_FALSE(flash.ActiveSelf());
+  EXPECT_FALSE(flash.IsActive());
 }
 
 TEST_F(EnemyStandIn, IconsVanishLastToFirstAndReturnWholeAtANewStart) {
@@ -152,7 +152,7 @@ TEST_F(EnemyStandIn, IconsVanishLastToFirstAndReturnWholeAtANewStart) {
   const auto active = [&] {
     std::vector<int> out;
     for (int i = 0; i < 20; ++i)
-      out.push_back(levels->EnemysView[static_cast<std::size_t>(i)]->ActiveSelf());
+      out.push_back(levels->EnemysView[static_cast<std::size_t>(i)]->IsActive());
     return out;
   };
   std::vector<int> expected(20, 1);
@@ -167,7 +167,7 @@ TEST_F(EnemyStandIn, IconsVanishLastToFirstAndReturnWholeAtANewStart) {
   while (levels->Count < 3) Step(1);
   Step(5);
   Object& shrinking = *levels->EnemysView[17];
-  ASSERT_TRUE(shrinking.ActiveSelf());
+  ASSERT_TRUE(shrinking.IsActive());
   ASSERT_NE(shrinking.LocalScale(), Vec3(1, 1, 1)) << "mid-shrink";
   GamePool::DespawnAll();  // the battle stop also takes back the next flash
   levels->StopGame();
@@ -194,9 +194,9 @@ TEST_F(EnemyStandIn, TheStageClearsWhenTheTwentiethTankIsGoneAndTheWinPopupFollo
   EXPECT_EQ(GameController::Score(), 18 * 100 + 2 * 200);
   EXPECT_EQ(gc->Scores, (std::array<int, 4>{18, 2, 0, 0}));
   RunFor(2.9f);
-  EXPECT_FALSE(ui()->WinPopup->ActiveSelf());
+  EXPECT_FALSE(ui()->WinPopup->IsActive());
   RunFor(0.2f);
-  EXPECT_TRUE(ui()->WinPopup->ActiveSelf());
+  EXPECT_TRUE(ui()->WinPopup->IsActive());
 }
 
 TEST_F(EnemyStandIn, ATankDestroyedInsteadOfDespawnedLeavesNoStaleEntry) {
@@ -218,7 +218,7 @@ TEST_F(EnemyStandIn, ATankDestroyedInsteadOfDespawnedLeavesNoStaleEntry) {
   Load(2);
   RunFor(5);
   ASSERT_EQ(levels->Enemys.size(), 4u);
-  for (Enemy* enemy : levels->Enemys) EXPECT_TRUE(enemy->GetObject().ActiveSelf());
+  for (Enemy* enemy : levels->Enemys) EXPECT_TRUE(enemy->GetObject().IsActive());
   EXPECT_EQ(GamePool::Tank->SpawnedCount(), 4);
 }
 

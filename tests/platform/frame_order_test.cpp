@@ -53,7 +53,7 @@ TEST(FrameOrder, StepsOfOneFrameArriveInOrder) {
   r.StartRoutine(AfterPhysics(&r));
   r.StartRoutine(AfterFrame(&r));
   r.Schedule("timer", 0, [&] { r.Note("timer"); });
-  GetTweens().DelayedCall(0, [&] { r.Note("tween"); });
+  GetTweens().CallAfter(0, [&] { r.Note("tween"); });
   Object& doomed = engine.scene.CreateObject("doomed");
   doomed.Add<Recorder>(&log, "d");
   engine.Frame(1.0f / 60);  // doomed gets its start this frame

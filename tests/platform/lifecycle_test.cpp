@@ -38,26 +38,26 @@ TEST_F(Lifecycle, LoadedSceneRunsEveryCreationStepBeforeAnyFirstFrameStep) {
 
 TEST_F(Lifecycle, InactiveObjectWaitsForItsFirstActivation) {
   Object& o = engine.scene.CreateObject("o");
-  o.SetActive(false);
+  o.Deactivate();
   o.Add<Recorder>(&log, "o");
   Frame();
   EXPECT_TRUE(log.empty());
-  o.SetActive(true);
+  o.Activate();
   EXPECT_EQ(log, (std::vector<std::string>{"o.create", "o.enable"}));
   Frame();
   EXPECT_EQ(Count(log, "o.start"), 1);
   EXPECT_EQ(Count(log, "o.update"), 1);
 }
 
-TEST_F(Lifecycle, ChildOfInactiveParentIsInactiveInHierarchy) {
+TEST_F(Lifecycle, ChildOfInactiveParentIsInactiveInTree) {
   Object& parent = engine.scene.CreateObject("p");
   Object& child = engine.scene.CreateObject("c", &parent);
   child.Add<Recorder>(&log, "c");
-  parent.SetActive(false);
-  EXPECT_TRUE(child.ActiveSelf());
-  EXPECT_FALSE(child.ActiveInHierarchy());
+  parent.Deactivate();
+  EXPECT_TRUE(child.IsActive());
+  EXPECT_FALSE(child.IsActiveInTree());
   EXPECT_EQ(log.back(), "c.disable");
-  parent.SetActive(true);
+  parent.Activate();
   EXPECT_EQ(log.back(), "c.enable");
 }
 

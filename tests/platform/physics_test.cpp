@@ -89,7 +89,7 @@ TEST_P(SilentDrop, ShapeSwitchedOffDropsItsContactsAndBeginsAnewWhenBack) {
       brick.Get<BoxShape>()->SetEnabled(false);
       break;
     case Off::Deactivate:
-      brick.SetActive(false);
+      brick.Deactivate();
       break;
     case Off::Destroy:
       engine.scene.Destroy(brick);
@@ -101,7 +101,7 @@ TEST_P(SilentDrop, ShapeSwitchedOffDropsItsContactsAndBeginsAnewWhenBack) {
   EXPECT_EQ(engine.physics.ContactCount(), 0);
   if (GetParam() == Off::Destroy) return;
   if (GetParam() == Off::Disable) brick.Get<BoxShape>()->SetEnabled(true);
-  if (GetParam() == Off::Deactivate) brick.SetActive(true);
+  if (GetParam() == Off::Deactivate) brick.Activate();
   Steps(1);
   EXPECT_EQ(Count(log, "tank.begin:brick"), 2);
 }
@@ -113,15 +113,15 @@ TEST_F(Physics, SwitchedOffWithinOneFrameStillBeginsAnew) {
   Object& brick = Box("brick", {0, 0}, {0.12f, 0.12f});
   Box("tank", {0.1f, 0}, {0.48f, 0.48f}, true);
   Steps(1);
-  brick.SetActive(false);
-  brick.SetActive(true);
+  brick.Deactivate();
+  brick.Activate();
   Steps(1);
   EXPECT_EQ(Count(log, "tank.begin:brick"), 2);
   EXPECT_EQ(Count(log, "tank.end:brick"), 0);
 }
 
 struct Deactivator : Component {
-  void OnContactBegin(BoxShape& other) override { other.GetObject().SetActive(false); }
+  void OnContactBegin(BoxShape& other) override { other.GetObject().Deactivate(); }
 };
 
 TEST_F(Physics, HandlerThatSwitchesAShapeOffCancelsItsQueuedCalls) {
@@ -133,7 +133,7 @@ TEST_F(Physics, HandlerThatSwitchesAShapeOffCancelsItsQueuedCalls) {
   shell.Add<Deactivator>();
   Object& brick = Box("brick", {0, 0}, {0.12f, 0.12f});
   Steps(1);
-  EXPECT_FALSE(brick.ActiveSelf());
+  EXPECT_FALSE(brick.IsActive());
   EXPECT_EQ(Count(log, "brick.begin:shell"), 0);
 }
 

@@ -11,7 +11,7 @@ namespace {
 struct Marker : Component {
   int enables = 0;
   Vec3 positionAtEnable;
-  void OnEnable() override {
+  void OnActivate() override {
     ++enables;
     positionAtEnable = GetObject().Position();
   }
@@ -38,23 +38,23 @@ TEST_F(Pools, DespawnedCopiesAreHandedOutAgainPerTemplate) {
   EXPECT_NE(&a, &b);
   pool.Despawn(a);
   pool.Despawn(f);
-  EXPECT_FALSE(a.ActiveSelf());
+  EXPECT_FALSE(a.IsActive());
   EXPECT_EQ(&pool.Spawn(cell), &a);
   EXPECT_EQ(&pool.Spawn(flash), &f);
   EXPECT_EQ(built, 2);
-  EXPECT_TRUE(a.ActiveInHierarchy());
+  EXPECT_TRUE(a.IsActiveInTree());
   EXPECT_EQ(a.Get<Marker>()->enables, 2);
 }
 
 TEST_F(Pools, DespawnAllTakesBackEvenCopiesTheirOwnCodeOnlyDeactivated) {
   Object& a = pool.Spawn(cell);
   Object& b = pool.Spawn(cell);
-  b.SetActive(false);  // e.g. a broken brick: still counted as spawned
+  b.Deactivate();  // e.g. a broken brick: still counted as spawned
   EXPECT_EQ(pool.SpawnedCount(), 2);
   EXPECT_NE(&pool.Spawn(cell), &b);  // not handed out while only deactivated
   pool.DespawnAll();
   EXPECT_EQ(pool.SpawnedCount(), 0);
-  EXPECT_FALSE(a.ActiveSelf());
+  EXPECT_FALSE(a.IsActive());
   for (int i = 0; i < 3; ++i) pool.Spawn(cell);
   EXPECT_EQ(built, 3);  // all three reused
 }
@@ -66,7 +66,7 @@ TEST_F(Pools, ACopyDestroyedInsteadOfDespawnedIsTolerated) {
   Object& next = pool.Spawn(cell);
   EXPECT_EQ(built, 2);
   pool.DespawnAll();
-  EXPECT_FALSE(next.ActiveSelf());
+  EXPECT_FALSE(next.IsActive());
   EXPECT_EQ(pool.CopyCount(), 1);
 }
 
@@ -84,9 +84,9 @@ TEST_F(Pools, CopyParkedUnderAnInactiveParentStillRunsItsEnableStep) {
   Object& a = pool.Spawn(cell);
   a.SetParent(&group);
   pool.Despawn(a);
-  group.SetActive(false);
+  group.Deactivate();
   Object& again = pool.Spawn(cell);
-  EXPECT_TRUE(again.ActiveInHierarchy());
+  EXPECT_TRUE(again.IsActiveInTree());
   EXPECT_EQ(again.Get<Marker>()->enables, 2);
 }
 

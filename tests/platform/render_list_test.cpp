@@ -4,7 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 
 namespace bf {
 namespace {
@@ -44,7 +44,7 @@ TEST(DrawCollector, SortsByOrderThenCreationAndTilesWithoutGaps) {
   for (int i = 0; i < 5; ++i) {
     Object& o = engine.scene.CreateObject("B");
     o.SetPosition({i * 0.12f, 0});
-    o.Add<SpriteRenderer>(brick, i == 1 ? 5 : 0);
+    o.Add<SpriteView>(brick, i == 1 ? 5 : 0);
   }
   RenderList list;
   DrawCollector collector;

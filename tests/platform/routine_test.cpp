@@ -63,8 +63,8 @@ Routine WaitThenMark(float seconds, bool* done) {
 TEST_F(Routines, StopForGoodWhenTheOwnerGoesInactive) {
   bool done = false;
   owner.StartRoutine(WaitThenMark(0.1f, &done));
-  object.SetActive(false);
-  object.SetActive(true);  // coming back does not revive it
+  object.Deactivate();
+  object.Activate();  // coming back does not revive it
   Frames(30);
   EXPECT_FALSE(done);
   EXPECT_EQ(engine.routines.Count(), 0u);
@@ -75,7 +75,7 @@ TEST_F(Routines, RoutineStartedOnAnotherComponentBelongsToIt) {
   Plain& otherOwner = other.Add<Plain>();
   bool done = false;
   otherOwner.StartRoutine(WaitThenMark(0.1f, &done));
-  object.SetActive(false);  // not the owner
+  object.Deactivate();  // not the owner
   Frames(10);
   EXPECT_TRUE(done);
 }
@@ -94,8 +94,8 @@ TEST_F(Routines, StopAllRoutinesAndDestroyedOwners) {
 
 Routine DeactivateOwnerThenWait(Object* owner, std::vector<int>* log) {
   log->push_back(1);
-  owner->SetActive(false);  // like a shell returning itself to its pool
-  log->push_back(2);        // the current run goes on up to its next wait
+  owner->Deactivate();  // like a shell returning itself to its pool
+  log->push_back(2);    // the current run goes on up to its next wait
   co_await NextFrame();
   log->push_back(3);
 }

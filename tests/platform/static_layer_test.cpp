@@ -11,7 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/render/sprite_view.h"
 #include "platform/render/world_view.h"
 #include "platform/sdl/sdl_scene_renderer.h"
 
@@ -29,26 +29,26 @@ class StaticLayer : public ::testing::Test {
     camera = &cam.Add<Camera>();
     camera->orthographicSize = 0.8f;
     camera->background = {0.2f, 0.3f, 0.4f, 1};
-    // Created before the trees, on their sorting order: they must still cover it.
+    // Created before the trees, on their layer: they must still cover it.
     tank = &engine.scene.CreateObject("Tank");
-    tank->Add<SpriteRenderer>(tankSprite, 2);
+    tank->Add<SpriteView>(tankSprite, 2);
     for (int r = 0; r < 8; ++r) {
       for (int c = 0; c < 12; ++c) {
         Object& o = engine.scene.CreateObject("Brick");
         o.SetPosition({(c - 6) * 0.12f, (r - 4) * 0.12f});
-        o.Add<SpriteRenderer>(brickSprite, 0).staticLayer = true;
+        o.Add<SpriteView>(brickSprite, 0).staticLayer = true;
         bricks.push_back(&o);
       }
     }
     for (int i = 0; i < 20; ++i) {
       Object& o = engine.scene.CreateObject("Tree");
       o.SetPosition({(i - 10) * 0.12f, 0});
-      o.Add<SpriteRenderer>(treeSprite, 2).staticLayer = true;
+      o.Add<SpriteView>(treeSprite, 2).staticLayer = true;
       trees.push_back(&o);
       if (i == 9) {  // half-transparent pixels cannot go through a cached picture
         Object& glass = engine.scene.CreateObject("Glass");
         glass.SetPosition({0, 0.12f});
-        glass.Add<SpriteRenderer>(glassSprite, 2).staticLayer = true;
+        glass.Add<SpriteView>(glassSprite, 2).staticLayer = true;
       }
     }
     tank->SetPosition(trees[12]->Position());
@@ -106,7 +106,7 @@ class StaticLayer : public ::testing::Test {
   static const std::uint8_t* At(const std::vector<std::uint8_t>& shot, int x, int y) {
     return &shot[(static_cast<std::size_t>(y) * kWidth + x) * 4];
   }
-  static SpriteRenderer& Sr(Object* o) { return *o->Get<SpriteRenderer>(); }
+  static SpriteView& Sr(Object* o) { return *o->Get<SpriteView>(); }
 
   Engine engine;
   Camera* camera = nullptr;
@@ -128,7 +128,7 @@ TEST_F(StaticLayer, CachedPicturesMatchSpriteBySpriteThroughEveryChange) {
       {"the first frame", [] {}, true},
       {"nothing", [] {}, false},
       {"the tank drives", [&] { tank->SetPosition(trees[14]->Position()); }, false},
-      {"a brick breaks", [&] { bricks[5]->SetActive(false); }, true},
+      {"a brick breaks", [&] { bricks[5]->Deactivate(); }, true},
       {"a brick moves",
        [&] {
          bricks[6]->SetPosition(bricks[6]->Position() + Vec3{0.03f, 0});
@@ -140,11 +140,11 @@ TEST_F(StaticLayer, CachedPicturesMatchSpriteBySpriteThroughEveryChange) {
          Sr(bricks[8]).color = {1, 0.5f, 0.5f, 1};
        },
        true},
-      {"a brick flips", [&] { Sr(bricks[9]).flipX = true; }, true},
-      {"a tree over the tank is cut", [&] { trees[14]->SetActive(false); }, true},
+      {"a brick flips", [&] { Sr(bricks[9]).mirrorX = true; }, true},
+      {"a tree over the tank is cut", [&] { trees[14]->Deactivate(); }, true},
       {"a brick fades (no longer cached)", [&] { Sr(bricks[40]).color.a = 0.5f; }, true},
       {"a brick leaves the static layer", [&] { Sr(bricks[60]).staticLayer = false; }, true},
-      {"the broken brick is back", [&] { bricks[5]->SetActive(true); }, true},
+      {"the broken brick is back", [&] { bricks[5]->Activate(); }, true},
       {"the camera moves",
        [&] {
          camera->GetObject().SetPosition({0.05f, -0.02f});

@@ -35,8 +35,8 @@ TEST(Time, ScaleZeroFreezesGameTimeButNotUnscaledTime) {
   c.Schedule("t", 0.5f, [&] { timer = true; });
   c.StartRoutine(Mark(&scaledRoutine, false));
   c.StartRoutine(Mark(&unscaledRoutine, true));
-  engine.tweens.DelayedCall(0.5f, [&] { scaledCall = true; });
-  engine.tweens.DelayedCall(
+  engine.tweens.CallAfter(0.5f, [&] { scaledCall = true; });
+  engine.tweens.CallAfter(
       0.5f, [&] { unscaledCall = true; }, /*unscaled=*/true);
   Object& moving = engine.scene.CreateObject("moving");
   engine.tweens.MoveX(moving, 1, 0.5f);

@@ -22,7 +22,7 @@ class Timers : public ::testing::Test {
 TEST_F(Timers, FireOnceAfterTheDelayEvenOnAnInactiveObject) {
   int fired = 0;
   owner.Schedule("Revive", 1.0f, [&] { ++fired; });
-  object.SetActive(false);
+  object.Deactivate();
   Run(0.9f);
   EXPECT_EQ(fired, 0);
   EXPECT_TRUE(owner.IsScheduled("Revive"));

@@ -59,11 +59,11 @@ TEST_F(Tweens, KillEndsWithoutCompletingPauseAndResumeHold) {
 
 TEST_F(Tweens, UnscaledTweenRunsWhilePausedAndInactiveTargetsStillMove) {
   auto& rect = target.Add<UiRect>();
-  target.SetActive(false);
-  engine.tweens.AnchorPos(target, {100, 0}, 0.5f).SetUnscaled();
+  target.Deactivate();
+  engine.tweens.MoveOffset(target, {100, 0}, 0.5f).SetUnscaled();
   engine.clock.SetTimeScale(0);
   Seconds(0.6f);
-  EXPECT_FLOAT_EQ(rect.anchoredPosition.x, 100);
+  EXPECT_FLOAT_EQ(rect.offset.x, 100);
 }
 
 TEST_F(Tweens, OutBackScaleOvershootsThenSettles) {

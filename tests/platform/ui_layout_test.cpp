@@ -25,7 +25,7 @@ class UiLayoutTest : public ::testing::Test {
     r.anchorMin = anchorMin;
     r.anchorMax = anchorMax;
     r.pivot = pivot;
-    r.anchoredPosition = pos;
+    r.offset = pos;
     r.size = size;
     return o;
   }
@@ -106,7 +106,7 @@ TEST_F(UiLayoutTest, LayoutSkipsInactiveBranchesAndVisitsParentsFirst) {
   Object& hidden = MakeRect(canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
   MakeRect(hidden, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
   Object& b = MakeRect(a, {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-  hidden.SetActive(false);
+  hidden.Deactivate();
   struct Recorder : UiVisitor {
     std::vector<Object*> seen;
     void Visit(const UiNode& n) override { seen.push_back(n.object); }

@@ -27,7 +27,7 @@ class UiPointerTest : public ::testing::Test {
     Object& o = engine.scene.CreateObject("Rect", &parent);
     UiRect& r = o.Add<UiRect>();
     r.anchorMin = r.anchorMax = r.pivot = {0, 1};
-    r.anchoredPosition = {x - w / 2, -(y - h / 2)};
+    r.offset = {x - w / 2, -(y - h / 2)};
     r.size = {w, h};
     return o;
   }
@@ -77,7 +77,7 @@ TEST_F(UiPointerTest, TheTopmostElementTakesThePointer) {
   router.PointerUp(1, {200, 200});
   EXPECT_EQ(clicks, std::vector<std::string>{"over"});
 
-  panel.SetActive(false);  // hidden elements take nothing
+  panel.Deactivate();  // hidden elements take nothing
   router.PointerDown(1, {200, 200});
   router.PointerUp(1, {200, 200});
   EXPECT_EQ(clicks, (std::vector<std::string>{"over", "under"}));
@@ -93,7 +93,7 @@ TEST_F(UiPointerTest, DraggingAScrollViewMovesItsContentAndCancelsTheClick) {
   scroll.onBeginDrag = [&](Vec2) { events.push_back("begin"); };
   scroll.onDrag = [&](Vec2) { events.push_back("drag"); };
   scroll.onEndDrag = [&](Vec2) { events.push_back("end"); };
-  const Vec2 start = content.Get<UiRect>()->anchoredPosition;
+  const Vec2 start = content.Get<UiRect>()->offset;
 
   router.PointerDown(1, {640, 360});
   router.PointerMove(1, {636, 360});  // inside the threshold: still a press
@@ -102,8 +102,8 @@ TEST_F(UiPointerTest, DraggingAScrollViewMovesItsContentAndCancelsTheClick) {
   router.PointerMove(1, {560, 362});
   router.PointerUp(1, {560, 362});
   EXPECT_EQ(events, (std::vector<std::string>{"begin", "drag", "drag", "end"}));
-  EXPECT_FLOAT_EQ(content.Get<UiRect>()->anchoredPosition.x, start.x - 80);
-  EXPECT_FLOAT_EQ(content.Get<UiRect>()->anchoredPosition.y, start.y) << "vertical is off";
+  EXPECT_FLOAT_EQ(content.Get<UiRect>()->offset.x, start.x - 80);
+  EXPECT_FLOAT_EQ(content.Get<UiRect>()->offset.y, start.y) << "vertical is off";
   EXPECT_TRUE(clicks.empty());
 }
 

@@ -59,7 +59,7 @@ class BattleStandIn : public ::testing::Test {
     auto& manager = ui.Add<UiManager>();
     manager.PopupPage = &ui.Add<PopupPage>();
     manager.PopupPage->VideoAdsPopup = &scene.CreateObject("VideoAdsPopup");
-    manager.PopupPage->VideoAdsPopup->SetActive(false);
+    manager.PopupPage->VideoAdsPopup->Deactivate();
     ads = &scene.CreateObject("Ads").Add<FakeAds>();
     Object& tank = BuildPlayerTank(scene);
     player = tank.Get<Player>();

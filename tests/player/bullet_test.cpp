@@ -44,7 +44,7 @@ TEST_P(ShellTable, WhatTheShellDoes) {
     EXPECT_EQ(Effects(), 0);
     EXPECT_GT(shell.GetObject().Position().y, 1.5f);
   }
-  EXPECT_EQ(target.ActiveSelf(), !c.targetOff);
+  EXPECT_EQ(target.IsActive(), !c.targetOff);
   EXPECT_EQ(gc->GameState, c.target == GameConfig::CastleTag ? 2 : 0);
 }
 
@@ -103,7 +103,7 @@ TEST_P(BrickWallTest, BreaksTheFrontRowATankWide) {
   for (int row = 0; row < 2; ++row) {
     for (int i = -4; i < 4; ++i) {
       const bool inPath = row == 0 && i >= -2 && i < 2;
-      EXPECT_EQ(wall[row * 8 + (i + 4)]->ActiveSelf(), !inPath) << "row " << row << " cell " << i;
+      EXPECT_EQ(wall[row * 8 + (i + 4)]->IsActive(), !inPath) << "row " << row << " cell " << i;
     }
   }
 }
@@ -126,7 +126,7 @@ TEST_P(ShellFrameRate, BlastBreaksTheBrickAndTheShellComesBack) {
     Object& brick = Cell(GameConfig::BrickTag, {0.06f, 1.0f + i * 0.01f});
     Shell(GameConfig::PlayerBulletTag, {0, 0.5f}, MoveDirection::Up, i % 2 ? 8.0f : 4.0f);
     RunFor(0.3f);
-    EXPECT_FALSE(brick.ActiveSelf()) << "brick " << i;
+    EXPECT_FALSE(brick.IsActive()) << "brick " << i;
     EXPECT_EQ(ShellsOut(), 0);
     engine.scene.DestroyNow(brick);
   }
@@ -180,8 +180,8 @@ TEST_P(MeetingTest, OppositeShellsBothBurstAndTheSlotComesBackOnce) {
   mine = &Shell(GameConfig::PlayerBulletTag, {0, 0.6f}, MoveDirection::Up);
   if (!GetParam()) enemy = &Shell(GameConfig::EnemyBulletTag, {0, 1.6f}, MoveDirection::Down);
   RunFor(0.3f);
-  EXPECT_FALSE(enemy->GetObject().ActiveSelf());
-  EXPECT_FALSE(mine->GetObject().ActiveSelf());
+  EXPECT_FALSE(enemy->GetObject().IsActive());
+  EXPECT_FALSE(mine->GetObject().IsActive());
   EXPECT_EQ(ShellsOut(), 0);
   EXPECT_GE(Effects(), 1);
   EXPECT_EQ(player->NumBullet, 1);
@@ -212,7 +212,7 @@ TEST_F(BulletTest, PausedShellWaitsWithItsBlastOn) {
   engine.clock.SetTimeScale(0);
   RunFor(1.0f);
   EXPECT_EQ(ShellsOut(), 1);
-  EXPECT_TRUE(shell.Child->ActiveSelf());
+  EXPECT_TRUE(shell.Child->IsActive());
   engine.clock.SetTimeScale(1);
   Step(3);
   EXPECT_EQ(ShellsOut(), 0);

@@ -33,14 +33,14 @@ class ControlManagerTest : public ::testing::Test {
 
 TEST_F(ControlManagerTest, IsTheSingleInstanceAndStartsWithTheControlsHidden) {
   EXPECT_EQ(ControlManager::Instance.Get(), &manager);
-  EXPECT_FALSE(Joystick().ActiveSelf());
-  EXPECT_FALSE(Fire().ActiveSelf());
+  EXPECT_FALSE(Joystick().IsActive());
+  EXPECT_FALSE(Fire().IsActive());
 }
 
 TEST_F(ControlManagerTest, ShowAndHideAreAnimatedAndEndShownOrHidden) {
   manager.ShowControl();
-  EXPECT_TRUE(Joystick().ActiveSelf());
-  EXPECT_TRUE(Fire().ActiveSelf());
+  EXPECT_TRUE(Joystick().IsActive());
+  EXPECT_TRUE(Fire().IsActive());
   runner.StepFrames(6);
   EXPECT_GT(Joystick().LocalScale().x, 0);  // under way, not instant
   EXPECT_NE(Joystick().LocalScale().x, 1);
@@ -52,10 +52,10 @@ TEST_F(ControlManagerTest, ShowAndHideAreAnimatedAndEndShownOrHidden) {
   EXPECT_FALSE(manager.moveJoystick->IsShown());
   EXPECT_FALSE(manager.fireButton->IsShown());
   runner.StepFrames(4);
-  EXPECT_TRUE(Joystick().ActiveSelf());  // still shrinking
+  EXPECT_TRUE(Joystick().IsActive());  // still shrinking
   runner.RunFor(0.3);
-  EXPECT_FALSE(Joystick().ActiveSelf());
-  EXPECT_FALSE(Fire().ActiveSelf());
+  EXPECT_FALSE(Joystick().IsActive());
+  EXPECT_FALSE(Fire().IsActive());
 
   manager.ShowControl();  // shown again mid-way through a hide: ends shown
   runner.StepFrames(2);
@@ -63,7 +63,7 @@ TEST_F(ControlManagerTest, ShowAndHideAreAnimatedAndEndShownOrHidden) {
   runner.StepFrames(2);
   manager.ShowControl();
   runner.RunFor(0.4);
-  EXPECT_TRUE(Joystick().ActiveSelf());
+  EXPECT_TRUE(Joystick().IsActive());
   EXPECT_EQ(Joystick().LocalScale(), (Vec3{1, 1, 1}));
 }
 
@@ -86,7 +86,7 @@ class DPadControlTest : public ::testing::Test {
   DPadControlTest() {
     for (const char* name : {"Up", "Down", "Left", "Right"}) {
       Object& h = engine.scene.CreateObject(name, &pad);
-      h.SetActive(false);
+      h.Deactivate();
       dpad.Directs.push_back(&h);
     }
     dpad.Current = dpad.Directs[0];
@@ -99,22 +99,22 @@ class DPadControlTest : public ::testing::Test {
 TEST_F(DPadControlTest, ASecondPressMovesTheHighlightAndAReleaseHidesIt) {
   EXPECT_EQ(DPadControl::Instance.Get(), &dpad);
   dpad.Set(2);
-  EXPECT_TRUE(dpad.Directs[2]->ActiveSelf());
+  EXPECT_TRUE(dpad.Directs[2]->IsActive());
   dpad.Set(3);  // before releasing the first
-  EXPECT_FALSE(dpad.Directs[2]->ActiveSelf());
-  EXPECT_TRUE(dpad.Directs[3]->ActiveSelf());
+  EXPECT_FALSE(dpad.Directs[2]->IsActive());
+  EXPECT_TRUE(dpad.Directs[3]->IsActive());
   EXPECT_EQ(dpad.Current, dpad.Directs[3]);
   dpad.Reset();
-  EXPECT_FALSE(dpad.Directs[3]->ActiveSelf());
+  EXPECT_FALSE(dpad.Directs[3]->IsActive());
   EXPECT_EQ(dpad.Current, dpad.Directs[3]);  // the last shown
-  for (Object* h : dpad.Directs) EXPECT_FALSE(h->ActiveSelf());
+  for (Object* h : dpad.Directs) EXPECT_FALSE(h->IsActive());
 }
 
 TEST_F(DPadControlTest, AnIndexOutsideDirectsAssertsAfterHiding) {
   dpad.Set(1);
   EXPECT_NE(test::CatchAssert([&] { dpad.Set(4); }).find("give Directs one per d-pad button"),
             std::string::npos);
-  EXPECT_FALSE(dpad.Directs[1]->ActiveSelf());
+  EXPECT_FALSE(dpad.Directs[1]->IsActive());
   EXPECT_EQ(dpad.Current, dpad.Directs[1]);
 }
 

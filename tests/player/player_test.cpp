@@ -30,7 +30,7 @@ class PlayerTest : public BattleStandIn {
     for (Object* child : gc->GameMap->Children()) {
       auto* bullet = child->Get<Bullet>();
       if (!bullet) continue;
-      const bool flying = child->ActiveSelf() && bullet->_move;
+      const bool flying = child->IsActive() && bullet->_move;
       if (flying && flying_.insert(child).second) ++shots_;
       if (!flying) flying_.erase(child);
     }
@@ -128,7 +128,7 @@ TEST_P(HitTable, WhatAnEnemyShellCosts) {
   EXPECT_FALSE(player->HasGun && c.gun && !c.shield);
   EXPECT_EQ(player->MaxNumBullet, c.slotsAfter);
   EXPECT_EQ(player->NumBullet, c.slotsAfter);
-  EXPECT_EQ(Tank().ActiveSelf(), !c.destroyed);
+  EXPECT_EQ(Tank().IsActive(), !c.destroyed);
   // The tank explosion shows at the tank whether or not the hit costs anything.
   EXPECT_GE(Effects(), 2);
   if (!c.destroyed) {
@@ -137,14 +137,14 @@ TEST_P(HitTable, WhatAnEnemyShellCosts) {
   }
   EXPECT_EQ(GamePool::Item->SpawnedCount(), 1);  // the flash where the tank comes back
   RunFor(1.0f);
-  EXPECT_TRUE(Tank().ActiveSelf());
+  EXPECT_TRUE(Tank().IsActive());
   EXPECT_EQ(Tank().Position(), Vec3(1.2f, -1.2f, 0));
   EXPECT_TRUE(player->IsProtecting);
-  EXPECT_TRUE(Tank().FindChild("Protect")->ActiveSelf());
+  EXPECT_TRUE(Tank().FindChild("Protect")->IsActive());
   EXPECT_EQ(GamePool::Item->SpawnedCount(), 0);  // a player's flash spawns nothing and goes
   RunFor(5.1f);
   EXPECT_FALSE(player->IsProtecting);
-  EXPECT_FALSE(Tank().FindChild("Protect")->ActiveSelf());
+  EXPECT_FALSE(Tank().FindChild("Protect")->IsActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,11 +166,11 @@ TEST_P(LastLife, TwoRealSecondsLaterReviveOfferOrGameOver) {
   EnemyShellAtTank();
   RunFor(0.1f);
   EXPECT_EQ(player->Life, 0);
-  EXPECT_FALSE(Tank().ActiveSelf());
+  EXPECT_FALSE(Tank().IsActive());
   engine.clock.SetTimeScale(0.25f);  // the wait is on real time
   RunFor(1.8f);
   EXPECT_FALSE(GameController::IsGameover);
-  EXPECT_FALSE(ui()->VideoAdsPopup->ActiveSelf());
+  EXPECT_FALSE(ui()->VideoAdsPopup->IsActive());
   RunFor(0.3f);
   if (!videoReady) {
     EXPECT_TRUE(GameController::IsGameover);
@@ -179,12 +179,12 @@ TEST_P(LastLife, TwoRealSecondsLaterReviveOfferOrGameOver) {
     EXPECT_EQ(engine.clock.TimeScale(), 1.0f);
     return;
   }
-  EXPECT_TRUE(ui()->VideoAdsPopup->ActiveSelf());
+  EXPECT_TRUE(ui()->VideoAdsPopup->IsActive());
   EXPECT_EQ(engine.clock.TimeScale(), 0.0f);
   player->Revive();
   EXPECT_EQ(engine.clock.TimeScale(), 1.0f);
   EXPECT_EQ(player->Life, 1);
-  EXPECT_TRUE(Tank().ActiveSelf());
+  EXPECT_TRUE(Tank().IsActive());
   EXPECT_EQ(Tank().Position(), Vec3(0.48f, 0, 0));
   EXPECT_TRUE(player->IsProtecting);
   RunFor(5.1f);
@@ -211,10 +211,10 @@ TEST_F(PlayerTest, BattleStopCancelsTheRespawn) {
   gc->PlayerPos = {1.2f, -1.2f};
   EnemyShellAtTank();
   RunFor(0.2f);
-  ASSERT_FALSE(Tank().ActiveSelf());
+  ASSERT_FALSE(Tank().IsActive());
   gc->StopGame();
   // The next battle places the tank itself; an old respawn must not move it back later.
-  Tank().SetActive(true);
+  Tank().Activate();
   Tank().SetPosition({0.48f, 0.48f});
   RunFor(1.5f);
   EXPECT_EQ(Tank().Position(), Vec3(0.48f, 0.48f, 0));
@@ -235,12 +235,12 @@ TEST_F(PlayerTest, DpadPressAndReleaseLightTheHighlight) {
   auto& dpad = engine.scene.CreateObject("DPad").Add<DPadControl>();
   for (int i = 0; i < 4; ++i) {
     dpad.Directs.push_back(&engine.scene.CreateObject("Arrow", &dpad.GetObject()));
-    dpad.Directs.back()->SetActive(false);
+    dpad.Directs.back()->Deactivate();
   }
   player->DpadDown(2);
-  EXPECT_TRUE(dpad.Directs[2]->ActiveSelf());
+  EXPECT_TRUE(dpad.Directs[2]->IsActive());
   player->DpadUp();
-  EXPECT_FALSE(dpad.Directs[2]->ActiveSelf());
+  EXPECT_FALSE(dpad.Directs[2]->IsActive());
 }
 
 struct SlotCase {
@@ -278,7 +278,7 @@ TEST_P(FrameRateTest, HitAlwaysCosts) {
   EnemyShellAtTank();
   RunFor(0.3f);
   EXPECT_EQ(player->Life, 2);
-  EXPECT_FALSE(Tank().ActiveSelf());
+  EXPECT_FALSE(Tank().IsActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Fps, FrameRateTest, ::testing::Values(30, 60, 144, 300),

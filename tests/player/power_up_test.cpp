@@ -12,8 +12,8 @@
 #include "enemies/enemy.h"
 #include "enemies/level_manager.h"
 #include "platform/core/static_resets.h"
-#include "platform/render/sprite_renderer.h"
-#include "platform/render/text_mesh.h"
+#include "platform/render/sprite_view.h"
+#include "platform/render/world_text.h"
 #include "player/gift.h"
 #include "scene/enemy_templates.h"
 
@@ -33,10 +33,10 @@ class PowerUps : public BattleStandIn {
     }
     Object& object = scene.CreateObject("Gift");
     object.SetTag(GameConfig::GiftTag);
-    object.Add<SpriteRenderer>();
+    object.Add<SpriteView>();
     object.Add<BoxShape>(Vec2{0.48f, 0.48f});
     gift = &object.Add<Gift>();
-    object.SetActive(false);
+    object.Deactivate();
     gc->GiftPrefab = &object;
     Step(1);
   }
@@ -53,12 +53,12 @@ class PowerUps : public BattleStandIn {
 
   /// Shows a power-up of `type` on the tank and lets the tank take it.
   void Take(int type) {
-    GiftObject().SetActive(true);
+    GiftObject().Activate();
     gift->SetType(type);
     GiftObject().SetPosition(Tank().Position());
     // A frame holds a physics step or not (steps of 0.02 s, frames of 1/60 s).
-    for (int i = 0; i < 3 && GiftObject().ActiveSelf(); ++i) Step(1);
-    ASSERT_FALSE(GiftObject().ActiveSelf()) << "the tank should have taken it";
+    for (int i = 0; i < 3 && GiftObject().IsActive(); ++i) Step(1);
+    ASSERT_FALSE(GiftObject().IsActive()) << "the tank should have taken it";
   }
 
   /// An enemy tank of the basic kind at `at`, listed on the field as the spawner does.
@@ -81,10 +81,10 @@ class PowerUps : public BattleStandIn {
   }
   bool FiveHundredShown() const {
     for (Object* root : engine.scene.Roots()) {
-      std::vector<TextMesh*> texts;
+      std::vector<WorldText*> texts;
       root->FindAllInChildren(texts);
-      for (TextMesh* t : texts) {
-        if (t->text == "500" && t->GetObject().ActiveInHierarchy()) return true;
+      for (WorldText* t : texts) {
+        if (t->text == "500" && t->GetObject().IsActiveInTree()) return true;
       }
     }
     return false;
@@ -102,7 +102,7 @@ class PowerUps : public BattleStandIn {
     }
     for (int c : {24, 26}) {
       Block& stone = MakeBlock(48, c, GameConfig::StoneTag);
-      stone.GetObject().SetActive(false);
+      stone.GetObject().Deactivate();
       gc->RocksProtect.emplace_back(&stone);
       stones.push_back(&stone);
     }
@@ -115,16 +115,16 @@ class PowerUps : public BattleStandIn {
   }
   int StonesUp() const {
     int n = 0;
-    for (Block* s : stones) n += s->GetObject().ActiveSelf() ? 1 : 0;
+    for (Block* s : stones) n += s->GetObject().IsActive() ? 1 : 0;
     return n;
   }
   int BricksUp() const {
     int n = 0;
-    for (Block* b : bricks) n += b->GetObject().ActiveSelf() ? 1 : 0;
+    for (Block* b : bricks) n += b->GetObject().IsActive() ? 1 : 0;
     return n;
   }
   void BreakBricks() {
-    for (Block* b : bricks) b->GetObject().SetActive(false);
+    for (Block* b : bricks) b->GetObject().Deactivate();
   }
 
   LevelManager* levels = nullptr;
@@ -153,12 +153,11 @@ TEST_F(PowerUps, CreateGiftDrawsColumnThenRowThenTypeAndShowsItsPicture) {
     const int r = mirror.Range(4, 50);
     const int type = Gift::TypeOfDraw(mirror.Range(0, 700));
     const Vec2 at = Vec2(c * kCell, -r * kCell) - gc->Margin + Vec2(kCell / 2, -kCell / 2);
-    ASSERT_TRUE(GiftObject().ActiveSelf());
+    ASSERT_TRUE(GiftObject().IsActive());
     EXPECT_NEAR(GiftObject().Position().x, at.x, 1e-5f);
     EXPECT_NEAR(GiftObject().Position().y, at.y, 1e-5f);
     EXPECT_EQ(gift->IdGift, type);
-    EXPECT_EQ(GiftObject().Get<SpriteRenderer>()->sprite,
-              gc->ImgsGift[static_cast<std::size_t>(type)]);
+    EXPECT_EQ(GiftObject().Get<SpriteView>()->sprite, gc->ImgsGift[static_cast<std::size_t>(type)]);
   }
   EXPECT_GE(Playing(SoundController::Intance->SoundHienItem), 1);
 }
@@ -182,7 +181,7 @@ TEST_F(PowerUps, CellsStayInsideRowsAndColumnsFourToFortyNine) {
 TEST_F(PowerUps, StaysTwentySecondsFromItsAppearanceAndBlinksInTheLastThree) {
   const double shown = Now();
   gc->CreateGift();
-  auto* renderer = GiftObject().Get<SpriteRenderer>();
+  auto* renderer = GiftObject().Get<SpriteView>();
   bool hiddenEarly = false, blinked = false;
   RunUntil(shown + 10);
   gc->CreateGift();  // retyped and moved while shown: the 20 seconds go on
@@ -193,14 +192,14 @@ TEST_F(PowerUps, StaysTwentySecondsFromItsAppearanceAndBlinksInTheLastThree) {
   }
   EXPECT_FALSE(hiddenEarly);
   EXPECT_TRUE(blinked);
-  EXPECT_TRUE(GiftObject().ActiveSelf());
+  EXPECT_TRUE(GiftObject().IsActive());
   RunUntil(shown + 20.1);
-  EXPECT_FALSE(GiftObject().ActiveSelf());
+  EXPECT_FALSE(GiftObject().IsActive());
 
   gc->CreateGift();  // shown anew: fully drawn and another 20 seconds
   EXPECT_EQ(renderer->color.a, 1);
   RunUntil(shown + 40.0);
-  EXPECT_TRUE(GiftObject().ActiveSelf());
+  EXPECT_TRUE(GiftObject().IsActive());
 }
 
 struct EffectCase {
@@ -251,7 +250,7 @@ TEST_F(PowerUps, ShieldLastsFifteenSeconds) {
   Take(4);
   const double taken = Now();
   EXPECT_TRUE(player->IsProtecting);
-  EXPECT_TRUE(Tank().FindChild("Protect")->ActiveSelf());
+  EXPECT_TRUE(Tank().FindChild("Protect")->IsActive());
   RunUntil(taken + 14.9);
   EXPECT_TRUE(player->IsProtecting);
   RunUntil(taken + 15.1);
@@ -314,7 +313,7 @@ TEST_F(PowerUps, FreezeRunsItsFullTimeThroughTheTanksDeath) {
   const Vec3 held = enemy.GetObject().Position();
   player->StartKillPlayer();
   Step(3);
-  ASSERT_FALSE(Tank().ActiveSelf()) << "the tank should be destroyed";
+  ASSERT_FALSE(Tank().IsActive()) << "the tank should be destroyed";
   RunUntil(frozen + 11.5);
   EXPECT_TRUE(levels->Look);
   RunUntil(frozen + 12.5);
@@ -332,10 +331,10 @@ TEST_F(PowerUps, BombClearsTheFieldWithoutPointsOrPowerUps) {
   EXPECT_TRUE(levels->Enemys.empty());
   for (const auto& t : tanks) EXPECT_FALSE(t) << "destroyed, not given back to the pool";
   EXPECT_EQ(Playing(Taken()), 3);
-  EXPECT_EQ(Playing(SoundController::Intance->Clips[1]), 3);
+  EXPECT_EQ(Playing(SoundController::Intance->Clips[static_cast<int>(SoundEffect::BombKill)]), 3);
   EXPECT_EQ(Effects(), 4);  // an explosion each and the 500
   EXPECT_EQ(GameController::Score(), 0);
-  EXPECT_FALSE(GiftObject().ActiveSelf());
+  EXPECT_FALSE(GiftObject().IsActive());
   EXPECT_EQ(gc->GameState, 0) << "tanks of the roster are still to come";
   GamePool::DespawnAll();  // the battle stop
   EXPECT_EQ(GamePool::Tank->SpawnedCount(), 0);
@@ -416,7 +415,7 @@ TEST_F(PowerUps, SteelRunsItsFullTimeThroughTheTanksDeath) {
   const double taken = Now();
   player->StartKillPlayer();
   Step(3);
-  ASSERT_FALSE(Tank().ActiveSelf());
+  ASSERT_FALSE(Tank().IsActive());
   RunUntil(taken + 15.75);
   EXPECT_EQ(StonesUp(), 2);
   RunUntil(taken + 16.25);

@@ -57,7 +57,7 @@ TEST_F(BattleStandIn, BrokenBrickLeavesTheList) {
   ASSERT_TRUE(Listed(*player, brick));
   engine.input.SetButton(InputSource::Script, Input::kFire, true);
   RunFor(0.3f);
-  EXPECT_FALSE(brick.ActiveSelf());
+  EXPECT_FALSE(brick.IsActive());
   EXPECT_FALSE(Listed(*player, brick));
 }
 

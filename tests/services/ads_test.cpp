@@ -399,7 +399,7 @@ TEST_F(HouseAds, AnUnknownUnitFailsItsLoad) {
 
 TEST_F(HouseAds, TheCardIsDrawnOverTheGameAndTakesThePointerFirst) {
   Object& canvas = engine.scene.CreateObject("GameCanvas");
-  canvas.Add<UiCanvas>().sortingOrder = 50;
+  canvas.Add<UiCanvas>().layer = 50;
   Object& button = engine.scene.CreateObject("GameButton", &canvas);
   UiRect& rect = PlaceUi(button, {0.5f, 0.5f}, {0, 0}, {1280, 720});
   (void)rect;

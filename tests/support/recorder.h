@@ -14,11 +14,11 @@ class Recorder : public Component {
  public:
   Recorder(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
   void OnCreate() override { Note("create"); }
-  void OnEnable() override { Note("enable"); }
+  void OnActivate() override { Note("enable"); }
   void OnStart() override { Note("start"); }
   void OnUpdate() override { Note("update"); }
   void OnPhysicsStep() override { Note("physics"); }
-  void OnDisable() override { Note("disable"); }
+  void OnDeactivate() override { Note("disable"); }
   void OnDestroy() override { Note("destroy"); }
   void OnContactBegin(BoxShape& other) override { Note("begin:" + other.GetObject().Name()); }
   void OnContactEnd(BoxShape& other) override { Note("end:" + other.GetObject().Name()); }

@@ -67,9 +67,9 @@ TEST_F(Popups, OneAtATimeAndTheSlideInEndsWhileFrozen) {
   EXPECT_EQ(page->Shown(), page->PausePopup);
   page->ShowVideo();
   EXPECT_EQ(page->Shown(), page->VideoAdsPopup);
-  EXPECT_FALSE(page->PausePopup->ActiveSelf());
+  EXPECT_FALSE(page->PausePopup->IsActive());
   Run(0.5f);
-  EXPECT_EQ(page->ContainPopup->Get<UiRect>()->anchoredPosition, Vec2(0, 0));
+  EXPECT_EQ(page->ContainPopup->Get<UiRect>()->offset, Vec2(0, 0));
   // Its buttons popped in on real time too.
   for (Object* child : page->VideoAdsPopup->Children()) {
     if (child->Get<UiButton>()) {
@@ -173,10 +173,10 @@ TEST_F(Popups, StagesButtonGoesBackToTheLevelPage) {
   gc->ButtonPauseClick(nullptr);
   page->OnButtonSelectBattleClick();
   UiManager* ui = UiManager::Instance.Get();
-  EXPECT_TRUE(ui->LevelPage->GetObject().ActiveSelf());
-  EXPECT_FALSE(ui->GamePage->GetObject().ActiveSelf());
+  EXPECT_TRUE(ui->LevelPage->GetObject().IsActive());
+  EXPECT_FALSE(ui->GamePage->GetObject().IsActive());
   EXPECT_EQ(page->Shown(), nullptr);
-  EXPECT_FALSE(gc->IngameObjects->ActiveSelf());
+  EXPECT_FALSE(gc->IngameObjects->IsActive());
   EXPECT_EQ(engine.clock.TimeScale(), 1);
 }
 

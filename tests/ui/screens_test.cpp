@@ -62,9 +62,9 @@ class Screens : public ::testing::Test {
 };
 
 TEST_F(Screens, OpensOnTheLevelPageAndCountsTheStartAfterThreeSeconds) {
-  EXPECT_TRUE(ui->LevelPage->GetObject().ActiveSelf());
-  EXPECT_FALSE(ui->GamePage->GetObject().ActiveSelf());
-  EXPECT_FALSE(ui->PopupPage->GetObject().ActiveSelf());
+  EXPECT_TRUE(ui->LevelPage->GetObject().IsActive());
+  EXPECT_FALSE(ui->GamePage->GetObject().IsActive());
+  EXPECT_FALSE(ui->PopupPage->GetObject().IsActive());
   EXPECT_EQ(engine.app.TargetFrameRate(), UiManager::kTargetFrameRate);
   Run(2.8f);
   EXPECT_FALSE(engine.prefs.Contains("PlayCount")) << "leaving now must count nothing";
@@ -120,8 +120,8 @@ TEST(ScreensStart, ABattleStartedAtOnceStoresNoStageAndShowsTheGamePage) {
   EXPECT_EQ(GameData::State(), 7);
   EXPECT_EQ(engine.prefs.ReadInt("state", 0), 12);
   UiManager* ui = UiManager::Instance.Get();
-  EXPECT_TRUE(ui->GamePage->GetObject().ActiveSelf());
-  EXPECT_FALSE(ui->LevelPage->GetObject().ActiveSelf());
+  EXPECT_TRUE(ui->GamePage->GetObject().IsActive());
+  EXPECT_FALSE(ui->LevelPage->GetObject().IsActive());
   StaticResets::ResetAll();
 }
 
@@ -151,8 +151,8 @@ TEST_F(Screens, StageButtonsAreNumberedAndStartTheirStageWithAFullReset) {
   EXPECT_EQ(GameData::State(), 5);
   EXPECT_EQ(gc->Player1->Life, 3);
   EXPECT_EQ(GameController::Score(), 0);
-  EXPECT_FALSE(ui->LevelPage->GetObject().ActiveSelf());
-  EXPECT_TRUE(ui->GamePage->GetObject().ActiveSelf());
+  EXPECT_FALSE(ui->LevelPage->GetObject().IsActive());
+  EXPECT_TRUE(ui->GamePage->GetObject().IsActive());
   EXPECT_TRUE(events.Contains(R"("name":"PlayerLevel","params":[{"name":"Level5","text":"1"}])"));
 }
 
@@ -165,7 +165,7 @@ TEST_F(Screens, AStageButtonShowsItsBestScoreAndClearedMark) {
   ItemLevel* third = items[2];
   third->ShowRecord();
   EXPECT_EQ(third->TxtBest->text, "1500");
-  EXPECT_TRUE(third->ClearedMark->ActiveSelf());
+  EXPECT_TRUE(third->ClearedMark->IsActive());
 }
 
 // Which of Previous and Next are shown, page by page.
@@ -193,13 +193,13 @@ TEST_F(Screens, PreviousAndNextAcrossThreeAndTwoPages) {
     paging.Next = &next;
     paging.Previous = &previous;
     engine.Frame(kDt);
-    EXPECT_FALSE(previous.ActiveSelf());
-    EXPECT_TRUE(next.ActiveSelf());
+    EXPECT_FALSE(previous.IsActive());
+    EXPECT_TRUE(next.IsActive());
     std::string seen;
     for (const char* k = c.clicks; *k; ++k) {
       (*k == 'n' ? next : previous).Get<UiButton>()->onClick();
       if (!seen.empty()) seen += ' ';
-      seen += std::string(previous.ActiveSelf() ? "P" : "") + (next.ActiveSelf() ? "N" : "");
+      seen += std::string(previous.IsActive() ? "P" : "") + (next.IsActive() ? "N" : "");
     }
     EXPECT_EQ(seen, c.shown) << c.pages << " pages";
     scene.DestroyNow(view);
@@ -216,11 +216,11 @@ TEST_F(Screens, ADragSnapsToTheNearestPageWithinTheStrip) {
     int page;
   } cases[] = {{-0.4f, 0}, {-0.6f, 1}, {-2.45f, 2}, {-9.0f, 4}, {0.8f, 0}, {3.0f, 0}};
   for (const auto& c : cases) {
-    content->anchoredPosition.x = c.x * w;
+    content->offset.x = c.x * w;
     paging.OnBeginDrag();
     paging.OnEndDrag();
     EXPECT_EQ(paging.CurrentPage(), c.page) << c.x;
-    EXPECT_FLOAT_EQ(content->anchoredPosition.x, -c.page * w) << c.x;
+    EXPECT_FLOAT_EQ(content->offset.x, -c.page * w) << c.x;
   }
 }
 
@@ -242,8 +242,8 @@ TEST_F(Screens, AFingerOrMouseDragTurnsThePageAndPressesNoStage) {
   router.PointerUp(3, from - Vec2{0.6f * page, 0});
   engine.Frame(kDt);
   EXPECT_EQ(paging.CurrentPage(), 1);
-  EXPECT_TRUE(ui->LevelPage->GetObject().ActiveSelf()) << "the drag started a stage";
-  EXPECT_TRUE(paging.Previous->ActiveSelf());
+  EXPECT_TRUE(ui->LevelPage->GetObject().IsActive()) << "the drag started a stage";
+  EXPECT_TRUE(paging.Previous->IsActive());
 }
 
 TEST_F(Screens, TheBoardTalliesTheKindsWithTheGiftBonusAndKeepsItsHighScore) {

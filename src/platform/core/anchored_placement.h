@@ -10,7 +10,7 @@ namespace bf {
 class AnchoredPlacement : public Component {
  public:
   /// The pivot's offset from its anchor point.
-  Vec2 anchoredPosition;
+  Vec2 offset;
 };
 
 }  // namespace bf

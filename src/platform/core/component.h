@@ -45,7 +45,7 @@ class Component {
   bool Enabled() const { return enabled_; }
   /// Enabling on an active object runs the enable step; disabling runs the disable step.
   void SetEnabled(bool enabled);
-  bool IsActiveAndEnabled() const { return enabled_ && object_->ActiveInHierarchy(); }
+  bool IsEnabledInTree() const { return enabled_ && object_->IsActiveInTree(); }
   /// This component as a T (or a type derived from T), or null; cheap enough for every frame.
   template <class T>
   T* As();
@@ -59,7 +59,7 @@ class Component {
   /// Once, at the object's first activation (after the whole scene load, for loaded objects).
   virtual void OnCreate() {}
   /// Each time the component becomes active and enabled.
-  virtual void OnEnable() {}
+  virtual void OnActivate() {}
   /// Once in the component's life, before its first per-frame step.
   virtual void OnStart() {}
   /// Every frame while active and enabled.
@@ -67,7 +67,7 @@ class Component {
   /// Every fixed physics step while active and enabled.
   virtual void OnPhysicsStep() {}
   /// When the object goes inactive or the component is disabled.
-  virtual void OnDisable() {}
+  virtual void OnDeactivate() {}
   /// Once, before the object is deleted.
   virtual void OnDestroy() {}
   /// A shape of this object began touching `other` (dispatched after the physics update).
@@ -94,6 +94,9 @@ class Component {
 
  protected:
   Component() = default;
+  /// Once, as the component joins its object and before any other step: the first moment it
+  /// can reach its scene. Rooms above core hook in here (a body joins its physics world).
+  virtual void OnAttach() {}
 
  private:
   friend class Object;
@@ -160,7 +163,7 @@ T* Object::Get() const {
 
 template <class T>
 T* Object::FindInChildren(bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (!includeInactive && !activeInTree_) return nullptr;
   if (T* t = Get<T>()) return t;
   for (Object* child : children_) {
     if (T* t = child->FindInChildren<T>(includeInactive)) return t;
@@ -170,7 +173,7 @@ T* Object::FindInChildren(bool includeInactive) const {
 
 template <class T>
 void Object::FindAllInChildren(std::vector<T*>& out, bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_) return;
+  if (!includeInactive && !activeInTree_) return;
   for (const auto& c : components_) {
     if (T* t = c->template As<T>()) out.push_back(t);
   }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/component.h"
+#include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
-#include "platform/engine.h"
 
 namespace bf {
 namespace {
@@ -40,33 +40,33 @@ Object::~Object() {
   detail::HandleRegistry::Unregister(handleIndex_);
 }
 
-void Object::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  activeSelf_ = active;
-  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+void Object::SetActivated(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  RefreshActive(parent_ ? parent_->activeInTree_ : true);
 }
 
 void Object::RefreshActive(bool parentActive) {
-  const bool now = parentActive && activeSelf_;
-  if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
+  const bool now = parentActive && active_;
+  if (now == activeInTree_) return;
+  activeInTree_ = now;
   if (now) {
-    for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+    for (std::size_t i = 0; i < components_.size() && activeInTree_; ++i) {
       scene_->ActivateComponent(components_[i].get());
     }
   } else {
-    if (routineCount_ > 0 && Engine::Exists()) Engine::Get().routines.StopAll(this);
-    for (std::size_t i = 0; i < components_.size() && !activeInHierarchy_; ++i) {
+    if (routineCount_ > 0 && scene_->HasRoutines()) scene_->GetRoutines().StopAll(this);
+    for (std::size_t i = 0; i < components_.size() && !activeInTree_; ++i) {
       scene_->DeactivateComponent(components_[i].get());
     }
   }
   // A step above may have re-parented or toggled things; children follow the current state.
-  for (std::size_t i = 0; i < children_.size(); ++i)
-    children_[i]->RefreshActive(activeInHierarchy_);
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInTree_);
 }
 
 void Object::AttachComponent(Component* component, bool wantsUpdate, bool wantsPhysicsStep) {
   component->object_ = this;
+  component->OnAttach();
   scene_->OnComponentAttached(component, wantsUpdate, wantsPhysicsStep);
 }
 
@@ -109,8 +109,8 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   } else {
     MarkTransformDirty();
   }
-  if (Engine::Exists()) Engine::Get().physics.HierarchyChanged();
-  RefreshActive(parent ? parent->activeInHierarchy_ : true);
+  if (scene_->listener_) scene_->listener_->TreeChanged();
+  RefreshActive(parent ? parent->activeInTree_ : true);
 }
 
 Object* Object::FindChild(std::string_view name) const {
@@ -128,9 +128,9 @@ bool Object::IsSelfOrChildOf(const Object* other) const {
 }
 
 void Object::MarkTransformDirty() {
-  if (shapeCount_ > 0 && !physicsDirty_ && Engine::Exists()) {
+  if (shapeCount_ > 0 && !physicsDirty_ && scene_->listener_) {
     physicsDirty_ = true;
-    Engine::Get().physics.MarkMoved(this);
+    scene_->listener_->ObjectMoved(*this);
   }
   if (worldDirty_) return;  // a dirty object's subtree is dirty already
   worldDirty_ = true;

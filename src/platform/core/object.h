@@ -35,11 +35,14 @@ class Object {
   void SetTag(std::string_view tag) { tag_ = tag; }
   bool HasTag(std::string_view tag) const { return tag_ == tag; }
 
-  /// Own flag; the object is active in the hierarchy when it and all its parents are.
-  bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const { return activeInHierarchy_; }
-  /// Runs creation/enable or disable steps of the components whose state changes.
-  void SetActive(bool active);
+  /// Own flag; the object is active in the tree when it and all its parents are.
+  bool IsActive() const { return active_; }
+  bool IsActiveInTree() const { return activeInTree_; }
+  /// Runs the creation and activation, or deactivation, steps of the components whose state
+  /// changes.
+  void SetActivated(bool active);
+  void Activate() { SetActivated(true); }
+  void Deactivate() { SetActivated(false); }
 
   Object* Parent() const { return parent_; }
   /// Re-parents (null = scene root). Keeps the world position, rotation and scale when asked.
@@ -108,8 +111,8 @@ class Object {
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
+  bool active_ = true;
+  bool activeInTree_ = false;
   bool destroying_ = false;
   bool persistent_ = false;
   Object* parent_ = nullptr;

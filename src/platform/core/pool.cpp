@@ -30,15 +30,15 @@ Object& Pool::Spawn(const ObjectTemplate& tmpl) {
     entries_[i].spawned = true;
     // A copy parked under an inactive parent could not run its enable step.
     Object* parent = copy->Parent();
-    if (parent && !parent->ActiveInHierarchy()) copy->SetParent(&GetObject(), false);
-    copy->SetActive(true);
+    if (parent && !parent->IsActiveInTree()) copy->SetParent(&GetObject(), false);
+    copy->Activate();
     return *copy;
   }
   Scene& scene = GetObject().GetScene();
   scene.BeginLoad();
   Object& copy = tmpl.build(scene);
   copy.SetParent(&GetObject(), false);
-  copy.SetActive(true);
+  copy.Activate();
   const int i = static_cast<int>(entries_.size());
   entries_.push_back({Handle<Object>(&copy), &tmpl, true});
   index_[Key(copy)] = i;
@@ -47,7 +47,7 @@ Object& Pool::Spawn(const ObjectTemplate& tmpl) {
 }
 
 // A disable step may spawn from this pool, so no reference into its tables is held across
-// SetActive.
+// SetActivated.
 void Pool::Despawn(Object& copy) {
   auto it = index_.find(Key(copy));
   if (it == index_.end()) return;
@@ -56,7 +56,7 @@ void Pool::Despawn(Object& copy) {
   entries_[i].spawned = false;
   const ObjectTemplate* tmpl = entries_[i].tmpl;
   FreeList(tmpl).push_back(i);
-  copy.SetActive(false);
+  copy.Deactivate();
 }
 
 void Pool::DespawnAll() {
@@ -66,7 +66,7 @@ void Pool::DespawnAll() {
     Object* copy = entries_[i].object.Get();
     if (!copy) continue;
     FreeList(entries_[i].tmpl).push_back(static_cast<int>(i));
-    copy->SetActive(false);
+    copy->Deactivate();
   }
 }
 

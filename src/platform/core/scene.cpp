@@ -15,16 +15,53 @@ Scene::~Scene() {
   }
 }
 
+Clock& Scene::GetClock() const {
+  BF_ASSERT(services_.clock, "Scene::GetClock: no clock lent; run the scene in an engine");
+  return *services_.clock;
+}
+
+TimerScheduler& Scene::GetTimers() const {
+  BF_ASSERT(services_.timers, "Scene::GetTimers: no timers lent; run the scene in an engine");
+  return *services_.timers;
+}
+
+RoutineScheduler& Scene::GetRoutines() const {
+  BF_ASSERT(services_.routines, "Scene::GetRoutines: no routines lent; run the scene in an engine");
+  return *services_.routines;
+}
+
+TweenManager& Scene::GetTweens() const {
+  BF_ASSERT(services_.tweens, "Scene::GetTweens: no tweens lent; run the scene in an engine");
+  return *services_.tweens;
+}
+
+void Scene::ProvideByType(const void* type, void* service) {
+  for (auto& [t, s] : provided_) {
+    if (t == type) {
+      s = service;
+      return;
+    }
+  }
+  provided_.emplace_back(type, service);
+}
+
+void* Scene::ServiceByType(const void* type) const {
+  for (const auto& [t, s] : provided_) {
+    if (t == type) return s;
+  }
+  return nullptr;
+}
+
 Object& Scene::CreateObject(std::string name, Object* parent) {
   objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
   Object& object = *objects_.back();
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(&object);
-    object.activeInHierarchy_ = parent->activeInHierarchy_;
+    object.activeInTree_ = parent->activeInTree_;
   } else {
     roots_.push_back(&object);
-    object.activeInHierarchy_ = true;
+    object.activeInTree_ = true;
   }
   return object;
 }
@@ -38,7 +75,7 @@ void Scene::EndLoad() {
   std::vector<Component*> pending;
   pending.swap(loadPending_);
   for (Component* c : pending) {
-    if (c->object_->ActiveInHierarchy()) ActivateComponent(c);
+    if (c->object_->IsActiveInTree()) ActivateComponent(c);
   }
 }
 
@@ -47,7 +84,7 @@ void Scene::OnComponentAttached(Component* c, bool wantsUpdate, bool wantsPhysic
   if (wantsPhysicsStep) physicsList_.push_back(c);
   if (IsLoading()) {
     loadPending_.push_back(c);
-  } else if (c->object_->ActiveInHierarchy()) {
+  } else if (c->object_->IsActiveInTree()) {
     ActivateComponent(c);
   }
 }
@@ -58,11 +95,11 @@ void Scene::ActivateComponent(Component* c) {
   if (!c->created_) {
     c->created_ = true;
     c->OnCreate();
-    if (!object.ActiveInHierarchy()) return;
+    if (!object.IsActiveInTree()) return;
   }
   if (c->enabled_ && !c->enableCalled_) {
     c->enableCalled_ = true;
-    c->OnEnable();
+    c->OnActivate();
     QueueStart(c);
   }
 }
@@ -70,7 +107,7 @@ void Scene::ActivateComponent(Component* c) {
 void Scene::DeactivateComponent(Component* c) {
   if (!c->enableCalled_) return;
   c->enableCalled_ = false;
-  c->OnDisable();
+  c->OnDeactivate();
 }
 
 void Scene::QueueStart(Component* c) {
@@ -102,7 +139,7 @@ void Scene::Destroy(Object& object) {
 }
 
 void Scene::DestroyNow(Object& object) {
-  if (object.activeSelf_) object.SetActive(false);
+  if (object.active_) object.Deactivate();
   DeleteTree(&object);
 }
 
@@ -149,7 +186,7 @@ void Scene::RunPhysicsStepCallbacks() {
   const std::size_t n = physicsList_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = physicsList_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->OnPhysicsStep();
+    if (c && c->started_ && c->IsEnabledInTree()) c->OnPhysicsStep();
   }
 }
 
@@ -160,7 +197,7 @@ void Scene::RunStarts() {
     if (!c) continue;
     c->startQueued_ = false;
     startQueue_[i] = nullptr;
-    if (c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (c->started_ || !c->IsEnabledInTree()) continue;
     c->started_ = true;
     c->OnStart();
   }
@@ -171,7 +208,7 @@ void Scene::RunUpdates() {
   const std::size_t n = updateList_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updateList_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->OnUpdate();
+    if (c && c->started_ && c->IsEnabledInTree()) c->OnUpdate();
   }
 }
 

@@ -22,7 +22,7 @@ float Evaluate(Ease ease, float t, float overshoot = kDefaultOvershoot);
 /// the tween starts, after its delay). Do not keep the reference past the frame.
 class Tween {
  public:
-  enum class Kind { Move, MoveX, MoveY, Scale, AnchorPos, DelayedCall };
+  enum class Kind { Move, MoveX, MoveY, Scale, Offset, Call };
 
   Tween& SetDelay(float seconds) {
     delay_ = seconds;

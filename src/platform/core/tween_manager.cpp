@@ -66,14 +66,14 @@ Tween& TweenManager::Scale(Object& object, Vec3 target, float duration) {
   return t;
 }
 
-Tween& TweenManager::AnchorPos(Object& object, Vec2 target, float duration) {
-  Tween& t = Make(Tween::Kind::AnchorPos, &object, duration);
+Tween& TweenManager::MoveOffset(Object& object, Vec2 target, float duration) {
+  Tween& t = Make(Tween::Kind::Offset, &object, duration);
   t.to_ = {target.x, target.y, 0};
   return t;
 }
 
-Tween& TweenManager::DelayedCall(float delay, std::function<void()> action, bool unscaled) {
-  Tween& t = Make(Tween::Kind::DelayedCall, nullptr, 0);
+Tween& TweenManager::CallAfter(float delay, std::function<void()> action, bool unscaled) {
+  Tween& t = Make(Tween::Kind::Call, nullptr, 0);
   t.delay_ = delay;
   t.unscaled_ = unscaled;
   t.onComplete_ = std::move(action);
@@ -127,11 +127,11 @@ Vec3 TweenManager::Read(const Tween& t, Object& o) const {
       return o.Position();
     case Tween::Kind::Scale:
       return o.LocalScale();
-    case Tween::Kind::AnchorPos: {
+    case Tween::Kind::Offset: {
       const AnchoredPlacement* rect = o.Get<AnchoredPlacement>();
-      return rect ? Vec3{rect->anchoredPosition} : Vec3{};
+      return rect ? Vec3{rect->offset} : Vec3{};
     }
-    case Tween::Kind::DelayedCall:
+    case Tween::Kind::Call:
       return {};
   }
   return {};
@@ -160,10 +160,10 @@ void TweenManager::Apply(Tween& t, float k) {
     case Tween::Kind::Scale:
       o->SetLocalScale(v);
       break;
-    case Tween::Kind::AnchorPos:
-      if (AnchoredPlacement* rect = o->Get<AnchoredPlacement>()) rect->anchoredPosition = v.xy();
+    case Tween::Kind::Offset:
+      if (AnchoredPlacement* rect = o->Get<AnchoredPlacement>()) rect->offset = v.xy();
       break;
-    case Tween::Kind::DelayedCall:
+    case Tween::Kind::Call:
       break;
   }
 }

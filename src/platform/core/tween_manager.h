@@ -1,5 +1,6 @@
 #pragma once
-// Makes and runs tweens: move, move along one axis, scale, anchored position, delayed calls.
+// Makes and runs tweens: move, move along one axis, scale, a rectangle's offset, calls after a
+// delay.
 
 #include <deque>
 #include <functional>
@@ -30,10 +31,10 @@ class TweenManager {
   Tween& Scale(Object& object, float target, float duration) {
     return Scale(object, Vec3{target, target, target}, duration);
   }
-  /// The anchored position of the object's placement (a UI rectangle).
-  Tween& AnchorPos(Object& object, Vec2 target, float duration);
+  /// The offset of the object's placement (a UI rectangle).
+  Tween& MoveOffset(Object& object, Vec2 target, float duration);
   /// Calls `action` after `delay` seconds (real seconds when unscaled).
-  Tween& DelayedCall(float delay, std::function<void()> action, bool unscaled = false);
+  Tween& CallAfter(float delay, std::function<void()> action, bool unscaled = false);
 
   /// Ends every tween of `object` without completing it.
   int Kill(const Object& object);

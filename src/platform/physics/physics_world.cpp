@@ -64,6 +64,10 @@ bool Overlapping(const Aabb& a, Vec2 d, const Aabb& b, Interval& out) {
 
 }  // namespace
 
+PhysicsWorld* PhysicsWorld::Of(const Object& object) {
+  return object.GetScene().Service<PhysicsWorld>();
+}
+
 PhysicsWorld::PhysicsWorld()
     : statics_(std::make_unique<ShapeGrid>(kCellSize, true, kTouchSlop)),
       movers_(std::make_unique<ShapeGrid>(kMoverCellSize, false)) {}
@@ -76,7 +80,7 @@ bool PhysicsWorld::Touching(const Aabb& a, const Aabb& b) {
 }
 
 bool PhysicsWorld::Usable(const BoxShape* s) {
-  return s->IsActiveAndEnabled();
+  return s->IsEnabledInTree();
 }
 
 void PhysicsWorld::Register(BoxShape& shape) {
@@ -233,7 +237,7 @@ void PhysicsWorld::Step(float dt) {
   flying_.clear();
   stillMovers_ = 0;
   for (Body* b : bodies_) {
-    if (!b->IsActiveAndEnabled() || (b->velocity.x == 0 && b->velocity.y == 0)) {
+    if (!b->IsEnabledInTree() || (b->velocity.x == 0 && b->velocity.y == 0)) {
       stillMovers_ += static_cast<int>(b->shapes_.size());
       continue;
     }
@@ -271,7 +275,7 @@ void PhysicsWorld::MoveBody(std::size_t index, float dt) {
   bool gather = true;
   body.swept_ = true;
   for (int stops = 0; left > 0; ++stops) {
-    if (!body.IsActiveAndEnabled()) return;
+    if (!body.IsEnabledInTree()) return;
     const Vec2 v = body.velocity;
     if (v.x == 0 && v.y == 0) return;
     const Vec2 d = v * left;

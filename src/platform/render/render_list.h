@@ -17,8 +17,8 @@ enum class DrawTexture : std::uint8_t { Atlas, Font, None };
 struct DrawItem {
   std::uint64_t key = 0;  ///< draw order: lower first
   DrawTexture texture = DrawTexture::Atlas;
-  bool flipX = false;
-  bool flipY = false;
+  bool mirrorX = false;
+  bool mirrorY = false;
   int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
   float x = 0, y = 0, w = 0, h = 0;
   /// Clockwise degrees about (x + cx, y + cy).
@@ -37,7 +37,11 @@ struct DrawItem {
 /// sorting it allocate nothing.
 class RenderList {
  public:
-  /// World quads first, then each canvas; within them by sorting order, then creation order.
+  /// The world's quads draw first, then the screen pass's.
+  static constexpr int kWorldLayer = 0;
+  static constexpr int kScreenLayer = 1;
+
+  /// World quads first, then each canvas; within them by layer, then creation order.
   static std::uint64_t Key(int layer, int order, std::uint32_t sequence) {
     const std::uint64_t o = static_cast<std::uint16_t>(order + 32768);
     return (static_cast<std::uint64_t>(layer & 0xFF) << 48) | (o << 32) | sequence;

@@ -1,13 +1,15 @@
 #include "platform/render/sprite_animator.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
-#include "platform/engine.h"
-#include "platform/render/sprite_renderer.h"
+#include "platform/core/scene.h"
+#include "platform/render/sprite_view.h"
 
 namespace bf {
 
 void SpriteAnimator::Play(std::string_view state) {
-  const SpriteAnimation* animation = Engine::Get().atlas.FindAnimation(state);
+  const SpriteAtlas* atlas = GetObject().GetScene().Service<SpriteAtlas>();
+  const SpriteAnimation* animation = atlas ? atlas->FindAnimation(state) : nullptr;
   if (!animation || animation->frames.empty()) {
     if (state != state_ || animation_) {
       LogWarning("animator", GetObject().Name() + ": no animation state \"" + std::string(state) +
@@ -25,14 +27,14 @@ void SpriteAnimator::Play(std::string_view state) {
   Show();
 }
 
-void SpriteAnimator::OnEnable() {
+void SpriteAnimator::OnActivate() {
   // A pooled effect starts its animation again each time it is handed out.
   if (!state_.empty()) Play(state_);
 }
 
 void SpriteAnimator::OnUpdate() {
   if (!animation_ || ended_) return;
-  elapsed_ += Engine::Get().clock.DeltaTime();
+  elapsed_ += GetObject().GetScene().GetClock().DeltaTime();
   const float step = animation_->frameTime > 0 ? animation_->frameTime : 0.1f;
   while (elapsed_ >= step && !ended_) {
     elapsed_ -= step;
@@ -53,7 +55,7 @@ void SpriteAnimator::OnUpdate() {
 
 void SpriteAnimator::Show() {
   if (!animation_) return;
-  if (auto* r = GetObject().Get<SpriteRenderer>()) r->sprite = animation_->frames[frame_];
+  if (auto* r = GetObject().Get<SpriteView>()) r->sprite = animation_->frames[frame_];
 }
 
 }  // namespace bf

@@ -1,5 +1,5 @@
 #pragma once
-// Plays sprite animations by state name on the SpriteRenderer of the same object.
+// Plays sprite animations by state name on the SpriteView of the same object.
 
 #include <functional>
 #include <string>
@@ -10,7 +10,7 @@
 
 namespace bf {
 
-class SpriteRenderer;
+class SpriteView;
 
 /// Frames advance on game time. An animation with an end event calls onEnd once after its
 /// last frame (effects use it to return themselves to their pool).
@@ -27,7 +27,7 @@ class SpriteAnimator : public Component {
   /// Called at the end of an animation that has an end event.
   std::function<void()> onEnd;
 
-  void OnEnable() override;
+  void OnActivate() override;
   void OnUpdate() override;
 
  private:

@@ -64,7 +64,7 @@ std::uint64_t Fingerprint(std::uint64_t h, const DrawItem& item) {
   h = Mix(h, (std::uint64_t(std::uint32_t(item.srcX)) << 32) | std::uint32_t(item.srcY));
   h = Mix(h, (std::uint64_t(std::uint32_t(item.srcW)) << 32) | std::uint32_t(item.srcH));
   h = Mix(h, Bits(item.angle, item.cx));
-  h = Mix(h, Bits(item.cy, static_cast<float>(item.flipX + 2 * item.flipY)));
+  h = Mix(h, Bits(item.cy, static_cast<float>(item.mirrorX + 2 * item.mirrorY)));
   h = Mix(h, (std::uint64_t(Channel(item.color.r)) << 24) | (Channel(item.color.g) << 16) |
                  (Channel(item.color.b) << 8) | Channel(item.color.a));
   h = Mix(h, reinterpret_cast<std::uintptr_t>(item.sprite));
@@ -76,6 +76,7 @@ std::uint64_t Fingerprint(std::uint64_t h, const DrawItem& item) {
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
                                    const SpriteAtlas* sprites)
     : renderer_(renderer) {
+  collector_.SetScreenPass(&uiDrawer_);
   atlas_ = Upload(renderer, atlas);
   if (sprites) {
     for (const auto& [name, frame] : sprites->Sprites()) {
@@ -167,11 +168,12 @@ void SdlSceneRenderer::Draw(const DrawItem& item) {
     SDL_SetTextureAlphaMod(tex, a);
   }
   const SDL_Rect src{item.srcX, item.srcY, item.srcW, item.srcH};
-  if (item.angle == 0 && !item.flipX && !item.flipY) {
+  if (item.angle == 0 && !item.mirrorX && !item.mirrorY) {
     SDL_RenderCopy(renderer_, tex, &src, &dst);
   } else {
     const SDL_Point center{static_cast<int>(item.cx), static_cast<int>(item.cy)};
-    const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    const int flip =
+        (item.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (item.mirrorY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyEx(renderer_, tex, &src, &dst, item.angle, &center,
                      static_cast<SDL_RendererFlip>(flip));
   }

@@ -9,6 +9,7 @@
 #include "platform/render/draw_collector.h"
 #include "platform/render/image.h"
 #include "platform/render/render_list.h"
+#include "platform/ui/ui_drawer.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -20,7 +21,7 @@ class Scene;
 
 /// Owns its textures; the SDL renderer must outlive it. Drawing changes no game state.
 ///
-/// Static-layer sprites that follow each other in the draw order with the same sorting order
+/// Static-layer sprites that follow each other in the draw order on the same layer
 /// (a run) are drawn into a picture the size of the target once, then shown with one copy per
 /// frame while the run's fingerprint (what its quads look like and where) stays the same. Only
 /// sprites whose pixels are fully opaque or fully clear, drawn at full alpha, join a run, so
@@ -60,7 +61,7 @@ class SdlSceneRenderer {
   struct StaticLayer {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
-    std::uint64_t run = 0;  // the sorting order's key and the run's index within it
+    std::uint64_t run = 0;  // the layer key and the run's index within it
     std::uint64_t fingerprint = 0;
     bool valid = false;
     std::uint64_t lastFrame = 0;
@@ -85,6 +86,7 @@ class SdlSceneRenderer {
   std::unordered_set<Sprite> opaque_;
   std::unordered_set<Sprite> solidOrClear_;  // every pixel's alpha is 0 or 255
   SDL_Texture* font_ = nullptr;
+  UiDrawer uiDrawer_;
   DrawCollector collector_;
   RenderList list_;
 

@@ -1,44 +1,45 @@
 #include "platform/ui/touch_control.h"
 
-#include "platform/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/tween_manager.h"
 
 namespace bf {
 
 void TouchControl::Show() {
   Object& o = GetObject();
-  TweenManager& tweens = Engine::Get().tweens;
+  TweenManager& tweens = o.GetScene().GetTweens();
   tweens.Kill(o);
   shown_ = true;
-  if (!o.ActiveSelf()) {
+  if (!o.IsActive()) {
     o.SetLocalScale({0, 0, 1});
-    o.SetActive(true);
+    o.Activate();
   }
   tweens.Scale(o, Vec3{1, 1, 1}, showDuration).WithEase(Ease::OutBack).SetUnscaled();
 }
 
 void TouchControl::Hide() {
   Object& o = GetObject();
-  TweenManager& tweens = Engine::Get().tweens;
+  TweenManager& tweens = o.GetScene().GetTweens();
   tweens.Kill(o);
   shown_ = false;
   Release();
-  if (!o.ActiveSelf()) {
+  if (!o.IsActive()) {
     o.SetLocalScale({0, 0, 1});
     return;
   }
   tweens.Scale(o, Vec3{0, 0, 1}, hideDuration)
       .WithEase(Ease::InBack)
       .SetUnscaled()
-      .WhenDone([this] { GetObject().SetActive(false); });
+      .WhenDone([this] { GetObject().Deactivate(); });
 }
 
 void TouchControl::SetShownImmediate(bool shown) {
   Object& o = GetObject();
-  Engine::Get().tweens.Kill(o);
+  o.GetScene().GetTweens().Kill(o);
   shown_ = shown;
   if (!shown) Release();
   o.SetLocalScale(shown ? Vec3{1, 1, 1} : Vec3{0, 0, 1});
-  o.SetActive(shown);
+  o.SetActivated(shown);
 }
 
 }  // namespace bf

@@ -21,7 +21,7 @@ class TouchControl : public UiPointerHandler {
   /// True from Show until Hide (the animation may still be running).
   bool IsShown() const { return shown_; }
 
-  void OnDisable() override { Release(); }
+  void OnDeactivate() override { Release(); }
   bool TakesPointers() const override { return shown_; }
 
  protected:

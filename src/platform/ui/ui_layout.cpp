@@ -36,8 +36,8 @@ Frame ChildFrame(const Frame& parent, const Object& child, const UiRect* rect) {
                     pmin.y + rect->anchorMin.y * parent.size.y};
     const Vec2 aMax{pmin.x + rect->anchorMax.x * parent.size.x,
                     pmin.y + rect->anchorMax.y * parent.size.y};
-    const Vec2 local{aMin.x + (aMax.x - aMin.x) * rect->pivot.x + rect->anchoredPosition.x,
-                     aMin.y + (aMax.y - aMin.y) * rect->pivot.y + rect->anchoredPosition.y};
+    const Vec2 local{aMin.x + (aMax.x - aMin.x) * rect->pivot.x + rect->offset.x,
+                     aMin.y + (aMax.y - aMin.y) * rect->pivot.y + rect->offset.y};
     f.size = Vec2{aMax.x - aMin.x + rect->size.x, aMax.y - aMin.y + rect->size.y};
     f.pivot = rect->pivot;
     f.pivotPx = {parent.pivotPx.x + parent.scale.x * local.x,
@@ -67,7 +67,7 @@ UiNode MakeNode(const Frame& f, Object& object, const UiCanvas* canvas, float sc
         {std::max(parentClip.min.x, n.screen.min.x), std::max(parentClip.min.y, n.screen.min.y)},
         {std::min(parentClip.max.x, n.screen.max.x), std::min(parentClip.max.y, n.screen.max.y)}};
   }
-  n.canvasOrder = canvas ? canvas->sortingOrder : 0;
+  n.canvasOrder = canvas ? canvas->layer : 0;
   return n;
 }
 
@@ -82,7 +82,7 @@ class Walker {
   Walker(Vec2 screen, UiVisitor& visitor) : screen_(screen), visitor_(visitor) {}
 
   void Search(Object& object) {
-    if (!object.ActiveInHierarchy()) return;
+    if (!object.IsActiveInTree()) return;
     if (const UiCanvas* canvas = ActiveComponent<UiCanvas>(object)) {
       canvas_ = canvas;
       const Frame f = CanvasFrame(*canvas, screen_);
@@ -98,7 +98,7 @@ class Walker {
 
  private:
   void Walk(Object& object, const Frame& parent, const Aabb& clip) {
-    if (!object.ActiveSelf()) return;
+    if (!object.IsActive()) return;
     const Frame f = ChildFrame(parent, object, object.Get<UiRect>());
     UiNode n = MakeNode(f, object, canvas_, screen_.y, clip);
     Emit(n);
@@ -132,7 +132,7 @@ void LayoutUi(const Scene& scene, Vec2 screen, UiVisitor& visitor) {
 }
 
 bool FindUiNode(const Object& object, Vec2 screen, UiNode& out) {
-  if (!object.ActiveInHierarchy()) return false;
+  if (!object.IsActiveInTree()) return false;
   // The chain from the canvas down to the object, short enough for the stack.
   const Object* chain[64];
   int depth = 0;

@@ -25,7 +25,7 @@ struct UiNode {
   Vec2 scale{1, 1};
   /// Drawing and pointer hits are limited to this box (a scroll view clips its content).
   Aabb clip;
-  /// The canvas's sorting order: canvases with higher orders draw and take pointers first.
+  /// The canvas's layer: canvases on higher layers draw and take pointers first.
   int canvasOrder = 0;
   /// Counts the nodes of one layout pass; later nodes draw on top of earlier ones.
   int sequence = 0;

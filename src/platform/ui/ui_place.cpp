@@ -9,7 +9,7 @@ UiRect& PlaceUi(Object& object, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivo
   UiRect& r = object.Add<UiRect>();
   r.anchorMin = r.anchorMax = anchor;
   r.pivot = pivot;
-  r.anchoredPosition = position;
+  r.offset = position;
   r.size = size;
   return r;
 }

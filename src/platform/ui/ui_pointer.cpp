@@ -152,8 +152,8 @@ void UiPointerRouter::PointerMove(std::int64_t id, Vec2 position) {
       UiNode node;
       if (FindUiNode(*view->content, screen_, node)) {
         const Vec2 d = ScreenToCanvasDelta(node, step);
-        if (view->horizontal) content->anchoredPosition.x += d.x;
-        if (view->vertical) content->anchoredPosition.y += d.y;
+        if (view->horizontal) content->offset.x += d.x;
+        if (view->vertical) content->offset.y += d.y;
       }
     }
   }

@@ -13,7 +13,7 @@ class UiRect : public AnchoredPlacement {
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
-  // anchoredPosition (inherited): the pivot's offset from the point between the anchors that
+  // offset (inherited): the pivot's offset from the point between the anchors that
   // the pivot picks (the anchors' centre for a centred pivot).
   /// Size added to the span between the anchors (the size itself when the anchors meet).
   Vec2 size{100, 100};

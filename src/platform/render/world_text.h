@@ -8,13 +8,13 @@
 
 namespace bf {
 
-class TextMesh : public Component {
+class WorldText : public Component {
  public:
   std::string text;
   Color color;
   /// World height of one line of text.
-  float characterSize = 0.1f;
-  int sortingOrder = 0;
+  float lineHeight = 0.1f;
+  int layer = 0;
 };
 
 }  // namespace bf

@@ -7,17 +7,17 @@
 
 namespace bf {
 
-/// Higher sorting orders draw on top; equal orders draw in creation order.
-class SpriteRenderer : public Component {
+/// Higher layers draw on top; equal layers draw in creation order.
+class SpriteView : public Component {
  public:
-  SpriteRenderer() = default;
-  explicit SpriteRenderer(Sprite s, int order = 0) : sprite(s), sortingOrder(order) {}
+  SpriteView() = default;
+  explicit SpriteView(Sprite s, int order = 0) : sprite(s), layer(order) {}
   Sprite sprite = nullptr;
-  int sortingOrder = 0;
+  int layer = 0;
   Color color;
-  bool flipX = false;
-  bool flipY = false;
-  /// Rarely changes (a map cell): may be drawn from a cached picture of its sorting order. A
+  bool mirrorX = false;
+  bool mirrorY = false;
+  /// Rarely changes (a map cell): may be drawn from a cached picture of its layer. A
   /// promise, not a requirement: the cache notices any change and redraws, it just costs more.
   bool staticLayer = false;
 };
