@@ -131,6 +131,7 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
   bf::ReplayWatch* watch = ownedWatch.get();
 #endif
   bf::RecordsPage::watch = [watch](const std::string& path) { return watch->Start(path); };
+  bf::RecordsPage::canWatch = &bf::ReplayWatch::CanPlay;
   window->GetInput().onUserInput = [demo, watch] {
     return demo->OnUserInput() || watch->OnUserInput();
   };
@@ -164,6 +165,7 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
     if (run.replay && !watch->Running() && session.Finished()) break;
   }
   bf::RecordsPage::watch = nullptr;
+  bf::RecordsPage::canWatch = nullptr;
   engine.app.SetVibrator(nullptr, nullptr);
 #endif
   return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 
@@ -15,7 +16,7 @@
 namespace bf {
 namespace {
 
-constexpr std::size_t kMaxListText = 16 * 1024;
+constexpr std::size_t kMaxListText = std::size_t{16} * 1024;
 constexpr const char* kBattlesKey = "TotalBattles";
 constexpr const char* kWinsKey = "TotalWins";
 constexpr const char* kPowerUpsKey = "TotalPowerUps";
@@ -180,7 +181,7 @@ int RecordBook::Add(BattleRecord record, const std::array<int, 4>& kills, int po
   if (record.won) AddTo(kWinsKey, 1);
   for (std::size_t row = 0; row < kills.size(); ++row) AddTo(KillsKey(row), kills[row]);
   AddTo(kPowerUpsKey, powerUps);
-  AddTo(kSecondsKey, static_cast<long long>(seconds + 0.5));
+  AddTo(kSecondsKey, std::llround(seconds));
 
   std::vector<BattleRecord> list = ReadList();
   const auto at = std::find_if(list.begin(), list.end(),

@@ -21,6 +21,12 @@ ReplayWatch::~ReplayWatch() {
   if (running_ && Engine::Exists()) Stop();
 }
 
+bool ReplayWatch::CanPlay(const std::string& path) {
+  ReplayFile file;
+  std::string fault;
+  return ReplayFile::Load(path, file, fault) && BattleSession::Fits(file, fault);
+}
+
 bool ReplayWatch::Start(const std::string& path) {
   UiManager* ui = UiManager::Instance.Get();
   GameController* gc = GameController::Instance.Get();

@@ -26,6 +26,8 @@ class ReplayWatch {
 
   /// Plays the replay file at `path`; false (logged) when it cannot be read or played here.
   bool Start(const std::string& path);
+  /// Whether the file at `path` is a replay this build plays (quietly: no log line).
+  static bool CanPlay(const std::string& path);
   /// After each frame: ends the watch once the replay has played and lingered.
   void AfterFrame();
   /// A key, a tap, a click: ends a watch (true: the input is spent on that).

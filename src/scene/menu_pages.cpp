@@ -170,7 +170,8 @@ void BuildSettings(Scene& scene, UiManager& ui) {
   for (std::size_t i = 0; i < KeyBindings::kAll.size(); ++i) {
     const KeyAction action = KeyBindings::kAll[i];
     const float x = M::kRightLabelX + M::kKeyPairStep * static_cast<float>(i % 2);
-    const float y = row(4) - M::kRowStep * 0.85f * static_cast<float>(i / 2) + 10;
+    const std::size_t line = i / 2;  // two actions a line
+    const float y = row(4) - M::kRowStep * 0.85f * static_cast<float>(line) + 10;
     Label(scene, root, x, y, SettingsPage::KeyTitle(std::string(KeyBindings::ActionName(action))),
           M::kKeyLabelWidth, M::kTextColor, M::kNoteFontSize);
     for (int slot = 0; slot < KeyBindings::kSlots; ++slot) {
@@ -289,7 +290,8 @@ void BuildRecords(Scene& scene, UiManager& ui) {
   page.totalTime = total(3, "TIME PLAYED");
   page.totalPowerUps = total(4, "POWER-UPS");
   for (int k = 0; k < 4; ++k) {
-    const float y = M::kRecordsTop - M::kRecordsStep * static_cast<float>(5 + k / 2);
+    const int line = 5 + k / 2;  // two kinds a line
+    const float y = M::kRecordsTop - M::kRecordsStep * static_cast<float>(line);
     const float x = M::kTotalsX + 170 * static_cast<float>(k % 2);
     Picture(scene, "Kind", root, kCentre, {x + M::kHowIconSize.x / 2, y}, M::kHowIconSize,
             Find("Enemy" + std::to_string(k + 1)), false);

@@ -41,7 +41,8 @@ void RecordsPage::Refresh() {
     if (row.watch) {
       const std::string path = filled ? RecordBook::ReplayPath(*r) : std::string();
       row.watch->SetActivated(watch && !path.empty() &&
-                              KeptFile::Check(path) == KeptFile::Kind::Regular);
+                              KeptFile::Check(path) == KeptFile::Kind::Regular &&
+                              (!canWatch || canWatch(path)));
     }
   }
   if (none) none->GetObject().SetActivated(shown_.empty());

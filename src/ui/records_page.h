@@ -40,7 +40,12 @@ class RecordsPage : public PageBase {
   /// Plays a kept replay file; set by the app that can show one (without it, no WATCH).
   /// Returns false (logged) when the file cannot be played.
   static inline std::function<bool(const std::string& path)> watch;
-  static inline const bool watchReset_ = StaticResets::Add([] { watch = nullptr; });
+  /// Whether a kept replay can be played by this build (one of an older build cannot).
+  static inline std::function<bool(const std::string& path)> canWatch;
+  static inline const bool watchReset_ = StaticResets::Add([] {
+    watch = nullptr;
+    canWatch = nullptr;
+  });
 
   void OnActivate() override { Refresh(); }
   void Refresh();
