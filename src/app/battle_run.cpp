@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 
@@ -69,7 +70,8 @@ std::string BattleRun::SaveInDataFolder(const BattleSession& session) {
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  const std::string path = dir + "/replay-" + stamp + ".txt";
+  // Two saves in one second keep two files.
+  const std::string path = KeptFile::FreeName(dir + "/replay-" + stamp, ".txt");
   if (!session.Recording().Save(path)) return {};
   LogInfo("replay", "saved " + path);
   return path;

@@ -82,7 +82,7 @@ bool BattleSession::MapHash(int stage, std::uint64_t& out) {
 
 bool BattleSession::Fits(const ReplayFile& file, std::string& fault) {
   if (file.build != Build()) {
-    fault = "recorded by build " + file.build + ", this is build " + Build();
+    fault = "recorded by build " + LogSafe(file.build, 64) + ", this is build " + Build();
     return false;
   }
   std::uint64_t hash = 0;

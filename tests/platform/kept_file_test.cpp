@@ -72,7 +72,7 @@ TEST_F(Kept, ReadsUpToItsCapAndRefusesMore) {
   std::ofstream(file) << "0123456789";
   EXPECT_EQ(KeptFile::Read(file, 10, &error), "0123456789");
   EXPECT_FALSE(KeptFile::Read(file, 9, &error));
-  EXPECT_EQ(error, "it is larger than 9 bytes");
+  EXPECT_EQ(error, "it is 10 bytes, larger than 9");
 }
 
 TEST_F(Kept, AppendRotatesPastItsCapKeepingOnePastFile) {
