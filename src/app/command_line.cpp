@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "services/http_address.h"
+#include "services/player_name.h"
 
 namespace bf {
 namespace {
@@ -160,6 +161,24 @@ constexpr CommandLine::Option kOptions[] = {
      "default)",
      [](Line& l, const std::string& v, std::string& error) {
        return Address("--analytics-url", v, l.analyticsUrl, error);
+     }},
+    {"--leaderboard-url", "URL",
+     "the leaderboard server's http(s) address: a won battle is offered\nfor it (none by "
+     "default)",
+     [](Line& l, const std::string& v, std::string& error) {
+       return Address("--leaderboard-url", v, l.leaderboardUrl, error);
+     }},
+    {"--player-name", "NAME",
+     "the name put on the leaderboard (letters, digits, space, - _ .;\nat most 16)",
+     [](Line& l, const std::string& v, std::string& error) {
+       std::string why;
+       const std::optional<std::string> name = PlayerName::Check(v, &why);
+       if (!name) {
+         error = "--player-name: " + why;
+         return false;
+       }
+       l.playerName = *name;
+       return true;
      }},
     {"--help", nullptr, "these lines",
      [](Line& l, const std::string&, std::string&) { return l.help = true; }},

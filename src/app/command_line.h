@@ -21,11 +21,13 @@ struct CommandLine {
   int stage = 0;  ///< 0: none asked
   std::optional<std::uint32_t> seed;
   std::string dataDir;
-  std::string assetsDir;     ///< empty: found beside the binary
-  std::string configUrl;     ///< empty: BRICKFIRE_CONFIG_URL, else none
-  std::string analyticsUrl;  ///< empty: BRICKFIRE_ANALYTICS_URL, else no upload
-  std::string record;        ///< write the battle's replay here
-  std::string replay;        ///< play this replay back
+  std::string assetsDir;       ///< empty: found beside the binary
+  std::string configUrl;       ///< empty: BRICKFIRE_CONFIG_URL, else none
+  std::string analyticsUrl;    ///< empty: BRICKFIRE_ANALYTICS_URL, else no upload
+  std::string leaderboardUrl;  ///< empty: no leaderboard
+  std::string playerName;      ///< checked; empty: none given
+  std::string record;          ///< write the battle's replay here
+  std::string replay;          ///< play this replay back
   bool autopilot = false;
   float autopilotDelay = 0;  ///< the computer player's reaction time, seconds
   /// The enemies' difficulty for this run, not stored; none: the stored choice.

@@ -33,6 +33,7 @@
 #include "scene/stage_thumbnails.h"
 #include "services/analytics_client.h"
 #include "services/http_remote_config.h"
+#include "services/leaderboard_client.h"
 #include "ui/focus_pause.h"
 #include "ui/records_page.h"
 #include "ui/ui_manager.h"
@@ -187,6 +188,19 @@ void InstallServices(const bf::CommandLine& options, const std::string& dataDir)
   bf::AnalyticsClient::Install(std::make_unique<bf::AnalyticsClient>(dataDir, analytics));
 }
 
+// A headless run has no popup to offer the score on: an address and a name on its command line
+// are the player's yes.
+void SubmitWonBattle(const bf::BattleSession& session, const bf::CommandLine& options) {
+  if (options.leaderboardUrl.empty() || options.playerName.empty()) return;
+  const bf::BattleSummary summary = session.Summary();
+  if (summary.outcome != "won") return;
+  bf::LeaderboardClient client(options.leaderboardUrl);
+  const std::string note =
+      client.SubmitNow(options.playerName, summary.Line(), session.Recording().Write());
+  std::printf("leaderboard: %s\n", note.c_str());
+  std::fflush(stdout);
+}
+
 void StopServices() {
   bf::RemoteConfig::Install(nullptr);
   bf::AnalyticsClient::Install(nullptr);
@@ -257,6 +271,7 @@ int main(int argc, char** argv) {
     status = RunHeadless(engine, session, options);
   }
   if (status == 0) status = bf::BattleRun::Finish(session, options, headless);
+  if (status == 0 && headless) SubmitWonBattle(session, options);
   StopServices();
   bf::SetLogFile("");
   return status;

@@ -24,6 +24,7 @@
 #include "player/player.h"
 #include "services/ads_manager.h"
 #include "ui/game_board.h"
+#include "ui/game_events.h"
 #include "ui/game_settings.h"
 #include "ui/popup_page.h"
 #include "ui/sound_controller.h"
@@ -101,6 +102,7 @@ bool GameController::StartGame(bool isReset) {
   if (!LoadMapFile(stage)) return false;
   EndPowerUps();
   IsGameover = false;
+  startedAt_ = GetClock().Time();
   if (LevelManager* levels = links::Levels()) levels->ViewTankInfor();
   GetClock().SetTimeScale(1);
   if (IngameObjects) IngameObjects->Activate();
@@ -196,6 +198,7 @@ void GameController::GameOver() {
   }
   GameState = 2;
   GameSettings::Buzz(kGameOverBuzzSeconds);
+  LogBattleEnd("lost", Player1 && Player1->Life <= 0 ? "lives" : "castle");
   if (GameOverAni) GameOverAni->Activate();
   StartRoutine(DelayShowGameover(battle_));
 }
@@ -211,7 +214,15 @@ void GameController::LevelComplete() {
   prefs.WriteInt("HasGun", 1);
   if (Player1) Player1->GetObject().Deactivate();
   GameState = 1;
+  LogBattleEnd("won", "");
   StartRoutine(DelayShowWin(battle_));
+}
+
+void GameController::LogBattleEnd(const char* outcome, const char* cause) const {
+  int kills = 0;
+  for (int n : Scores) kills += n;
+  GameEvents::LogBattleEnd(GameData::State(), outcome, cause, GetClock().Time() - startedAt_,
+                           Score(), kills, Player1 ? Player1->_numGiftCollect : 0);
 }
 
 Routine GameController::DelayShowGameover(int battle) {

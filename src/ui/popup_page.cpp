@@ -157,6 +157,7 @@ void PopupPage::OnButtonVideoClick() {
 void PopupPage::Revive(bool rewarded) {
   if (!rewarded) return;
   GameController::CanRerive = false;
+  GameEvents::LogRevive(GameData::State());
   GameController* controller = GameController::Instance.Get();
   if (controller && controller->Player1) controller->Player1->Revive();
   Hide();

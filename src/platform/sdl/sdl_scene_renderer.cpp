@@ -111,12 +111,26 @@ Vec2 SdlSceneRenderer::OutputSize() const {
 }
 
 void SdlSceneRenderer::InvalidateStaticLayers() {
+  ForceRedraw();
   for (StaticLayer& layer : layers_) layer.valid = false;
 }
 
 void SdlSceneRenderer::DrawScene(const Scene& scene) {
   collector_.Collect(scene, OutputSize(), list_);
   DrawList(list_);
+}
+
+bool SdlSceneRenderer::DrawSceneIfChanged(const Scene& scene) {
+  const Vec2 size = OutputSize();
+  collector_.Collect(scene, size, list_);
+  // The size counts too: an empty scene looks the same at every size but must fill the window.
+  const std::uint64_t fingerprint = list_.Fingerprint() ^
+                                    (static_cast<std::uint64_t>(size.x) << 40) ^
+                                    (static_cast<std::uint64_t>(size.y) << 20);
+  if (drawnFingerprint_ == fingerprint) return false;
+  DrawList(list_);
+  drawnFingerprint_ = fingerprint;
+  return true;
 }
 
 void SdlSceneRenderer::SetClip(const Rect& c) {
