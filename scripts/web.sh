@@ -29,7 +29,7 @@ fi
 # Debian's sources of SDL2, SDL2_image and cpp-httplib, unpacked once. apt-get source needs a deb-src line: add the twin of the
 # machine's own Debian source when there is none.
 src="$root/build/web-src"
-fetch_source() {  # package, folder glob
+fetch_source() {  # package, folder glob[, what apt-get source is asked for]
   compgen -G "$src/$2" >/dev/null && return
   if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     echo "web: adding the deb-src twin of the Debian package source"
@@ -43,12 +43,13 @@ fetch_source() {  # package, folder glob
     $sudo apt-get update -qq
   fi
   mkdir -p "$src"
-  (cd "$src" && apt-get source -qq --download-only "$1" && dpkg-source -x --no-check ./"$1"_*.dsc >/dev/null)
+  (cd "$src" && apt-get source -qq --download-only "${3:-$1}" && dpkg-source -x --no-check ./"$1"_*.dsc >/dev/null)
 }
 fetch_source libsdl2 "libsdl2-2*/"
 fetch_source libsdl2-image "libsdl2-image-2*/"
 fetch_source cpp-httplib "cpp-httplib-*/"
-fetch_source zlib "zlib-1*/"
+# The release's own zlib: the mirror may lack the sources of its security updates.
+fetch_source zlib "zlib-1*/" zlib/bookworm
 sdl_dir=$(compgen -G "$src/libsdl2-2*/" | head -1)
 image_dir=$(compgen -G "$src/libsdl2-image-2*/" | head -1)
 httplib_dir=$(compgen -G "$src/cpp-httplib-*/" | head -1)

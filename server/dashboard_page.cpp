@@ -89,7 +89,7 @@ function bars(id, title, labels, series, opts) {
                               fill: colours[k % colours.length], 'data-value': v}, svg);
       el('title', {}, bar, label + ' ' + s.name + ': ' + (opts.percent ? Math.round(v * 100) + '%' : v));
     });
-    if (labels.length <= 40 || i % Math.ceil(labels.length / 20) === 0) {
+    if (labels.length <= 16 || i % Math.ceil(labels.length / 15) === 0) {
       el('text', {x: left + i * group + 2, y: height + 12}, svg, label);
     }
   });
@@ -118,7 +118,7 @@ function draw(f) {
        [{name: 'power-ups', values: st.map((s) => s.gifts)}]);
   bars('ads', 'Ads shown, by kind', f.ads.map((a) => a.kind),
        [{name: 'shown', values: f.ads.map((a) => a.shown)}]);
-  bars('revives', 'Revives per day', days.map((d) => d.day.slice(5)),
+  bars('revives', 'Revives and ads shown per day', days.map((d) => d.day.slice(5)),
        [{name: 'revives', values: days.map((d) => d.revives)},
         {name: 'ads', values: days.map((d) => d.ads)}]);
   const board = bars('leaderboard', 'Leaderboard (verified, all stages)', f.leaderboard.map((e) => e.name),

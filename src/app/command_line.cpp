@@ -146,6 +146,14 @@ constexpr CommandLine::Option kOptions[] = {
        if (!l.difficulty) error = "--difficulty: \"" + v + "\" is not easy, normal or hard";
        return l.difficulty.has_value();
      }},
+    {"--export-code", "FILE", "print the share code of a stage file and stop",
+     [](Line& l, const std::string& v, std::string& error) {
+       return NonEmpty("--export-code", "a stage file", v, l.exportCode, error);
+     }},
+    {"--stage-code", "CODE", "start a battle on the stage a share code (or a link) carries",
+     [](Line& l, const std::string& v, std::string& error) {
+       return NonEmpty("--stage-code", "a code", v, l.stageCode, error);
+     }},
     {"--assets", "DIR", "the assets folder (default: found beside the binary)",
      [](Line& l, const std::string& v, std::string& error) {
        return NonEmpty("--assets", "a folder", v, l.assetsDir, error);
@@ -249,11 +257,15 @@ bool CommandLine::CheckCombination(std::string& error) const {
         "--difficulty and --autopilot";
     return false;
   }
+  if (!stageCode.empty() && (stage > 0 || !replay.empty())) {
+    error = "--stage-code names the stage; leave out --stage and --replay";
+    return false;
+  }
   return true;
 }
 
 bool CommandLine::CheckRunLength(std::string& error) const {
-  if (help || !(headless || !screenshot.empty())) return true;
+  if (help || !exportCode.empty() || !(headless || !screenshot.empty())) return true;
   // The screenshot ends a run at --at and a replay at its last frame, else --seconds must.
   if (screenshot.empty() && !secondsGiven) {
     if (!replay.empty()) return true;

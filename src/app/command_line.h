@@ -32,6 +32,8 @@ struct CommandLine {
   float autopilotDelay = 0;  ///< the computer player's reaction time, seconds
   /// The enemies' difficulty for this run, not stored; none: the stored choice.
   std::optional<Difficulty::Level> difficulty;
+  std::string exportCode;  ///< print this stage file's share code and stop
+  std::string stageCode;   ///< start a battle on the stage this share code carries
   bool help = false;
 
   /// A headless run longer than this many frames is refused as a typo, not a plan.

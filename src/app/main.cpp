@@ -219,6 +219,7 @@ int main(int argc, char** argv) {
     std::fputs(bf::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
+  if (!options.exportCode.empty()) return bf::BattleRun::ExportCode(options.exportCode);
   const bool headless = options.headless || !options.screenshot.empty();
 
 #ifdef __EMSCRIPTEN__
@@ -244,7 +245,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bf::BattleRun run;
-  if (!run.Prepare(options)) return 1;
+  if (!run.Prepare(options)) return run.failStatus;
   const std::string dataDir = bf::ResolveDataDir(options.dataDir);
   if (!dataDir.empty()) {
     bf::SetLogFile(dataDir + "/brickfire.log");
@@ -260,7 +261,9 @@ int main(int argc, char** argv) {
   BuildGameAtlas(engine.atlas);
   // A headless battle or replay never shows the level page's pictures.
   if (!headless || run.stage == 0) bf::AddStageThumbnails(engine.atlas);
+  bf::AddOwnThumbnailSlots(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
+  if (!headless) bf::InstallSdlClipboard(engine.app);
   // A replay or the computer player is nobody's play: no analytics either.
   InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
   int status = 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/block.h"
+#include "battle/custom_stage.h"
 #include "battle/game_config.h"
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
@@ -312,6 +313,7 @@ bool GameController::CheckExit(std::vector<Handle<BoxShape>>& list, const BoxSha
 // ---- Map and grid ----
 
 const MapFile* GameController::LoadMapFile(int map) {
+  if (const CustomStage::Infor* own = CustomStage::Current()) return &own->map;
   if (mapCacheStage_ == map && mapCacheDir_ == AssetsDir()) return &mapCache_;
   const int sprites = static_cast<int>(ImgsBlock.size());
   if (!MapFile::Load(MapFile::PathOf(map), sprites, mapCache_)) return nullptr;

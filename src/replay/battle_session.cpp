@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/custom_stage.h"
 #include "battle/difficulty.h"
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
@@ -68,7 +69,10 @@ std::string BattleSession::Build() {
 
 bool BattleSession::MapHash(int stage, std::uint64_t& out) {
   MapFile map;
-  if (!MapFile::Load(MapFile::PathOf(stage), kTileCodes, map)) return false;
+  if (const CustomStage::Infor* own = CustomStage::Current())
+    map = own->map;
+  else if (!MapFile::Load(MapFile::PathOf(stage), kTileCodes, map))
+    return false;
   std::uint64_t hash = kFnvOffset;
   Mix(hash, &map.height, sizeof map.height);
   Mix(hash, &map.width, sizeof map.width);
@@ -83,6 +87,13 @@ bool BattleSession::MapHash(int stage, std::uint64_t& out) {
 bool BattleSession::Fits(const ReplayFile& file, std::string& fault) {
   if (file.build != Build()) {
     fault = "recorded by build " + LogSafe(file.build, 64) + ", this is build " + Build();
+    return false;
+  }
+  const CustomStage::Infor* own = CustomStage::Current();
+  if (file.ownStage != (own ? own->hash : std::string())) {
+    fault = file.ownStage.empty() ? "it was played on a built-in stage, not an own one"
+            : own ? "it was played on own stage " + file.ownStage + ", not on " + own->hash
+                  : "it was played on own stage " + file.ownStage + ", which is not at hand";
     return false;
   }
   std::uint64_t hash = 0;
@@ -139,6 +150,9 @@ void BattleSession::BeginBattle(std::uint32_t seed) {
   recording_.frameTime = replay_ ? replay_->frameTime : 1.0f / 60;
   if (!MapHash(recording_.stage, recording_.mapHash)) recording_.mapHash = 0;
   recording_.difficulty = Difficulty::Current();
+  const CustomStage::Infor* own = CustomStage::Current();
+  recording_.ownStage = own ? own->hash : std::string();
+  recording_.stageCode = own ? own->code : std::string();
   pausedAtEnd_ = PausePopupShown();
 }
 

@@ -29,9 +29,11 @@ class BattleSession {
 
   /// The game's version with a hash of what decides a battle (rosters, enemy kinds).
   static std::string Build();
-  /// A hash of stage `stage`'s map; false when it cannot be read.
+  /// A hash of stage `stage`'s map (of the own stage's while one is played); false when it
+  /// cannot be read.
   static bool MapHash(int stage, std::uint64_t& out);
-  /// Whether `file` can be played by this build on these maps; false with one line in `fault`.
+  /// Whether `file` can be played by this build on these maps (an own stage's replay only
+  /// while that very stage is played); false with one line in `fault`.
   static bool Fits(const ReplayFile& file, std::string& fault);
 
   /// The computer player drives the player's tank, `delay` seconds late (or, `idle`, leaves

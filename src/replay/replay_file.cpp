@@ -149,6 +149,8 @@ std::string ReplayFile::Write() const {
       << "frame-time " << Number(frameTime) << '\n'
       << "map " << hash << '\n'
       << "difficulty " << Difficulty::Name(difficulty) << '\n';
+  if (!ownStage.empty())
+    out << "own-stage " << ownStage << '\n' << "stage-code " << stageCode << '\n';
   ReplayInputs was{0, 0, 0, false, 0, frameTime};
   for (const ReplayChange& change : changes) {
     std::ostringstream line;
@@ -175,11 +177,22 @@ class ReplayReader {
   ReplayFile file;
 
  private:
-  enum Header { kBuild, kSeed, kStage, kFrameTime, kMap, kDifficulty, kHeaders };
-  static constexpr const char* kNames[kHeaders] = {"build",      "seed", "stage",
-                                                   "frame-time", "map",  "difficulty"};
-  // Lines added after the first version of the file may be missing.
-  static constexpr bool kOptional[kHeaders] = {false, false, false, false, false, true};
+  // The own stage's two come only with a battle on an own stage; a replay of a build before
+  // the difficulty line was played at Normal.
+  enum Header {
+    kBuild,
+    kSeed,
+    kStage,
+    kFrameTime,
+    kMap,
+    kOwnStage,
+    kStageCode,
+    kDifficulty,
+    kHeaders
+  };
+  static constexpr int kNeeded = kOwnStage;
+  static constexpr const char* kNames[kHeaders] = {
+      "build", "seed", "stage", "frame-time", "map", "own-stage", "stage-code", "difficulty"};
 
   bool ReadHeader(int h, std::string_view value, std::string& fault);
   bool ReadEnd(const std::vector<std::string_view>& words, std::string& fault);
@@ -214,10 +227,11 @@ bool ReplayReader::Line(int number, std::string_view line, std::string& fault) {
     seen_[h] = true;
     return ReadHeader(h, words[1], fault);
   }
-  for (int h = 0; h < kHeaders; ++h) {
-    if (!seen_[h] && !kOptional[h])
-      return Refuse(fault, Join("the header lacks \"", kNames[h], "\""));
+  for (int h = 0; h < kNeeded; ++h) {
+    if (!seen_[h]) return Refuse(fault, Join("the header lacks \"", kNames[h], "\""));
   }
+  if (seen_[kStageCode] != seen_[kOwnStage])
+    return Refuse(fault, "\"own-stage\" and \"stage-code\" come together");
   if (lastFrame_ < 0) state_.frameTime = file.frameTime;
   return key == "end" ? ReadEnd(words, fault) : ReadFrame(words, fault);
 }
@@ -247,6 +261,15 @@ bool ReplayReader::ReadHeader(int h, std::string_view v, std::string& fault) {
       }
       file.mapHash = std::strtoull(std::string(v).c_str(), nullptr, 16);
       return true;
+    case kOwnStage:
+      if (v.size() != 16 || v.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+        break;
+      }
+      file.ownStage = std::string(v);
+      return true;
+    case kStageCode:
+      file.stageCode = std::string(v);
+      return true;
     case kDifficulty:
       if (const auto level = Difficulty::Parse(v)) {
         file.difficulty = *level;
@@ -260,6 +283,8 @@ bool ReplayReader::ReadHeader(int h, std::string_view v, std::string& fault) {
       "the stage is not 1 to 100",
       "the frame time is not seconds above 0 and up to 1",
       "the map hash is not 16 hex digits",
+      "the own stage's hash is not 16 hex digits",
+      "",
       "the difficulty is not easy, normal or hard"};
   fault = kWant[h];
   return false;

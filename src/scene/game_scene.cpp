@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/ui/touch_button.h"
@@ -26,6 +27,7 @@
 #include "player/player.h"
 #include "scene/battle_layout.h"
 #include "scene/battle_templates.h"
+#include "scene/build_pages.h"
 #include "scene/enemy_templates.h"
 #include "scene/game_art.h"
 #include "scene/player_templates.h"
@@ -286,6 +288,11 @@ void BuildField(Scene& scene, GameController& gc) {
   gc.IngameObjects = &ingame;
   gc.GameMap = &scene.CreateObject("GameMap", &ingame);
   BuildBorder(scene, ingame);
+  // The field and its border, known now: tanks reaching a new corner must not grow the grid.
+  if (PhysicsWorld* physics = scene.Service<PhysicsWorld>()) {
+    const float reach = layout::kFieldHalf + 2 * layout::kBorderThickness;
+    physics->ReserveArea({{-reach, -reach}, {reach, reach}}, layout::kShapesPerGridCell);
+  }
 
   Object& backdrop =
       WorldSprite(scene, "FieldBackdrop", &ingame, "Solid", {0, 0, 0}, layout::kFieldOrder);
@@ -358,6 +365,7 @@ void BuildGameScene(Scene& scene) {
   ui.PopupPage = &BuildPopups(scene);
   BuildBoard(scene, ui);
   BuildLevelPage(scene, ui);
+  BuildOwnStagePages(scene, ui);
   BuildFocus(scene, ui);
   scene.CreateObject("PublishCapture").Add<PublishCapture>();
 }

@@ -201,6 +201,9 @@ void SdlInput::UpdateKeyboard() {
   input_.SetButton(InputSource::Keyboard, Input::kFire, Held(KeyAction::Fire));
   input_.SetButton(InputSource::Keyboard, Input::kSubmit,
                    !altEnter_ && (keys_[SDL_SCANCODE_RETURN] || keys_[SDL_SCANCODE_KP_ENTER]));
+  input_.SetButton(InputSource::Keyboard, Input::kUndo,
+                   keys_[SDL_SCANCODE_Z] || keys_[SDL_SCANCODE_BACKSPACE]);
+  input_.SetButton(InputSource::Keyboard, Input::kRedo, keys_[SDL_SCANCODE_Y]);
 }
 
 void SdlInput::Rumble(float seconds) {
@@ -290,6 +293,12 @@ void SdlInput::HandlePad(const SDL_Event& e) {
         break;
       case SDL_CONTROLLER_BUTTON_BACK:
         if (down) input_.PressBackKey(InputSource::Gamepad);
+        break;
+      case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        input_.SetButton(InputSource::Gamepad, Input::kUndo, down);
+        break;
+      case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        input_.SetButton(InputSource::Gamepad, Input::kRedo, down);
         break;
       default:
         break;

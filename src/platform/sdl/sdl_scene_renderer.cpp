@@ -75,10 +75,11 @@ std::uint64_t Fingerprint(std::uint64_t h, const DrawItem& item) {
 
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
                                    const SpriteAtlas* sprites)
-    : renderer_(renderer) {
+    : renderer_(renderer), sprites_(sprites) {
   collector_.SetScreenPass(&uiDrawer_);
   atlas_ = Upload(renderer, atlas);
   if (sprites) {
+    revision_ = sprites->Revision();
     for (const auto& [name, frame] : sprites->Sprites()) {
       const int kinds = AlphaKinds(atlas, frame);
       if (kinds == 2) opaque_.insert(&frame);
@@ -116,6 +117,14 @@ void SdlSceneRenderer::InvalidateStaticLayers() {
 }
 
 void SdlSceneRenderer::DrawScene(const Scene& scene) {
+  // Pictures drawn anew while the game runs (own stages' thumbnails) reach the textures here.
+  if (sprites_ && sprites_->Revision() != revision_) {
+    revision_ = sprites_->Revision();
+    const Image& image = sprites_->image;
+    for (SDL_Texture* texture : {atlas_, opaqueAtlas_})
+      if (texture) SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+    InvalidateStaticLayers();
+  }
   collector_.Collect(scene, OutputSize(), list_);
   DrawList(list_);
 }

@@ -88,6 +88,8 @@ class SdlSceneRenderer {
 
   SDL_Renderer* renderer_;
   SDL_Texture* atlas_ = nullptr;
+  const SpriteAtlas* sprites_ = nullptr;
+  int revision_ = 0;
   SDL_Texture* opaqueAtlas_ = nullptr;  // the same pixels, drawn without blending
   std::unordered_set<Sprite> opaque_;
   std::unordered_set<Sprite> solidOrClear_;  // every pixel's alpha is 0 or 255
