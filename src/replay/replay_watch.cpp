@@ -41,7 +41,6 @@ bool ReplayWatch::Start(const std::string& path) {
   FocusPause::StopAllSounds();
   Difficulty::PlayWithoutStoring(file.difficulty);
   GameData::PlayWithoutStoring(file.stage);
-  engine_.random.Seed(file.seed);
   const std::uint32_t seed = file.seed;
   session_.Replay(std::move(file));
   ui->CloseMenuPage();
@@ -50,6 +49,9 @@ bool ReplayWatch::Start(const std::string& path) {
     Stop();
     return false;
   }
+  // A battle started from the menus took its seed after its start, on its first frame: the
+  // same order here, or the first draws of the battle come out otherwise.
+  engine_.random.Seed(seed);
   session_.BeginBattle(seed);
   running_ = true;
   linger_ = 0;

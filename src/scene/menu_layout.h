@@ -21,12 +21,11 @@ constexpr float kButtonFontSize = 18;
 constexpr float kLabelFontSize = 18;
 constexpr float kNoteFontSize = 15;
 
-// The level page's menu row (top left) and its foot (CONTINUE and the cleared count).
+// The level page's menu: a column left of the stage grid on a wide screen (the top row holds
+// the title and the stage-building buttons), a row under the title on a tall one.
 constexpr Vec2 kMenuButtonSize{124, 52};
-constexpr float kMenuRowY = -52;
-constexpr float kMenuRowX[] = {80, 212, 344};
-// On a tall screen the row moves under the title.
-constexpr float kTallMenuRowY = -130;
+constexpr Vec2 kMenuWidePos[] = {{72, -160}, {72, -222}, {72, -284}};
+constexpr Vec2 kMenuTallPos[] = {{80, -130}, {212, -130}, {344, -130}};
 constexpr Vec2 kQuitPos{-260, -52};
 constexpr Vec2 kQuitSize{84, 52};
 // The foot's middle is the banner's: CONTINUE takes the left corner, the count the right.

@@ -69,8 +69,10 @@ SettingBar& Slider(Scene& scene, SettingsPage& page, Object& parent, const char*
                    std::function<void(int)> set) {
   const int segments = (max - min) / step;
   const float barWidth = M::kSegmentStep * static_cast<float>(segments);
-  Object& minus = TextButton(scene, "Less", parent, kCentre, {x + M::kStepButtonSize.x / 2, y},
-                             M::kStepButtonSize, "-", M::kButtonFontSize);
+  const std::string less = std::string(name) + "Less", more = std::string(name) + "More";
+  Object& minus =
+      TextButton(scene, less.c_str(), parent, kCentre, {x + M::kStepButtonSize.x / 2, y},
+                 M::kStepButtonSize, "-", M::kButtonFontSize);
   const float barX = x + M::kStepButtonSize.x + 8;
   Object& bar = scene.CreateObject(name, &parent);
   Place(bar, kCentre, {barX + barWidth / 2, y}, {barWidth, M::kStepButtonSize.y});
@@ -87,7 +89,7 @@ SettingBar& Slider(Scene& scene, SettingsPage& page, Object& parent, const char*
                           nullptr, false);
     slider.segments.push_back(seg.Get<UiImage>());
   }
-  Object& plus = TextButton(scene, "More", parent, kCentre,
+  Object& plus = TextButton(scene, more.c_str(), parent, kCentre,
                             {barX + barWidth + 8 + M::kStepButtonSize.x / 2, y}, M::kStepButtonSize,
                             "+", M::kButtonFontSize);
   minus.Get<UiButton>()->onClick = [&slider] { slider.Step(-1); };
@@ -315,12 +317,12 @@ void BuildLevelMenu(Scene& scene, UiManager& ui, Object& canvas) {
                            {"ButtonRecords", "RECORDS", &UiManager::Records}};
   for (std::size_t i = 0; i < std::size(entries); ++i) {
     const Entry& e = entries[i];
-    Object& b = TextButton(scene, e.name, canvas, {0, 1}, {M::kMenuRowX[i], M::kMenuRowY},
-                           M::kMenuButtonSize, e.caption, M::kButtonFontSize);
+    Object& b = TextButton(scene, e.name, canvas, {0, 1}, M::kMenuWidePos[i], M::kMenuButtonSize,
+                           e.caption, M::kButtonFontSize);
     b.Get<UiButton>()->onClick = [&ui, page = e.page] { ui.OpenMenuPage(ui.*page); };
     auto& at = b.Add<OrientationPlacement>();
-    at.wide = {M::kMenuRowX[i], M::kMenuRowY};
-    at.tall = {M::kMenuRowX[i], M::kTallMenuRowY};
+    at.wide = M::kMenuWidePos[i];
+    at.tall = M::kMenuTallPos[i];
   }
   LevelPage* level = ui.LevelPage;
 #ifndef __EMSCRIPTEN__

@@ -83,7 +83,10 @@ bool UiManager::BattleOpen() const {
 bool UiManager::OnCloseRequest() {
   if (!BattleOpen() || !PopupPage) return true;
   GameController* controller = GameController::Instance.Get();
-  if (PopupPage->Shown() || !controller || controller->GameState != 0) return true;
+  // A battle won or lost has kept what it had to; one still opening pauses like one in play.
+  if (PopupPage->Shown() || !controller || controller->GameState == 1 ||
+      controller->GameState == 2)
+    return true;
   controller->ButtonPauseClick(nullptr);
   return false;
 }
