@@ -34,6 +34,8 @@
 #include "services/analytics_client.h"
 #include "services/http_remote_config.h"
 #include "services/leaderboard_client.h"
+#include "services/leaderboard_offer.h"
+#include "services/player_name.h"
 #include "ui/focus_pause.h"
 #include "ui/records_page.h"
 #include "ui/ui_manager.h"
@@ -192,7 +194,7 @@ void InstallServices(const bf::CommandLine& options, const std::string& dataDir)
 // are the player's yes.
 void SubmitWonBattle(const bf::BattleSession& session, const bf::CommandLine& options) {
   if (options.leaderboardUrl.empty() || options.playerName.empty()) return;
-  const bf::BattleSummary summary = session.Summary();
+  const bf::BattleSummary summary = session.DecidedSummary().value_or(session.Summary());
   if (summary.outcome != "won") return;
   bf::LeaderboardClient client(options.leaderboardUrl);
   const std::string note =
@@ -201,7 +203,27 @@ void SubmitWonBattle(const bf::BattleSession& session, const bf::CommandLine& op
   std::fflush(stdout);
 }
 
+// The win popup's offer, when a leaderboard address is given: only a person's won battle, sent
+// with the line its recording ends on.
+void InstallLeaderboardOffer(const bf::CommandLine& options, const bf::BattleSession& session) {
+  if (options.leaderboardUrl.empty()) return;
+  std::string name = options.playerName;
+  if (name.empty()) {
+    if (auto stored = bf::PlayerName::Check(bf::GetPrefs().ReadString("PlayerName", ""))) {
+      name = *stored;
+    }
+  }
+  bf::LeaderboardOffer::Install(std::make_unique<bf::LeaderboardOffer>(
+      options.leaderboardUrl, name, [&session]() -> std::optional<bf::LeaderboardOffer::Battle> {
+        if (session.Replaying() || session.AutopilotOn()) return std::nullopt;
+        const std::optional<bf::BattleSummary>& end = session.DecidedSummary();
+        if (!end || end->outcome != "won") return std::nullopt;
+        return bf::LeaderboardOffer::Battle{end->stage, end->Line(), session.Recording().Write()};
+      }));
+}
+
 void StopServices() {
+  bf::LeaderboardOffer::Install(nullptr);
   bf::RemoteConfig::Install(nullptr);
   bf::AnalyticsClient::Install(nullptr);
 }
@@ -268,6 +290,7 @@ int main(int argc, char** argv) {
   InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
   int status = 1;
   if (!headless) {
+    InstallLeaderboardOffer(options, session);
     status = RunWindowed(engine, session, run, options);
   } else if (ChooseScene(engine, run)) {
     if (run.stage > 0) session.BeginBattle(run.seed);

@@ -141,6 +141,7 @@ void BattleSession::BeginBattle(std::uint32_t seed) {
   running_ = true;
   sawRunning_ = false;
   recordingLive_ = true;
+  decided_.reset();
   frame_ = 0;
   startTime_ = engine_.clock.Time();
   recording_ = ReplayFile{};
@@ -191,6 +192,9 @@ void BattleSession::OnPhase(FramePhase phase) {
       break;
     case FramePhase::EndOfFrame:
       pausedAtEnd_ = PausePopupShown();
+      // The frame that decided the battle is the recording's last: its line is the one a
+      // replay of the recording ends on.
+      if (recordingLive_ && !decided_ && sawRunning_ && BattleDecided()) decided_ = Summary();
       break;
     default:
       break;

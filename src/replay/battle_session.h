@@ -56,6 +56,9 @@ class BattleSession {
   bool Finished() const;
   bool Replaying() const { return replay_.has_value(); }
   BattleSummary Summary() const;
+  /// How the battle stood at the end of the frame that decided it (the recording's last), once
+  /// it is decided; the line a replay of Recording() ends on.
+  const std::optional<BattleSummary>& DecidedSummary() const { return decided_; }
   const ReplayFile& Recording() const { return recording_; }
 
  private:
@@ -80,6 +83,7 @@ class BattleSession {
   long frame_ = 0;  // frames of this battle begun
   double startTime_ = 0;
   bool pausedAtEnd_ = false;
+  std::optional<BattleSummary> decided_;
 };
 
 }  // namespace bf

@@ -89,5 +89,9 @@ constexpr float kPopupButtonY = -10;
 constexpr float kPopupCaptionY = -96;
 constexpr float kPopupCaptionFontSize = 20;
 constexpr Color kPopupCaptionColor{1, 1, 1, 1};
+// The win popup's leaderboard offer: a wide text button under the captions, and its line.
+constexpr Vec2 kScoreOfferPos{0, -138};
+constexpr Vec2 kScoreOfferSize{360, 36};
+constexpr float kScoreOfferFontSize = 16;
 
 }  // namespace bf::layout

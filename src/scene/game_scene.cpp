@@ -40,6 +40,7 @@
 #include "ui/hud_layout.h"
 #include "ui/popup_page.h"
 #include "ui/publish_capture.h"
+#include "ui/score_offer.h"
 #include "ui/show_button_effect.h"
 #include "ui/touch_layout.h"
 #include "ui/ui_manager.h"
@@ -109,6 +110,23 @@ Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, c
   return popup;
 }
 
+// Under the win popup's buttons: "SEND SCORE AS NAME", then how the sending goes.
+void AddScoreOffer(Scene& scene, Object& popup) {
+  auto& offer = popup.Add<ScoreOffer>();
+  Object& button = build::Button(scene, "SendScore", popup, {0.5f, 0.5f}, layout::kScoreOfferPos,
+                                 layout::kScoreOfferSize, "Button");
+  button.Get<UiButton>()->pressedSprite = Find("Button-Pressed");
+  button.Get<UiButton>()->onClick = [&offer] { offer.OnSendClick(); };
+  offer.SendButton = &button;
+  offer.SendCaption =
+      &build::Text(scene, "Caption", button, {0.5f, 0.5f}, {0, 0}, layout::kScoreOfferSize, "",
+                   layout::kPopupCaptionColor, layout::kScoreOfferFontSize);
+  offer.Line = &build::Text(scene, "ScoreLine", popup, {0.5f, 0.5f}, layout::kScoreOfferPos,
+                            {layout::kPopupSize.x, layout::kScoreOfferSize.y}, "",
+                            layout::kPopupCaptionColor, layout::kScoreOfferFontSize);
+  button.Deactivate();
+}
+
 PopupPage& BuildPopups(Scene& scene) {
   Object& canvas = scene.CreateObject("Popups");
   canvas.Add<UiCanvas>().layer = layout::kPopupCanvasOrder;
@@ -136,6 +154,7 @@ PopupPage& BuildPopups(Scene& scene) {
                            {{"Button-Next", "NEXT", &PopupPage::OnButtonNextClick},
                             {"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick},
                             stages});
+  AddScoreOffer(scene, *popups.WinPopup);
   popups.VideoAdsPopup = &Popup(scene, popups, contain, "VideoAdsPopup", "CONTINUE?",
                                 {{"Button-Revive", "WATCH", &PopupPage::OnButtonVideoClick},
                                  {"Button-Home", "NO", &PopupPage::OnButtonCancelClick}});

@@ -44,22 +44,35 @@ TEST_P(GameWithServer, TakesTheRecordSendsEventsOnceAndGetsAWonBattleVerified) {
                                              "1",
                                              "--seconds",
                                              "4"};
-  const GameRun first = RunGame(services);
-  ASSERT_EQ(first.status, 0) << first.output;
-  EXPECT_EQ(first.output.find("banner id: operator-banner"), std::string::npos)
-      << "a fetched record waits for the next start";
-  const GameRun second = RunGame(services);
-  ASSERT_EQ(second.status, 0) << second.output;
-  EXPECT_NE(second.output.find("banner id: operator-banner"), std::string::npos) << second.output;
+  // A headless run is over in a moment, maybe before the answer came: runs until one stored it.
+  const auto stored = [&] {
+    std::ifstream in(data.Path() + "/prefs.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str().find("operator-banner") != std::string::npos;
+  };
+  GameRun run;
+  for (int i = 0; i < 20 && !stored(); ++i) {
+    run = RunGame(services);
+    ASSERT_EQ(run.status, 0) << run.output;
+    if (!stored()) {
+      EXPECT_EQ(run.output.find("banner id: operator-banner"), std::string::npos)
+          << "a fetched record waits for the next start";
+    }
+  }
+  ASSERT_TRUE(stored()) << run.output;
+  const GameRun next = RunGame(services);
+  ASSERT_EQ(next.status, 0) << next.output;
+  EXPECT_NE(next.output.find("banner id: operator-banner"), std::string::npos) << next.output;
 
   // Every line the game wrote reached the server once, or waits in its outbox (a line whose
   // answer was cut at exit may be both: it is sent again and the server keeps it once).
   const std::vector<std::string> written = LinesOf(data.Path() + "/events.jsonl");
   const std::vector<std::string> waiting = LinesOf(data.Path() + "/events.outbox.jsonl");
   ASSERT_FALSE(written.empty());
-  const auto stored = StoredEvents();
-  EXPECT_LE(stored, static_cast<std::int64_t>(written.size()));
-  EXPECT_GE(stored + static_cast<std::int64_t>(waiting.size()),
+  const auto kept = StoredEvents();
+  EXPECT_LE(kept, static_cast<std::int64_t>(written.size()));
+  EXPECT_GE(kept + static_cast<std::int64_t>(waiting.size()),
             static_cast<std::int64_t>(written.size()));
 
   // The computer player wins stage 1 with one of its first seeds, and sends the battle.

@@ -21,10 +21,6 @@ struct Hostile {
   bool asOperator = false;
 };
 
-void PrintTo(const Hostile& h, std::ostream* os) {
-  *os << h.name;
-}
-
 // A replay of this build and map, `frames` long, with no input at all.
 std::string EmptyReplay(long frames) {
   ReplayFile file;

@@ -187,6 +187,36 @@ TEST_P(ServerApi, ListsOnlyScoresWhoseReplaysReproduce) {
       << "one stage played: the overall board is the same";
 }
 
+// Two processes behind one store, as behind a load balancer: each takes jobs the other has not,
+// and both answer from the same board.
+TEST_P(ServerApi, TwoServersShareOneStoreAndSettleEveryScoreOnce) {
+  ServerProcess second;
+  StartServer(second);
+  const std::vector<Won> won = WonBattles(3);
+  ASSERT_EQ(won.size(), 3u);
+  std::vector<std::int64_t> ids;
+  for (std::size_t i = 0; i < won.size(); ++i) {
+    std::string edited = won[i].replay;
+    for (std::size_t at; (at = edited.find("Fire1=1")) != std::string::npos;) edited[at + 6] = '0';
+    const std::string names[] = {"Ann", "Bob", "Cy"};
+    for (const std::string& replay : {won[i].replay, edited}) {
+      httplib::Client client = (ids.size() % 2 ? second : server_).Client();
+      auto r =
+          client.Post("/api/scores", Score(names[i], won[i].result, replay), "application/json");
+      ASSERT_TRUE(r && r->status == 202) << (r ? r->body : "no answer");
+      ids.push_back(Json::parse(r->body)["id"].get<std::int64_t>());
+    }
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    EXPECT_EQ(SettledStatus(ids[i]), i % 2 ? "refused" : "verified") << "score " << ids[i];
+  }
+  const Json board = GetJson("/api/leaderboard?stage=1");
+  EXPECT_EQ(board.size(), 3u);
+  auto fromSecond = second.Client().Get("/api/leaderboard?stage=1");
+  ASSERT_TRUE(fromSecond);
+  EXPECT_EQ(Json::parse(fromSecond->body), board);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ServerApi, ::testing::Values(Store::Sqlite, Store::Postgres),
                          StoreName);
 INSTANTIATE_TEST_SUITE_P(Stores, CappedEvents, ::testing::Values(Store::Sqlite, Store::Postgres),
