@@ -84,8 +84,7 @@ bool UiManager::OnCloseRequest() {
   if (!BattleOpen() || !PopupPage) return true;
   GameController* controller = GameController::Instance.Get();
   // A battle won or lost has kept what it had to; one still opening pauses like one in play.
-  if (PopupPage->Shown() || !controller || controller->GameState == 1 ||
-      controller->GameState == 2)
+  if (PopupPage->Shown() || !controller || controller->GameState == 1 || controller->GameState == 2)
     return true;
   controller->ButtonPauseClick(nullptr);
   return false;
