@@ -147,7 +147,8 @@ std::string ReplayFile::Write() const {
       << "seed " << seed << '\n'
       << "stage " << stage << '\n'
       << "frame-time " << Number(frameTime) << '\n'
-      << "map " << hash << '\n';
+      << "map " << hash << '\n'
+      << "difficulty " << Difficulty::Name(difficulty) << '\n';
   if (!ownStage.empty())
     out << "own-stage " << ownStage << '\n' << "stage-code " << stageCode << '\n';
   if (lives != 3 || level != 1 || gun)
@@ -178,8 +179,9 @@ class ReplayReader {
   ReplayFile file;
 
  private:
-  // From own-stage on they may be missing: own-stage and stage-code come only with a battle on
-  // an own stage, the tank's lines only with one that did not start afresh.
+  // From own-stage on they may be missing: the own stage's two come only with a battle on an
+  // own stage, the tank's three only with one that did not start afresh, and a replay of a
+  // build before the difficulty line was played at Normal.
   enum Header {
     kBuild,
     kSeed,
@@ -191,12 +193,13 @@ class ReplayReader {
     kLives,
     kLevel,
     kGun,
+    kDifficulty,
     kHeaders
   };
   static constexpr int kNeeded = kOwnStage;
   static constexpr const char* kNames[kHeaders] = {"build", "seed",      "stage",      "frame-time",
                                                    "map",   "own-stage", "stage-code", "lives",
-                                                   "level", "gun"};
+                                                   "level", "gun",       "difficulty"};
 
   bool ReadHeader(int h, std::string_view value, std::string& fault);
   bool ReadEnd(const std::vector<std::string_view>& words, std::string& fault);
@@ -286,6 +289,12 @@ bool ReplayReader::ReadHeader(int h, std::string_view v, std::string& fault) {
       if (!ReadInteger(v, 0, 1, n)) break;
       file.gun = n != 0;
       return true;
+    case kDifficulty:
+      if (const auto level = Difficulty::Parse(v)) {
+        file.difficulty = *level;
+        return true;
+      }
+      break;
   }
   static constexpr const char* kWant[kHeaders] = {
       "",
@@ -297,7 +306,8 @@ bool ReplayReader::ReadHeader(int h, std::string_view v, std::string& fault) {
       "",
       "the lives are not 1 to 999",
       "the level is not 1 to 4",
-      "the gun is not 0 or 1"};
+      "the gun is not 0 or 1",
+      "the difficulty is not easy, normal or hard"};
   fault = kWant[h];
   return false;
 }

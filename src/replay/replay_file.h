@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/difficulty.h"
+
 namespace bf {
 
 /// What the game read from the named inputs on one frame, and the frame's length.
@@ -58,6 +60,8 @@ class ReplayFile {
   int lives = 3;
   int level = 1;
   bool gun = false;
+  /// The enemies' difficulty; a replay without the line was played at Normal.
+  Difficulty::Level difficulty = Difficulty::Normal;
   std::vector<ReplayChange> changes;
   /// Frames in the battle; the replay ends after this many.
   long frames = 0;

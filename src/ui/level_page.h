@@ -5,16 +5,26 @@
 
 namespace bf {
 
-/// The back key quits the app, but only while this page is shown (its per-frame step runs
-/// only then).
+class UiText;
+
+/// The back key closes a menu page over it, else quits the app, but only while this page is
+/// shown (its per-frame step runs only then). CONTINUE starts the first stage not cleared
+/// from the last one played on; a label counts the stages cleared.
 class LevelPage : public PageBase {
  public:
   /// Stage buttons on one page of the strip.
   int StagesPerPage = 20;
+  /// "N / 100 CLEARED"; may be null.
+  UiText* TxtCleared = nullptr;
 
-  void OnUpdate() override;
-  /// Opens on the page of the stage last played (GameData::State()).
+  /// Shows the count cleared and opens on the page of the stage last played
+  /// (GameData::State()).
   void OnActivate() override;
+  void OnUpdate() override;
+  void ShowCleared();
+  void OnContinueClick();
+  /// The quit button (desktop only).
+  void OnQuitClick();
 
  private:
   // The back press that led here from a popup must not also quit.
