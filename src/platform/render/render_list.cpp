@@ -1,7 +1,7 @@
 #include "platform/render/render_list.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 namespace bf {
 
@@ -21,7 +21,11 @@ struct Fnv {
     h ^= v;
     h *= 1099511628211ull;
   }
-  void Add(float v) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+  void Add(float v) {
+    std::uint32_t bits = 0;  // the browser build's library has no std::bit_cast
+    std::memcpy(&bits, &v, sizeof bits);
+    Add(static_cast<std::uint64_t>(bits));
+  }
   void Add(Vec2 v) {
     Add(v.x);
     Add(v.y);
@@ -57,7 +61,7 @@ std::uint64_t RenderList::Fingerprint() const {
     f.Add(item.cx);
     f.Add(item.cy);
     f.Add(item.color);
-    f.Add(reinterpret_cast<std::uintptr_t>(item.sprite));
+    f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.sprite)));
     f.Add(item.clip.min);
     f.Add(item.clip.max);
   }
