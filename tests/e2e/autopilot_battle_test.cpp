@@ -171,23 +171,6 @@ class ReplayCommandLine : public ::testing::Test {
   Run Game(const std::string& args) { return test::RunGame(dir, "--headless " + args); }
   static std::string Read(const fs::path& path) { return test::ReadText(path); }
 };
-Run Game(const std::string& args) {
-  const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
-  const std::string command = std::string(BRICKFIRE_BINARY_DIR) + "/brickfire --headless " +
-                              "--data-dir " + (dir / "data").string() + " " + args + " >" + out +
-                              " 2>" + err;
-  Run run;
-  const int status = std::system(command.c_str());
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = Read(out);
-  run.err = Read(err);
-  return run;
-}
-static std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-};
 
 TEST_F(ReplayCommandLine, MissingAssetsAreOneLineNamingTheFolderAndTheWayToPointAtIt) {
   const fs::path empty = dir / "no-assets";
