@@ -27,6 +27,7 @@
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
 #include "replay/level_page_demo.h"
+#include "replay/replay_watch.h"
 #include "scene/build_pages.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
@@ -37,6 +38,8 @@
 #include "services/leaderboard_offer.h"
 #include "services/player_name.h"
 #include "ui/focus_pause.h"
+#include "ui/records_page.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -79,6 +82,7 @@ int RunHeadless(bf::Engine& engine, bf::BattleSession& session, const bf::Comman
 struct BrowserLoop {
   bf::SdlWindow* window;
   bf::LevelPageDemo* demo;
+  bf::ReplayWatch* watch;
   bf::Engine* engine;
   std::string sharedStage;  // a link's fragment, opened once the pages stand
 };
@@ -94,6 +98,7 @@ void BrowserFrame(void* loop) {
     parts->sharedStage.clear();
   }
   parts->demo->AfterFrame();
+  parts->watch->AfterFrame();
 }
 #endif
 
@@ -129,7 +134,24 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
   auto ownedDemo = std::make_unique<bf::LevelPageDemo>(engine, session, demoSeed);
   bf::LevelPageDemo* demo = ownedDemo.get();
 #endif
-  window->GetInput().onUserInput = [demo] { return demo->OnUserInput(); };
+#ifdef __EMSCRIPTEN__
+  auto* watch = new bf::ReplayWatch(engine, session);
+#else
+  auto ownedWatch = std::make_unique<bf::ReplayWatch>(engine, session);
+  bf::ReplayWatch* watch = ownedWatch.get();
+#endif
+  bf::RecordsPage::watch = [watch](const std::string& path) { return watch->Start(path); };
+  bf::RecordsPage::canWatch = &bf::ReplayWatch::CanPlay;
+  window->GetInput().onUserInput = [demo, watch] {
+    return demo->OnUserInput() || watch->OnUserInput();
+  };
+  window->GetInput().onCloseRequest = [] {
+    bf::UiManager* ui = bf::UiManager::Instance.Get();
+    return !ui || ui->OnCloseRequest();
+  };
+  bf::SdlInput& pads = window->GetInput();
+  engine.app.SetVibrator([&pads](float seconds) { pads.Rumble(seconds); },
+                         [&pads] { return pads.CanRumble(); });
   window->GetInput().onFocusLost = [demo] {
     demo->Stop();
     bf::FocusPause::OnFocusLost();
@@ -162,13 +184,19 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
   EM_ASM({
     if (Module.gameStarted) Module.gameStarted();
   });
-  emscripten_set_main_loop_arg(BrowserFrame, new BrowserLoop{window, demo, &engine, shared}, 0, 1);
+  emscripten_set_main_loop_arg(BrowserFrame, new BrowserLoop{window, demo, watch, &engine, shared},
+                               0, 1);
 #else
   while (window->RunFrames(1)) {
     demo->AfterFrame();
+    watch->AfterFrame();
     if (options.seconds > 0 && engine.clock.Time() >= options.seconds) break;
-    if (session.Replaying() && session.Finished()) break;
+    // The command line's replay ends the run; one watched from the records page does not.
+    if (run.replay && !watch->Running() && session.Finished()) break;
   }
+  bf::RecordsPage::watch = nullptr;
+  bf::RecordsPage::canWatch = nullptr;
+  engine.app.SetVibrator(nullptr, nullptr);
 #endif
   return 0;
 }

@@ -25,7 +25,8 @@ LevelPageDemo::~LevelPageDemo() {
 
 bool LevelPageDemo::OnLevelPage() const {
   const UiManager* ui = UiManager::Instance.Get();
-  return ui && ui->LevelPage && ui->LevelPage->GetObject().IsActiveInTree();
+  // A menu page over it is a person reading, not an idle screen.
+  return ui && ui->LevelPage && ui->LevelPage->GetObject().IsActiveInTree() && !ui->MenuPage();
 }
 
 void LevelPageDemo::AfterFrame() {

@@ -27,6 +27,7 @@
 #include "support/game_binary.h"
 #include "support/log_capture.h"
 #include "ui/build_page.h"
+#include "ui/game_settings.h"
 #include "ui/own_stages_page.h"
 
 namespace bf {
@@ -54,6 +55,7 @@ class OwnStageFlow : public ::testing::Test {
     AddOwnThumbnailSlots(engine.atlas);
     engine.app.SetScreenSize({kWidth, kHeight});
     router.SetScreenSize({kWidth, kHeight});
+    engine.prefs.WriteInt(GameSettings::kHowToPlayKey, 1);  // not a first start
     ASSERT_TRUE(OpenGameScene(engine));
     Frames(2);
   }

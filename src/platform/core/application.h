@@ -26,6 +26,19 @@ class Application {
   /// The back end's way to open an address; without one, addresses are only logged.
   void SetUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
 
+  /// Shakes the device (a phone, a game controller that rumbles) for `seconds`; nothing where
+  /// there is nothing to shake.
+  void Vibrate(float seconds) const {
+    if (vibrator_ && CanVibrate()) vibrator_(seconds);
+  }
+  /// Whether something can shake now (a controller may come and go).
+  bool CanVibrate() const { return canVibrate_ && canVibrate_(); }
+  /// The back end's way to shake, and to tell whether it can.
+  void SetVibrator(std::function<void(float)> vibrate, std::function<bool()> canVibrate) {
+    vibrator_ = std::move(vibrate);
+    canVibrate_ = std::move(canVibrate);
+  }
+
   /// The drawing size of the screen or window in pixels; back ends keep it current (a window
   /// that changes size, a headless picture of a chosen size).
   Vec2 ScreenSize() const { return screenSize_; }
@@ -54,6 +67,8 @@ class Application {
   Vec2 screenSize_{1280, 720};
   std::function<bool(const std::string&)> opener_;
   std::string dataDir_;
+  std::function<void(float)> vibrator_;
+  std::function<bool()> canVibrate_;
   std::function<void(const std::string&)> putClipboard_;
   std::function<std::string()> getClipboard_;
   std::string clipboard_;
