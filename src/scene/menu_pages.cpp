@@ -4,11 +4,12 @@
 
 #include "battle/difficulty.h"
 #include "platform/engine.h"
+#include "platform/ui/ui_place.h"
 #include "platform/ui/ui_widgets.h"
 #include "scene/enemy_templates.h"
 #include "scene/game_art.h"
 #include "scene/menu_layout.h"
-#include "scene/ui_build.h"
+#include "scene/ui_builders.h"
 #include "services/analytics_client.h"
 #include "ui/canvas_fit_inside.h"
 #include "ui/game_settings.h"
@@ -24,9 +25,24 @@ namespace bf {
 namespace {
 
 namespace M = menus;
-using namespace ui_build;
+using namespace build;
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
+
+UiRect& Place(Object& o, Vec2 anchor, Vec2 position, Vec2 size) {
+  return PlaceUi(o, anchor, position, size);
+}
+
+// A plain button with a caption over the "Button" sprite; `caption` receives the label.
+Object& TextButton(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position,
+                   Vec2 size, std::string text, float fontSize, UiText** caption = nullptr) {
+  Object& o = Button(scene, name, parent, anchor, position, size, "Button");
+  o.Get<UiButton>()->pressedSprite = FindSprite("Button-Pressed");
+  UiText& label =
+      Text(scene, "Caption", o, kCentre, {0, 0}, size, std::move(text), M::kTextColor, fontSize);
+  if (caption) *caption = &label;
+  return o;
+}
 
 // A full-screen page of its own canvas with a title and a BACK button.
 template <class Page>
@@ -232,7 +248,7 @@ void BuildHowToPlay(Scene& scene, UiManager& ui) {
   for (std::size_t i = 0; i < sprites.size() && i < std::size(powers); ++i) {
     const float y = M::kHowListTop - M::kHowListStep * static_cast<float>(i);
     Picture(scene, "PowerUp", root, kCentre, {M::kHowLeftX + M::kHowIconSize.x / 2, y},
-            M::kHowIconSize, Find(sprites[i]), false);
+            M::kHowIconSize, FindSprite(sprites[i]), false);
     Label(scene, root, M::kHowLeftX + M::kHowIconSize.x + 14, y, powers[i], 540, M::kTextColor,
           M::kHowFontSize);
   }
@@ -242,7 +258,7 @@ void BuildHowToPlay(Scene& scene, UiManager& ui) {
   for (std::size_t i = 0; i < enemy.size() && i < std::size(kinds); ++i) {
     const float y = M::kHowListTop - M::kHowListStep * static_cast<float>(i);
     Picture(scene, "Enemy", root, kCentre, {M::kHowRightX + M::kHowIconSize.x / 2, y},
-            M::kHowIconSize, Find(enemy[i].name), false);
+            M::kHowIconSize, FindSprite(enemy[i].name), false);
     Label(scene, root, M::kHowRightX + M::kHowIconSize.x + 14, y,
           std::string(kinds[i]) + "  " + std::to_string(enemy[i].points) + " POINTS", 540,
           M::kTextColor, M::kHowFontSize);
@@ -296,7 +312,7 @@ void BuildRecords(Scene& scene, UiManager& ui) {
     const float y = M::kRecordsTop - M::kRecordsStep * static_cast<float>(line);
     const float x = M::kTotalsX + 170 * static_cast<float>(k % 2);
     Picture(scene, "Kind", root, kCentre, {x + M::kHowIconSize.x / 2, y}, M::kHowIconSize,
-            Find("Enemy" + std::to_string(k + 1)), false);
+            FindSprite("Enemy" + std::to_string(k + 1)), false);
     page.totalKills.push_back(&Label(scene, root, x + M::kHowIconSize.x + 10, y, "0", 110));
   }
   // The online leaderboard's place: empty until the server side fills it.
