@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -29,7 +30,7 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Image& image) {
 }
 
 Uint8 Channel(float v) {
-  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 // Which alpha values the sprite's pixels take: bit 0 for clear, 1 for opaque, 2 for partial.
