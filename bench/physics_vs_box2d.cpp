@@ -197,6 +197,10 @@ Scene MakeScene(const std::vector<std::vector<bool>>& map, int side, int movers)
 // clear of the edge-touching band for the pairs compared: a mover with a brick, a shell with a
 // tank or a sensor. Pairs of two tank parts or of two shells can meet edge to edge on the
 // lattice; both engines still find them, the tallies leave them out.
+//
+// Not yet equal: when code moves a tank off a shell that catches it up within the step and the
+// shell stops at a brick before that, ours reports an end and a begin where Box2D, looking only
+// where sub-steps begin, sees the pair touch throughout (under 1% of the contacts).
 
 constexpr float kSensorDepth = 0.5f, kSensorWidth = 2.5f;  // cells, ahead of the tank's front
 constexpr float kSensorAhead = 2.0f;                       // sensor centre from the tank's
@@ -441,6 +445,21 @@ struct Listener : b2ContactListener {
   }
 };
 
+// Every brick a fixture of one static body, as a user builds a tile map.
+void AddBricks(b2World& world, const std::vector<Brick>& bricks) {
+  b2BodyDef mapDef;
+  b2Body* map = world.CreateBody(&mapDef);
+  for (std::size_t i = 0; i < bricks.size(); ++i) {
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f, b2Vec2(bricks[i].col + 0.5f, -(bricks[i].row + 0.5f)), 0);
+    b2FixtureDef fd;
+    fd.shape = &box;
+    fd.userData.pointer =
+        static_cast<std::uintptr_t>(static_cast<std::intptr_t>(-1 - static_cast<int>(i)));
+    map->CreateFixture(&fd);
+  }
+}
+
 struct Box2d {
   const Scene& scene;
   b2World world{b2Vec2(0, 0)};
@@ -450,17 +469,7 @@ struct Box2d {
 
   explicit Box2d(const Scene& s) : scene(s) {
     world.SetContactListener(&listener);
-    b2BodyDef mapDef;
-    b2Body* map = world.CreateBody(&mapDef);
-    for (std::size_t i = 0; i < s.bricks.size(); ++i) {
-      b2PolygonShape box;
-      box.SetAsBox(0.5f, 0.5f, b2Vec2(s.bricks[i].col + 0.5f, -(s.bricks[i].row + 0.5f)), 0);
-      b2FixtureDef fd;
-      fd.shape = &box;
-      fd.userData.pointer =
-          static_cast<std::uintptr_t>(static_cast<std::intptr_t>(-1 - static_cast<int>(i)));
-      map->CreateFixture(&fd);
-    }
+    AddBricks(world, s.bricks);
     for (std::size_t i = 0; i < s.movers.size(); ++i) {
       const Mover& m = s.movers[i];
       b2BodyDef def;
@@ -662,17 +671,7 @@ struct Box2dPatrol {
   explicit Box2dPatrol(const PatrolScene& s) : scene(s), patrol(s) {
     listener.scene = &s;
     world.SetContactListener(&listener);
-    b2BodyDef mapDef;
-    b2Body* map = world.CreateBody(&mapDef);
-    for (std::size_t i = 0; i < s.bricks.size(); ++i) {
-      b2PolygonShape box;
-      box.SetAsBox(0.5f, 0.5f, b2Vec2(s.bricks[i].col + 0.5f, -(s.bricks[i].row + 0.5f)), 0);
-      b2FixtureDef fd;
-      fd.shape = &box;
-      fd.userData.pointer =
-          static_cast<std::uintptr_t>(static_cast<std::intptr_t>(-1 - static_cast<int>(i)));
-      map->CreateFixture(&fd);
-    }
+    AddBricks(world, s.bricks);
     for (int t = 0; t < s.tanks; ++t) {
       b2Body* tank = Mover(patrol.Tanks()[static_cast<std::size_t>(t)].at, true);
       Fixture(tank, b2Vec2(kTankSize / 2, kTankSize / 2), b2Vec2(0, 0), t);
