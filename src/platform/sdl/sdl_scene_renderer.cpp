@@ -118,19 +118,24 @@ void SdlSceneRenderer::InvalidateStaticLayers() {
 }
 
 void SdlSceneRenderer::DrawScene(const Scene& scene) {
-  // Pictures drawn anew while the game runs (own stages' thumbnails) reach the textures here.
-  if (sprites_ && sprites_->Revision() != revision_) {
-    revision_ = sprites_->Revision();
-    const Image& image = sprites_->image;
-    for (SDL_Texture* texture : {atlas_, opaqueAtlas_})
-      if (texture) SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
-    InvalidateStaticLayers();
-  }
+  UploadChangedAtlas();
   collector_.Collect(scene, OutputSize(), list_);
   DrawList(list_);
 }
 
+// Pictures drawn anew while the game runs (own stages' thumbnails) reach the textures here.
+bool SdlSceneRenderer::UploadChangedAtlas() {
+  if (!sprites_ || sprites_->Revision() == revision_) return false;
+  revision_ = sprites_->Revision();
+  const Image& image = sprites_->image;
+  for (SDL_Texture* texture : {atlas_, opaqueAtlas_})
+    if (texture) SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+  InvalidateStaticLayers();
+  return true;
+}
+
 bool SdlSceneRenderer::DrawSceneIfChanged(const Scene& scene) {
+  if (UploadChangedAtlas()) drawnFingerprint_ = 0;
   const Vec2 size = OutputSize();
   collector_.Collect(scene, size, list_);
   // The size counts too: an empty scene looks the same at every size but must fill the window.
