@@ -26,6 +26,7 @@
 #include "scene/game_scene.h"
 #include "services/house_ad_presenter.h"
 #include "services/leaderboard_offer.h"
+#include "ui/game_board.h"
 #include "ui/game_settings.h"
 #include "ui/how_to_play_page.h"
 #include "ui/level_page.h"
@@ -278,6 +279,7 @@ TEST_F(MenuPages, ABattlePlayedToItsEndIsKeptAndItsReplayWatchedFromTheRecords) 
   Autopilot::Feed(engine.input, {}, fed);
   Object* shown = PopupAfterAnyAd();  // after the board
   ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(ui->Board->Level->text, "NORMAL") << "the board says the difficulty";
   const std::vector<BattleRecord> best = RecordBook::Best();
   ASSERT_EQ(best.size(), 1u);
   EXPECT_EQ(best[0].score, score);
