@@ -9,7 +9,8 @@ targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev nlohmann-json3-dev
-          libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev appstream)
+          libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev appstream
+          lintian desktop-file-utils)
 # The fuzz targets need clang and its libFuzzer runtime.
 [ "$preset" != fuzz ] || packages+=(clang-14 libclang-rt-14-dev)
 # Box2D is only the yardstick of bench/physics_vs_box2d, built with the release preset.
