@@ -1,6 +1,8 @@
 #include "services/http_caller.h"
 
+#ifndef __EMSCRIPTEN__  // the browser build sends through fetch: http_fetch_caller.cpp
 #include <httplib.h>
+#endif
 
 #include <ctime>
 #include <iomanip>
@@ -12,14 +14,17 @@ namespace {
 
 constexpr long kMaxRetryAfter = 24 * 60 * 60;
 
+#ifndef __EMSCRIPTEN__
 template <class Duration>
 void SetTimeout(httplib::Client& client, void (httplib::Client::*set)(time_t, time_t), Duration d) {
   const auto us = std::chrono::duration_cast<std::chrono::microseconds>(d).count();
   (client.*set)(static_cast<time_t>(us / 1000000), static_cast<time_t>(us % 1000000));
 }
+#endif
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 HttpAnswer HttpCaller::Send(const std::string& method, HttpAddress address, const std::string& body,
                             const std::string& contentType, const HttpLimits& limits) {
   using Clock = std::chrono::steady_clock;
@@ -156,6 +161,7 @@ void HttpCaller::CancelAndJoin(std::thread& worker, const std::atomic<bool>& wor
   }
   if (worker.joinable()) worker.join();
 }
+#endif
 
 long RetryAfterSeconds(const std::string& value, std::chrono::system_clock::time_point now) {
   if (value.empty() || value.size() > 64) return -1;

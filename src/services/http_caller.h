@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,11 +51,20 @@ class HttpCaller {
   /// Cancels until `worker` has left its request, then joins it: a cancel that lands before
   /// the request has its socket cuts nothing. Bounded, in case a name lookup holds it.
   void CancelAndJoin(std::thread& worker, const std::atomic<bool>& workerDone);
+#ifdef __EMSCRIPTEN__
+  /// The browser build has no threads and no sockets: the browser's fetch sends the request
+  /// (http_fetch_caller.cpp) and `done` gets the answer later on the main thread, from the
+  /// page's event loop; Send answers Unreachable there. Cancel drops the answer unheard.
+  void Start(const std::string& method, const HttpAddress& address, const std::string& body,
+             const std::string& contentType, const HttpLimits& limits,
+             std::function<void(HttpAnswer)> done);
+#endif
 
  private:
   std::mutex mutex_;
-  httplib::Client* active_ = nullptr;
+  [[maybe_unused]] httplib::Client* active_ = nullptr;  // not in the browser build
   std::atomic<bool> canceled_{false};
+  int fetch_ = 0;  // the browser's request in flight, if any
 };
 
 /// Seconds to wait from a Retry-After value (delta seconds or an HTTP date), capped at a day;
