@@ -149,7 +149,9 @@ constexpr CommandLine::Option kOptions[] = {
 };
 
 const CommandLine::Option* Find(const std::string& name) {
-  const std::string_view wanted = name == "-h" ? "--help" : name;
+  // Both arms views: a std::string arm would make the view point into a dead temporary.
+  const std::string_view wanted =
+      name == "-h" ? std::string_view("--help") : std::string_view(name);
   for (const CommandLine::Option& o : kOptions) {
     if (wanted == o.name) return &o;
   }
