@@ -25,6 +25,7 @@
 #include "ui/score_view.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
+#include "ui/vibration.h"
 
 namespace bf {
 
@@ -355,6 +356,7 @@ Routine Player::KillPlayer() {
   GameController* gc = GameController::Instance.Get();
   if (!gc || gc->Battle() != battle || GameController::IsGameover || IsProtecting) co_return;
   Life -= 1;
+  Vibrate(kPlayerLostBuzzMs);
   if (Life <= 2) {
     NumBullet = 1;
     MaxNumBullet = 1;

@@ -13,6 +13,7 @@
 #include "ui/game_board.h"
 #include "ui/level_page.h"
 #include "ui/ui_manager.h"
+#include "ui/vibration.h"
 
 namespace bf {
 
@@ -54,9 +55,10 @@ void LevelPageDemo::Start() {
   if (!ui || !gc) return;
   Preferences& prefs = engine_.prefs;
   prefs.SuspendWrites();
-  // Quiet, and not counted: both switches go back with the preferences.
+  // Quiet, still and not counted: the switches go back with the preferences.
   prefs.WriteInt("OnSound", 1);
   prefs.WriteInt(AnalyticsClient::kRecordingKey, 0);
+  prefs.WriteInt(kVibrationKey, 0);
   FocusPause::StopAllSounds();
   const int stage = random_.Range(GameData::kFirstStage, GameData::kLastStage + 1);
   session_.UseAutopilot(static_cast<std::uint32_t>(random_.Range(0, 0x7FFFFFFF)));
