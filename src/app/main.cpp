@@ -74,7 +74,22 @@ int RunHeadless(bf::Engine& engine, bf::BattleSession& session, const bf::Comman
 struct BrowserLoop {
   bf::SdlWindow* window;
   bf::LevelPageDemo* demo;
+  int playState = -1;
 };
+BrowserLoop* browserLoop = nullptr;
+
+// The page keeps the screen on through a battle and offers a new build only between them; a
+// demo is nobody's battle.
+void PostPlayState(BrowserLoop& loop) {
+  const int state = loop.demo->Running() ? 0 : static_cast<int>(bf::FocusPause::CurrentPlayState());
+  if (state == loop.playState) return;
+  loop.playState = state;
+  EM_ASM(
+      {
+        if (Module.playState) Module.playState($0);
+      },
+      state);
+}
 
 void BrowserFrame(void* loop) {
   auto* parts = static_cast<BrowserLoop*>(loop);
@@ -83,6 +98,7 @@ void BrowserFrame(void* loop) {
     return;
   }
   parts->demo->AfterFrame();
+  PostPlayState(*parts);
 }
 #endif
 
@@ -132,7 +148,8 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
   EM_ASM({
     if (Module.gameStarted) Module.gameStarted();
   });
-  emscripten_set_main_loop_arg(BrowserFrame, new BrowserLoop{window, demo}, 0, 1);
+  browserLoop = new BrowserLoop{window, demo};
+  emscripten_set_main_loop_arg(BrowserFrame, browserLoop, 0, 1);
 #else
   while (window->RunFrames(1)) {
     demo->AfterFrame();
@@ -165,6 +182,16 @@ void StopServices() {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page calls it when it is hidden: the battle pauses and the data is kept now, while the
+// browser still runs code for the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void brickfire_page_hidden() {
+  if (!browserLoop) return;
+  if (auto& lost = browserLoop->window->GetInput().onFocusLost) lost();
+  PostPlayState(*browserLoop);
+}
+#endif
 
 int main(int argc, char** argv) {
   bf::CommandLine options;
@@ -209,6 +236,16 @@ int main(int argc, char** argv) {
   BuildGameAtlas(engine.atlas);
   bf::AddStageThumbnails(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
+#ifdef __EMSCRIPTEN__
+  engine.app.SetHasStorePage(false);
+  engine.app.SetVibrator([](int ms) {
+    EM_ASM(
+        {
+          if (Module.vibrate) Module.vibrate($0);
+        },
+        ms);
+  });
+#endif
   // A replay or the computer player is nobody's play: no analytics either.
   InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
   int status = 1;
