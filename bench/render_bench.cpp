@@ -18,6 +18,7 @@
 #include "platform/render/sprite_view.h"
 #include "platform/sdl/sdl_scene_renderer.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/ui/ui_drawer.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
 #include "scene/game_art.h"
@@ -116,6 +117,8 @@ void BM_CollectOnly(benchmark::State& state) {
   bf::Engine engine;
   BattlePicture picture(engine);
   bf::DrawCollector collector;
+  bf::UiDrawer ui;
+  collector.SetScreenPass(&ui);
   bf::RenderList list;
   int frame = 0;
   for (auto _ : state) {

@@ -8,8 +8,8 @@ shift || true
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 
-packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev nlohmann-json3-dev
-          libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev appstream
+packages=(cmake g++ make pkg-config clang-tidy libsdl2-dev libsdl2-image-dev nlohmann-json3-dev
+          libcpp-httplib-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev appstream
           lintian desktop-file-utils)
 # The fuzz targets need clang and its libFuzzer runtime.
 [ "$preset" != fuzz ] || packages+=(clang-14 libclang-rt-14-dev)
@@ -26,6 +26,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# CI installs every stage's packages first, one at a time, then builds the stages side by side.
+[ -z "${BRICKFIRE_PACKAGES_ONLY:-}" ] || exit 0
 
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"

@@ -26,7 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Debian's sources of SDL2 and SDL2_image, unpacked once. apt-get source needs deb-src lines;
+# Debian's sources of SDL2, SDL2_image and zlib, unpacked once. apt-get source needs deb-src lines;
 # when the machine has none, a private apt folder in build/web-src/apt holds the deb-src twin of
 # its Debian source and its own package lists, and the machine's apt set-up is left as it is.
 src="$root/build/web-src"
@@ -62,14 +62,19 @@ fetch_source() {  # package, folder glob
 }
 fetch_source libsdl2 "libsdl2-2*/"
 fetch_source libsdl2-image "libsdl2-image-2*/"
+fetch_source zlib "zlib-1*/"
 sdl_dir=$(compgen -G "$src/libsdl2-2*/" | head -1)
 image_dir=$(compgen -G "$src/libsdl2-image-2*/" | head -1)
+zlib_dir=$(compgen -G "$src/zlib-1*/" | head -1)
+# CI fetches every stage's packages first, one installer at a time.
+[ -z "${BRICKFIRE_PACKAGES_ONLY:-}" ] || exit 0
 
 # Node from outside Debian does not see Debian's node modules (emcc's JS tools need acorn).
 export NODE_PATH=/usr/share/nodejs
 # Built for size: the first visit downloads it all.
 emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DBRICKFIRE_SDL2_SOURCE="${sdl_dir%/}" -DBRICKFIRE_SDL2_IMAGE_SOURCE="${image_dir%/}" >/dev/null
+  -DBRICKFIRE_SDL2_SOURCE="${sdl_dir%/}" -DBRICKFIRE_SDL2_IMAGE_SOURCE="${image_dir%/}" \
+  -DBRICKFIRE_ZLIB_SOURCE="${zlib_dir%/}" >/dev/null
 cmake --build build/web -j "${BRICKFIRE_JOBS:-$(nproc)}"
 
 if [ "${1:-}" = "test" ]; then

@@ -4,108 +4,15 @@
 //   art_sheet OUT.png [--scale N]
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "platform/render/pixel_font.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/text_art.h"
 #include "scene/game_art.h"
 
 namespace {
-
-// 3 x 5 glyphs, rows top to bottom, "#" lit.
-const char* Glyph(char c) {
-  switch (std::toupper(static_cast<unsigned char>(c))) {
-    case 'A':
-      return ".#.#.#####.##.#";
-    case 'B':
-      return "##.#.###.#.###.";
-    case 'C':
-      return ".###..#..#...##";
-    case 'D':
-      return "##.#.##.##.###.";
-    case 'E':
-      return "####..##.#..###";
-    case 'F':
-      return "####..##.#..#..";
-    case 'G':
-      return ".###..#.##.#.##";
-    case 'H':
-      return "#.##.#####.##.#";
-    case 'I':
-      return "###.#..#..#.###";
-    case 'J':
-      return "..#..#..##.#.#.";
-    case 'K':
-      return "#.##.###.#.##.#";
-    case 'L':
-      return "#..#..#..#..###";
-    case 'M':
-      return "#.#####.##.##.#";
-    case 'N':
-      return "##.#.##.##.##.#";
-    case 'O':
-      return ".#.#.##.##.#.#.";
-    case 'P':
-      return "##.#.###.#..#..";
-    case 'Q':
-      return ".#.#.##.##.#.##";
-    case 'R':
-      return "##.#.###.#.##.#";
-    case 'S':
-      return ".###...#...###.";
-    case 'T':
-      return "###.#..#..#..#.";
-    case 'U':
-      return "#.##.##.##.####";
-    case 'V':
-      return "#.##.##.##.#.#.";
-    case 'W':
-      return "#.##.##.#####.#";
-    case 'X':
-      return "#.##.#.#.#.##.#";
-    case 'Y':
-      return "#.##.#.#..#..#.";
-    case 'Z':
-      return "###..#.#.#..###";
-    case '0':
-      return "####.##.##.####";
-    case '1':
-      return ".#.##..#..#.###";
-    case '2':
-      return "##...#.#.#..###";
-    case '3':
-      return "###..#.##..####";
-    case '4':
-      return "#.##.####..#..#";
-    case '5':
-      return "####..##...###.";
-    case '6':
-      return ".###..####.####";
-    case '7':
-      return "###..#..#.#..#.";
-    case '8':
-      return "####.#####.####";
-    case '9':
-      return "####.####..###.";
-    case '-':
-      return "......###......";
-    case '.':
-      return ".............#.";
-    case ':':
-      return "....#.....#....";
-    case '#':
-      return "#.#####.#####.#";
-    case '(':
-      return ".#.#..#..#...#.";
-    case ')':
-      return ".#...#..#..#.#.";
-    default:
-      return "...............";
-  }
-}
 
 void Fill(bf::Image& img, int x0, int y0, int w, int h, std::uint32_t rgb) {
   for (int y = std::max(0, y0); y < std::min(img.height, y0 + h); ++y) {
@@ -116,21 +23,23 @@ void Fill(bf::Image& img, int x0, int y0, int w, int h, std::uint32_t rgb) {
   }
 }
 
+// Labels in the game's own font, one sheet pixel a font pixel.
 void Text(bf::Image& img, int x, int y, const std::string& s, std::uint32_t rgb) {
   for (char c : s) {
-    const char* g = Glyph(c);
-    const std::size_t n = std::strlen(g);
-    for (std::size_t i = 0; i < 15 && i < n; ++i) {
-      if (g[i] == '#')
-        Fill(img, x + static_cast<int>(i % 3), y + static_cast<int>(i / 3), 1, 1, rgb);
+    for (int gy = 0; gy < bf::PixelFont::kGlyphHeight; ++gy) {
+      for (int gx = 0; gx < bf::PixelFont::kGlyphWidth; ++gx) {
+        if (bf::PixelFont::Pixel(c, gx, gy)) Fill(img, x + gx, y + gy, 1, 1, rgb);
+      }
     }
-    x += 4;
+    x += bf::PixelFont::kAdvance;
   }
 }
 
 int TextWidth(const std::string& s) {
-  return static_cast<int>(s.size()) * 4;
+  return bf::PixelFont::TextWidth(s);
 }
+
+constexpr int kTextHeight = bf::PixelFont::kGlyphHeight;
 
 // A picture on a checkerboard, so transparency shows.
 void Picture(bf::Image& sheet, const bf::TextArt& art, const bf::TextArtImage& pic, int x, int y) {
@@ -172,7 +81,7 @@ int Layout(const bf::TextArt& art, int width, bf::Image* sheet) {
   auto item = [&](const bf::TextArtImage& pic, const std::string& name) {
     const int w = std::max(pic.width, TextWidth(name));
     int x, y;
-    cur.Place(w, pic.height + 7, &x, &y);
+    cur.Place(w, pic.height + 2 + kTextHeight, &x, &y);
     if (sheet) {
       Picture(*sheet, art, pic, x, y);
       Text(*sheet, x, y + pic.height + 2, name, label);
@@ -185,7 +94,7 @@ int Layout(const bf::TextArt& art, int width, bf::Image* sheet) {
       file = pic.file;
       cur.NewRow();
       int x, y;
-      cur.Place(TextWidth(file), 5, &x, &y);
+      cur.Place(TextWidth(file), kTextHeight, &x, &y);
       if (sheet) Text(*sheet, x, y, file, heading);
       cur.NewRow();
     }
@@ -193,7 +102,7 @@ int Layout(const bf::TextArt& art, int width, bf::Image* sheet) {
   }
   cur.NewRow();
   int hx, hy;
-  cur.Place(TextWidth("animations"), 5, &hx, &hy);
+  cur.Place(TextWidth("animations"), kTextHeight, &hx, &hy);
   if (sheet) Text(*sheet, hx, hy, "animations", heading);
   cur.NewRow();
   for (const bf::TextArtAnimation& anim : art.Animations()) {
@@ -203,7 +112,7 @@ int Layout(const bf::TextArt& art, int width, bf::Image* sheet) {
                   : anim.endEvent ? "end"
                                   : "once");
     const std::string title = anim.name + info;
-    int rowW = TextWidth(title) + 6, rowH = 7;
+    int rowW = TextWidth(title) + 6, rowH = kTextHeight;
     for (const std::string& f : anim.frames) {
       const bf::TextArtImage* pic = art.Find(f);
       rowW += pic->width + 3;

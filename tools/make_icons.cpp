@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/resources.h"
+#include "platform/render/png_reader.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/text_art.h"
 #include "scene/game_art.h"
@@ -95,8 +96,8 @@ int main(int argc, char** argv) {
       continue;
     }
     const auto committed = bf::ReadFileText(path, std::size_t{1} << 22, nullptr);
-    const auto expected = bf::EncodePng(picture);
-    if (!committed || std::string(expected.begin(), expected.end()) != *committed) {
+    const auto decoded = committed ? bf::DecodePng(*committed) : std::nullopt;
+    if (!decoded || decoded->width != picture.width || decoded->rgba != picture.rgba) {
       std::fprintf(stderr, "%s does not match the art; run make_icons %s\n", path.c_str(),
                    dir.c_str());
       ++stale;

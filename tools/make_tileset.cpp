@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/resources.h"
+#include "platform/render/png_reader.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/text_art.h"
 #include "scene/game_art.h"
@@ -32,8 +33,8 @@ int main(int argc, char** argv) {
   if (check) {
     std::string error;
     const auto committed = bf::ReadFileText(out, std::size_t{1} << 22, &error);
-    const auto expected = bf::EncodePng(tileset);
-    if (!committed || std::string(expected.begin(), expected.end()) != *committed) {
+    const auto decoded = committed ? bf::DecodePng(*committed) : std::nullopt;
+    if (!decoded || decoded->width != tileset.width || decoded->rgba != tileset.rgba) {
       std::fprintf(stderr, "%s does not match the art sources; run make_tileset\n", out.c_str());
       return 1;
     }

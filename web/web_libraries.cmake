@@ -5,10 +5,20 @@ enable_language(C)
 # checks whose answers its emscripten config header already holds.
 set(BRICKFIRE_SDL2_SOURCE "" CACHE PATH "SDL2's unpacked source package")
 set(BRICKFIRE_SDL2_IMAGE_SOURCE "" CACHE PATH "SDL2_image's unpacked source package")
+set(BRICKFIRE_ZLIB_SOURCE "" CACHE PATH "zlib's unpacked source package")
 if(NOT EXISTS "${BRICKFIRE_SDL2_SOURCE}/include/SDL_config_emscripten.h"
-   OR NOT EXISTS "${BRICKFIRE_SDL2_IMAGE_SOURCE}/SDL_image.h")
-  message(FATAL_ERROR "the web build needs SDL2 and SDL2_image sources: run scripts/web.sh")
+   OR NOT EXISTS "${BRICKFIRE_SDL2_IMAGE_SOURCE}/SDL_image.h"
+   OR NOT EXISTS "${BRICKFIRE_ZLIB_SOURCE}/zlib.h")
+  message(FATAL_ERROR "the web build needs SDL2, SDL2_image and zlib sources: run scripts/web.sh")
 endif()
+
+# zlib from Debian's source package (emscripten's own port would be downloaded).
+file(GLOB ZLIB_WEB_SOURCES "${BRICKFIRE_ZLIB_SOURCE}/*.c")
+list(FILTER ZLIB_WEB_SOURCES EXCLUDE REGEX "/(gz[a-z]*|example|minigzip)\\.c$")
+add_library(brickfire_web_zlib STATIC ${ZLIB_WEB_SOURCES})
+target_include_directories(brickfire_web_zlib SYSTEM PUBLIC "${BRICKFIRE_ZLIB_SOURCE}")
+target_compile_options(brickfire_web_zlib PRIVATE -w)
+add_library(ZLIB::ZLIB ALIAS brickfire_web_zlib)
 
 set(sdl "${BRICKFIRE_SDL2_SOURCE}/src")
 file(GLOB SDL2_WEB_SOURCES

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 
@@ -32,7 +33,7 @@ void BattleRun::Install(Engine& engine, BattleSession& session, const CommandLin
   engine.random.Seed(seed);
   if (replay) session.Replay(*replay);
   // Its own stream: the game's generator runs as it would under a person.
-  if (options.autopilot) session.UseAutopilot(seed ^ 0x9E3779B9u);
+  if (options.autopilot) session.UseAutopilot(seed ^ 0x9E3779B9u, options.autopilotDelay);
   if (replay || options.autopilot) engine.prefs.SuspendWrites();
 }
 
@@ -65,7 +66,8 @@ std::string BattleRun::SaveInDataFolder(const BattleSession& session) {
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  const std::string path = dir + "/replay-" + stamp + ".txt";
+  // Two saves in one second keep two files.
+  const std::string path = KeptFile::FreeName(dir + "/replay-" + stamp, ".txt");
   if (!session.Recording().Save(path)) return {};
   LogInfo("replay", "saved " + path);
   return path;

@@ -128,6 +128,17 @@ constexpr CommandLine::Option kOptions[] = {
      }},
     {"--autopilot", nullptr, "the computer player drives the tank (seeded by --seed)",
      [](Line& l, const std::string&, std::string&) { return l.autopilot = true; }},
+    {"--autopilot-delay", "S",
+     "the computer player reacts S seconds late, as a person would\n(0 to 2; implies --autopilot)",
+     [](Line& l, const std::string& v, std::string& error) {
+       double d = 0;
+       if (!ParseNumber(v, d) || d < 0 || d > 2) {
+         error = "--autopilot-delay: \"" + v + "\" is not a number of seconds from 0 to 2";
+         return false;
+       }
+       l.autopilotDelay = static_cast<float>(d);
+       return l.autopilot = true;
+     }},
     {"--assets", "DIR", "the assets folder (default: found beside the binary)",
      [](Line& l, const std::string& v, std::string& error) {
        return NonEmpty("--assets", "a folder", v, l.assetsDir, error);

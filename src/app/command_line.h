@@ -25,6 +25,7 @@ struct CommandLine {
   std::string record;        ///< write the battle's replay here
   std::string replay;        ///< play this replay back
   bool autopilot = false;
+  float autopilotDelay = 0;  ///< the computer player's reaction time, seconds
   bool help = false;
 
   /// A headless run longer than this many frames is refused as a typo, not a plan.

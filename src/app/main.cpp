@@ -15,6 +15,7 @@
 
 #include "app/battle_run.h"
 #include "app/command_line.h"
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 #include "platform/core/resources.h"
@@ -140,7 +141,7 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
     bf::FocusPause::OnFocusLost();
   };
 #ifdef __EMSCRIPTEN__
-  bf::Preferences::afterFileWritten = [] {
+  bf::KeptFile::afterFileWritten = [] {
     EM_ASM({
       if (Module.saveData) Module.saveData();
     });
@@ -234,7 +235,8 @@ int main(int argc, char** argv) {
 #endif
   run.Install(engine, session, options);
   BuildGameAtlas(engine.atlas);
-  bf::AddStageThumbnails(engine.atlas);
+  // A headless battle or replay never shows the level page's pictures.
+  if (!headless || run.stage == 0) bf::AddStageThumbnails(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
 #ifdef __EMSCRIPTEN__
   engine.app.SetHasStorePage(false);

@@ -33,7 +33,6 @@ namespace {
 
 constexpr const char* kSoundKey = "OnSound";
 constexpr const char* kHighScoreKey = "HighScore";
-constexpr int kSoundOnEffect = 10;
 
 // Every call of the controller into other parts of the game goes through these; each one
 // skips quietly when that part is not in the scene.
@@ -70,14 +69,6 @@ void ShowBanner(bool shown) {
       ads->HideBanner();
     }
   }
-}
-
-void PlayClip(const AudioClip* SoundController::*clip) {
-  if (SoundController* sound = Sound()) sound->PlayerSoundEffect(sound->*clip);
-}
-
-void PlayEffect(int id) {
-  if (SoundController* sound = Sound()) sound->PlayerSoundEffect(id);
 }
 
 }  // namespace links
@@ -248,7 +239,7 @@ Routine GameController::DelayShowWin(int battle) {
 }
 
 void GameController::ButtonPauseClick(Object*) {
-  links::PlayClip(&SoundController::ClickSound);
+  SoundController::Play(&SoundController::ClickSound);
   if (IsGameover) return;
   GetClock().SetTimeScale(0);
   if (PopupPage* popups = links::Popups()) popups->ShowPause();
@@ -274,10 +265,10 @@ void GameController::ButtonSoundClick(Object*) {
   if (prefs.ReadInt(kSoundKey, 0) != 0) {
     if (image) image->sprite = SoundOn;
     prefs.WriteInt(kSoundKey, 0);
-    links::PlayEffect(kSoundOnEffect);
+    SoundController::Play(SoundEffect::Confirm);
   } else {
     if (image) image->sprite = SoundOff;
-    links::PlayClip(&SoundController::ClickSound);
+    SoundController::Play(&SoundController::ClickSound);
     prefs.WriteInt(kSoundKey, 1);
   }
 }
@@ -491,7 +482,7 @@ void GameController::CheckHighScore() {
 // ---- Power-ups ----
 
 void GameController::CreateGift() {
-  links::PlayClip(&SoundController::SoundHienItem);
+  SoundController::Play(&SoundController::SoundHienItem);
   if (!GiftPrefab) return;
   GiftPrefab->Activate();
   GiftPrefab->SetPosition(Vec3(GetGiftPos()));

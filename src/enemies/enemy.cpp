@@ -20,15 +20,9 @@ namespace bf {
 
 namespace {
 
-constexpr int kSoundExplosion = 2;
-constexpr int kSoundArmour = 3;
 constexpr int kSpecialLook = 5;
 constexpr int kStraightFrom = 14;  // a draw above this goes on straight (185 of 200)
 constexpr int kScoreRows = 4;
-
-void PlayEffect(int id) {
-  if (SoundController* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(id);
-}
 
 Object* SpawnFrom(const Handle<Pool>& pool, const ObjectTemplate* tmpl, Vec3 at) {
   Pool* p = pool.Get();
@@ -219,12 +213,12 @@ void Enemy::Kill() {
   }
   if (Level > 0) {
     PlayLook(Level);
-    PlayEffect(kSoundArmour);
+    SoundController::Play(SoundEffect::ArmourHit);
     return;
   }
   const Vec3 at = tank.Position();
   SpawnFrom(GamePool::Effect, gc ? gc->BuzzEffect2 : nullptr, at);
-  PlayEffect(kSoundExplosion);
+  SoundController::Play(SoundEffect::Explosion);
   tank.Deactivate();
   GetTweens().Kill(tank);
   if (gc) gc->Scores[static_cast<std::size_t>(std::clamp(Kind, 0, kScoreRows - 1))] += 1;

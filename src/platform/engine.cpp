@@ -21,7 +21,19 @@ Engine::Registration::~Registration() {
   gEngine = nullptr;
 }
 
-Engine::Engine() : registration_(this), audio_(std::make_unique<SilentAudioOutput>()) {}
+Engine::Engine() : registration_(this), audio_(std::make_unique<SilentAudioOutput>()) {
+  scene.Lend({&clock, &timers, &routines, &tweens});
+  scene.SetTransformListener(&physics);
+  scene.Provide(&physics);
+  scene.Provide(&input);
+  scene.Provide(&atlas);
+  scene.Provide(audio_.get());
+}
+
+void Engine::SetAudioOutput(std::unique_ptr<AudioOutput> output) {
+  audio_ = std::move(output);
+  scene.Provide(audio_.get());
+}
 
 Engine::~Engine() {
   prefs.Save();

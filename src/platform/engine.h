@@ -43,7 +43,7 @@ class Engine {
 
   /// The sound card; a silent one until a back end installs its own.
   AudioOutput& Audio() { return *audio_; }
-  void SetAudioOutput(std::unique_ptr<AudioOutput> output) { audio_ = std::move(output); }
+  void SetAudioOutput(std::unique_ptr<AudioOutput> output);
 
  private:
   // First member, so destroyed last: Get() stays valid while the others are torn down.

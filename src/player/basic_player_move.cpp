@@ -1,5 +1,6 @@
 #include "player/basic_player_move.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine.h"
@@ -13,8 +14,27 @@ BasicPlayerMove::BasicPlayerMove()
     : _directScale{{0, 0, 0}, {0, 0, 180}, {0, 0, -90}, {0, 0, 90}} {}
 
 void BasicPlayerMove::OnActivate() {
-  // A killed step tween never completes; coming back is what frees the mover.
+  // A step cut short by a death never completes; coming back is what frees the mover.
+  StopStep();
+}
+
+void BasicPlayerMove::StopStep() {
   moving = true;
+  overrunFrame_ = -1;
+}
+
+void BasicPlayerMove::AdvanceStep() {
+  if (moving) return;
+  stepElapsed_ += GetClock().DeltaTime();
+  Object& root = GetObject();
+  if (stepElapsed_ + 1e-6f < kStepTime) {
+    root.SetPosition(stepFrom_ + (stepTo_ - stepFrom_) * (stepElapsed_ / kStepTime));
+    return;
+  }
+  root.SetPosition(stepTo_);
+  moving = true;
+  overrun_ = std::min(stepElapsed_ - kStepTime, kStepTime);
+  overrunFrame_ = GetClock().FrameCount();
 }
 
 void BasicPlayerMove::OnStart() {
@@ -23,6 +43,7 @@ void BasicPlayerMove::OnStart() {
 }
 
 void BasicPlayerMove::OnUpdate() {
+  AdvanceStep();
   for (DrawRaycast* r : Raycasts) r->CheckCollition();
 }
 
@@ -42,12 +63,13 @@ bool BasicPlayerMove::Move(MoveDirection direction) {
   } else if (moving) {
     moving = false;
     Object& root = GetObject();
-    const Vec3 p = root.Position();
     const Vec2 d = GetDirectionVector(direction) * kStep;
-    GetTweens()
-        .Move(root, Vec3{p.x + d.x, p.y + d.y, p.z}, kStepTime)
-        .WithEase(Ease::Linear)
-        .WhenDone([this] { moving = true; });
+    stepFrom_ = root.Position();
+    stepTo_ = Vec3{stepFrom_.x + d.x, stepFrom_.y + d.y, stepFrom_.z};
+    stepElapsed_ = overrunFrame_ == GetClock().FrameCount() ? std::max(overrun_, 0.0f) : 0.0f;
+    overrunFrame_ = -1;
+    if (stepElapsed_ > 0)
+      root.SetPosition(stepFrom_ + (stepTo_ - stepFrom_) * (stepElapsed_ / kStepTime));
   }
   CurrentDirection = direction;
   int entry = -1;

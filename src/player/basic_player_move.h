@@ -13,7 +13,9 @@ class DrawRaycast;
 class Player;
 
 /// Base of Player. Steps are 0.12 long and take 0.1 s; a new one starts only when the last
-/// has finished, so a tank that starts on the grid stays on it.
+/// has finished, so a tank that starts on the grid stays on it. A step asked for on the frame
+/// the last one ended starts where that one overran, so a held direction moves at 1.2 units
+/// a second at any frame rate.
 class BasicPlayerMove : public Component {
  public:
   static constexpr float kStep = 0.12f;
@@ -39,6 +41,9 @@ class BasicPlayerMove : public Component {
   void OnStart() override;
   void OnUpdate() override;
 
+  /// Ends the step under way where the tank stands (a death or a revival moves it away).
+  void StopStep();
+
   /// Turns the body to `direction` and starts a step when the way is free (or a step is
   /// already running). False when that side is blocked.
   virtual bool Move(MoveDirection direction);
@@ -46,6 +51,16 @@ class BasicPlayerMove : public Component {
   void GenDrawRaycast();
   void GenDrawRaycast(Vec2 position, MoveDirection direction, MoveDirection directionPredict,
                       Vec2 box);
+
+ private:
+  /// Moves the step under way by this frame's time.
+  void AdvanceStep();
+
+  Vec3 stepFrom_, stepTo_;
+  float stepElapsed_ = 0;
+  // Time the last step ran past its end, usable on the frame it ended only.
+  float overrun_ = 0;
+  long overrunFrame_ = -1;
 };
 
 }  // namespace bf

@@ -15,8 +15,6 @@ namespace bf {
 
 namespace {
 
-constexpr int kSoundExplosion = 2;
-
 template <class T>
 T* OnSelfOrParent(Object& o) {
   if (T* t = o.Get<T>()) return t;
@@ -122,9 +120,7 @@ Routine Bullet::HitRoutine(Handle<BoxShape> otherShape) {
     }
   }
   if (Castle* c = castle.Get()) {
-    if (SoundController* sound = SoundController::Intance.Get()) {
-      sound->PlayerSoundEffect(kSoundExplosion);
-    }
+    SoundController::Play(SoundEffect::Explosion);
     c->Gameover();
   }
 }

@@ -31,22 +31,9 @@ namespace bf {
 
 namespace {
 
-constexpr int kSoundFire = 0;
-constexpr int kSoundExplosion = 2;
 constexpr float kLastLifeDelay = 2.0f;
 constexpr float kRevivalDelay = 1.0f;
 constexpr int kRevivalShield = 5;
-constexpr int kSoundBomb = 1;
-
-void PlayEffect(int id) {
-  if (SoundController* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(id);
-}
-
-void PlayGiftTaken() {
-  if (SoundController* sound = SoundController::Intance.Get()) {
-    sound->PlayerSoundEffect(sound->SoundTangMang);
-  }
-}
 
 void ShowLife(GameController& gc, int life) {
   if (!gc.LifeView) return;
@@ -125,10 +112,10 @@ void Player::OnContactBegin(BoxShape& other) {
     case 0:
       Life += 1;
       ShowLife(*gc, Life);
-      PlayGiftTaken();
+      SoundController::Play(&SoundController::SoundTangMang);
       break;
     case 1:
-      PlayGiftTaken();
+      SoundController::Play(&SoundController::SoundTangMang);
       if (Level <= 3) {
         Level += 1;
         if (Level == 4) NumBullet = MaxNumBullet = 2;
@@ -136,22 +123,22 @@ void Player::OnContactBegin(BoxShape& other) {
       }
       break;
     case 2:
-      PlayGiftTaken();
+      SoundController::Play(&SoundController::SoundTangMang);
       EnableRock();
       break;
     case 3:
-      PlayGiftTaken();
+      SoundController::Play(&SoundController::SoundTangMang);
       Level = 4;
       NumBullet = MaxNumBullet = 2;
       ChangeAnimation();
       HasGun = true;
       break;
     case 4:
-      PlayGiftTaken();
+      SoundController::Play(&SoundController::SoundTangMang);
       EnableProtect(kGiftShield);
       break;
     case 5:
-      PlayGiftTaken();
+      SoundController::Play(&SoundController::SoundTangMang);
       Freeze(*gc);
       break;
     case 6:
@@ -195,8 +182,8 @@ void Player::Bomb(GameController& gc) {
     Enemy* enemy = levels->Enemys[i];
     if (!enemy) continue;
     Object& tank = enemy->GetObject();
-    PlayGiftTaken();
-    PlayEffect(kSoundBomb);
+    SoundController::Play(&SoundController::SoundTangMang);
+    SoundController::Play(SoundEffect::BombKill);
     SpawnAt(GamePool::Effect, gc.BuzzEffect, tank.Position().xy());
     // Off at once, so it neither moves nor fires in what is left of this frame.
     tank.Deactivate();
@@ -294,7 +281,7 @@ void Player::JoytickMove() {
 
 void Player::Attack() {
   _attack = false;
-  PlayEffect(kSoundFire);
+  SoundController::Play(SoundEffect::Fire);
   GameController* gc = GameController::Instance.Get();
   Pool* pool = GamePool::Bullet.Get();
   if (!gc || !gc->BulletPrefab || !pool) return;
@@ -391,7 +378,7 @@ Routine Player::KillPlayer() {
   }
   CanAttack = false;
   SpawnAt(GamePool::Effect, gc->BuzzEffect2, tank.Position().xy());
-  PlayEffect(kSoundExplosion);
+  SoundController::Play(SoundEffect::Explosion);
   tank.Deactivate();
   _collitions.clear();
   if (Object* flash = SpawnAt(GamePool::Item, gc->InitTankPrefab, gc->PlayerPos)) {
@@ -419,7 +406,7 @@ void Player::SetGameover() {
   GameController::IsGameover = true;
   GetClock().SetTimeScale(1);
   GetObject().Deactivate();
-  PlayEffect(kSoundExplosion);
+  SoundController::Play(SoundEffect::Explosion);
   if (GameController* gc = GameController::Instance.Get()) gc->GameOver();
 }
 
@@ -430,7 +417,7 @@ void Player::Revive() {
 
 void Player::RevivalPlayer() {
   GetClock().SetTimeScale(1);
-  moving = true;
+  StopStep();
   GetTweens().Kill(GetObject());
   CanAttack = true;
   if (GameController* gc = GameController::Instance.Get()) {

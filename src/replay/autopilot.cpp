@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/block.h"
 #include "battle/game_config.h"
 #include "battle/game_controller.h"
 #include "battle/game_pool.h"
@@ -28,8 +29,6 @@ constexpr float kCastleHalf = 0.42f;
 constexpr float kCastleKeepOut = 0.5f;
 // Higher than this over the castle (and as far beside it) the tank clears its walls.
 constexpr float kOverCastle = 0.9f;
-// Share of shells the tank shoots down; it steps aside from the rest.
-constexpr float kShootShellShare = 0.6f;
 
 float Length(Vec2 v) {
   return std::sqrt(v.x * v.x + v.y * v.y);
@@ -80,9 +79,31 @@ bool Autopilot::FiringSafe(const GameController&, Vec2 me, MoveDirection facing)
   return true;
 }
 
+bool Autopilot::Free(const GameController& gc, Vec2 me, MoveDirection d) {
+  const float b = gc.BlockSize;
+  if (b <= 0) return true;
+  // The tank's centre sits on a cell corner: its columns are cx - 1.5 .. cx + 1.5.
+  const float cx = (me.x + gc.Margin.x) / b, cr = -(me.y + gc.Margin.y) / b;
+  const bool vertical = d == MoveDirection::Up || d == MoveDirection::Down;
+  const float ahead = d == MoveDirection::Right || d == MoveDirection::Down ? 2.5f : -2.5f;
+  for (int k = 0; k < 4; ++k) {
+    const int r = static_cast<int>(std::lround(vertical ? cr + ahead : cr - 1.5f + k));
+    const int c = static_cast<int>(std::lround(vertical ? cx - 1.5f + k : cx + ahead));
+    if (r < 2 || c < 2 || r > 53 || c > 53) return false;
+    const Block* block = gc.BlockAt(r, c);
+    if (block && block->GetObject().IsActiveInTree() &&
+        !block->GetObject().HasTag(GameConfig::TreeTag))
+      return false;
+  }
+  return true;
+}
+
 bool Autopilot::AnswerShell(const GameController& gc, Vec2 me, Plan& plan) {
   // Shells in flight sit on the map, among its cells.
   if (!gc.GameMap) return false;
+  const Object* nearest = nullptr;
+  float nearestAlong = kShellAlarm, nearestAcross = 0;
+  Vec2 nearestHeading;
   for (const Object* shell : gc.GameMap->Children()) {
     if (!shell->IsActive() || !shell->HasTag(GameConfig::EnemyBulletTag)) continue;
     const Body* body = shell->Get<Body>();
@@ -93,36 +114,51 @@ bool Autopilot::AnswerShell(const GameController& gc, Vec2 me, Plan& plan) {
     const Vec2 heading = body->velocity / speed;
     const Vec2 rel = me - shell->Position().xy();
     const float along = rel.x * heading.x + rel.y * heading.y;
-    const float across = std::fabs(rel.x * heading.y - rel.y * heading.x);
+    // Signed: which side of the shell's line the tank is on.
+    const float across = rel.x * heading.y - rel.y * heading.x;
     // Headed for the castle: into its way, between it and the castle.
     const Vec2 toCastle = layout::kCastlePos.xy() - shell->Position().xy();
     const float castleAlong = toCastle.x * heading.x + toCastle.y * heading.y;
     const float castleAcross = std::fabs(toCastle.x * heading.y - toCastle.y * heading.x);
-    if (castleAlong > 0 && castleAcross < kCastleHalf && (along <= 0 || across > kLane + 0.12f)) {
+    if (castleAlong > 0 && castleAcross < kCastleHalf &&
+        (along <= 0 || std::fabs(across) > kShellHits)) {
       const Vec2 cut = layout::kCastlePos.xy() - heading * std::min(castleAlong, 0.8f);
       if (Chase(gc, me, cut, false, plan)) return true;
     }
-    if (along <= 0 || along > kShellAlarm || across > kLane + 0.12f) continue;
-    if (shell != answered_) {
-      answered_ = shell;
-      dodge_ = random_.Value() > kShootShellShare;
-    }
-    const MoveDirection coming = DirectionOf(heading);
-    if (!dodge_) {
-      plan.move = Opposite(coming);
-      plan.fire = FiringSafe(gc, me, plan.move);
-      plan.turnOnly = true;
-      return true;
-    }
-    // Aside, to whichever side the tank already leans.
-    const bool vertical = coming == MoveDirection::Up || coming == MoveDirection::Down;
-    const float lean = vertical ? rel.x * 1 : rel.y;
-    plan.move = vertical ? Toward(lean, MoveDirection::Right, MoveDirection::Left)
-                         : Toward(lean, MoveDirection::Up, MoveDirection::Down);
-    plan.fire = FiringSafe(gc, me, plan.move);
+    if (along <= 0 || along >= nearestAlong || std::fabs(across) > kShellHits) continue;
+    nearest = shell, nearestAlong = along, nearestAcross = across, nearestHeading = heading;
+  }
+  if (!nearest) return false;
+  const MoveDirection coming = DirectionOf(nearestHeading);
+  const MoveDirection face = Opposite(coming);
+  // Two shells meet only in one lane: there, shoot it down; off it, step out of its way, or
+  // into the lane when that is nearer or the only way.
+  if (std::fabs(nearestAcross) < kShellsMeet) {
+    plan.move = face;
+    plan.fire = FiringSafe(gc, me, face);
+    plan.turnOnly = true;
     return true;
   }
-  return false;
+  const bool vertical = coming == MoveDirection::Up || coming == MoveDirection::Down;
+  // Positive across: the tank is right of an upward shell's line, and so on round.
+  const float side = nearestAcross * (vertical ? nearestHeading.y : -nearestHeading.x);
+  const MoveDirection out = vertical ? Toward(side, MoveDirection::Right, MoveDirection::Left)
+                                     : Toward(side, MoveDirection::Up, MoveDirection::Down);
+  const MoveDirection in = Opposite(out);
+  const float off = std::fabs(nearestAcross);
+  const int stepsOut = static_cast<int>(std::ceil((kShellHits - off) / BasicPlayerMove::kStep));
+  const int stepsIn = static_cast<int>(std::lround(off / BasicPlayerMove::kStep));
+  const bool outFree = Free(gc, me, out), inFree = Free(gc, me, in);
+  if (outFree && (stepsOut <= stepsIn || !inFree)) {
+    plan.move = out;
+  } else if (inFree) {
+    plan.move = in;
+  } else {
+    plan.move = face;
+    plan.turnOnly = true;
+  }
+  plan.fire = FiringSafe(gc, me, plan.move);
+  return true;
 }
 
 bool Autopilot::Chase(const GameController& gc, Vec2 me, Vec2 target, bool shoot, Plan& plan) {
@@ -180,10 +216,39 @@ bool Autopilot::DeclineRevive(ReplayInputs& out) {
   return true;
 }
 
+Autopilot::Autopilot(std::uint32_t seed, float delay, bool idle)
+    : random_(seed), delay_(std::clamp(delay, 0.0f, kMaxDelay)), idle_(idle) {
+  // Frames are never shorter than half a millisecond.
+  if (delay_ > 0) waiting_.resize(static_cast<std::size_t>(delay_ / 0.0005f) + 2);
+}
+
 ReplayInputs Autopilot::Decide(float dt) {
+  const ReplayInputs now = DecideNow(dt);
+  return delay_ > 0 ? Delayed(now, dt) : now;
+}
+
+ReplayInputs Autopilot::Delayed(const ReplayInputs& now, float dt) {
+  clock_ += dt;
+  if (count_ == waiting_.size()) {
+    first_ = (first_ + 1) % waiting_.size();
+    --count_;
+  }
+  waiting_[(first_ + count_) % waiting_.size()] = Chosen{clock_, now};
+  ++count_;
+  while (count_ > 0 && waiting_[first_].at <= clock_ - delay_ + 1e-9) {
+    acting_ = waiting_[first_].inputs;
+    first_ = (first_ + 1) % waiting_.size();
+    --count_;
+  }
+  ReplayInputs out = acting_;
+  out.frameTime = dt;
+  return out;
+}
+
+ReplayInputs Autopilot::DecideNow(float dt) {
   ReplayInputs out;
   out.frameTime = dt;
-  if (DeclineRevive(out)) return out;
+  if (DeclineRevive(out) || idle_) return out;
   // A paused battle waits for a person; any other popup ends the battle.
   const UiManager* ui = UiManager::Instance.Get();
   if (ui && ui->PopupPage && ui->PopupPage->Shown()) {

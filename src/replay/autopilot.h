@@ -3,6 +3,7 @@
 // the shells, the power-up) and answers through the same named inputs a person uses.
 
 #include <cstdint>
+#include <vector>
 
 #include "battle/move_direction.h"
 #include "platform/core/math.h"
@@ -24,15 +25,26 @@ class Autopilot {
   static constexpr float kCastleAlarm = 2.4f;
   /// Enemy shells nearer than this, coming down the tank's lane, are answered.
   static constexpr float kShellAlarm = 1.5f;
+  /// A shell this near a tank's lane hits it (half a tank and half a shell).
+  static constexpr float kShellHits = 0.29f;
+  /// Two shells this near one lane meet (a shell's width, less a little).
+  static constexpr float kShellsMeet = 0.05f;
   /// A lane is this wide: offsets below it count as lined up.
   static constexpr float kLane = 0.2f;
   /// Seconds without moving before the tank tries another way.
   static constexpr float kStuckTime = 0.35f;
   static constexpr float kDetourTime = 0.6f;
 
-  explicit Autopilot(std::uint32_t seed) : random_(seed) {}
+  /// The longest reaction delay a computer player takes.
+  static constexpr float kMaxDelay = 2.0f;
 
-  /// This frame's inputs, chosen from the scene as it stands; `dt` is the last frame's time.
+  /// `delay` seconds (0 to kMaxDelay) pass between what it sees and what it does, as for a
+  /// person: each frame's inputs are the ones it chose that long ago.
+  /// An `idle` one only declines the revive offer: a player who walked away.
+  explicit Autopilot(std::uint32_t seed, float delay = 0, bool idle = false);
+
+  /// This frame's inputs, chosen from the scene as it stands (or as it stood `delay` seconds
+  /// ago); `dt` is the last frame's time.
   ReplayInputs Decide(float dt);
   /// Feeds `inputs` to the game as the script source.
   static void Feed(Input& input, const ReplayInputs& inputs, const ReplayInputs& last);
@@ -48,7 +60,18 @@ class Autopilot {
   bool AnswerShell(const GameController& gc, Vec2 me, Plan& plan);
   bool Chase(const GameController& gc, Vec2 me, Vec2 target, bool shootAlong, Plan& plan);
   bool FiringSafe(const GameController& gc, Vec2 me, MoveDirection facing) const;
+  /// Whether a step from `me` toward `d` meets no wall (trees let it through).
+  static bool Free(const GameController& gc, Vec2 me, MoveDirection d);
   static Vec2 Unit(MoveDirection d);
+  /// The inputs chosen now, without the delay.
+  ReplayInputs DecideNow(float dt);
+  /// Queues `now` and returns the inputs chosen `delay_` seconds ago (none before that).
+  ReplayInputs Delayed(const ReplayInputs& now, float dt);
+
+  struct Chosen {
+    double at = 0;
+    ReplayInputs inputs;
+  };
 
   Random random_;
   Vec2 lastPosition_;
@@ -56,9 +79,14 @@ class Autopilot {
   float detour_ = 0;
   MoveDirection detourDirection_ = MoveDirection::Up;
   bool fireHeld_ = false;
-  const Object* answered_ = nullptr;  // the shell last decided on (compared, never read)
-  bool dodge_ = false;
   bool alignRow_ = false;
+  float delay_ = 0;
+  bool idle_ = false;
+  double clock_ = 0;
+  // A ring of the choices still waiting out the delay, sized once so no frame allocates.
+  std::vector<Chosen> waiting_;
+  std::size_t first_ = 0, count_ = 0;
+  ReplayInputs acting_;
 };
 
 }  // namespace bf

@@ -17,15 +17,27 @@ constexpr std::uint32_t kAutopilotSalt = 0x9E3779B9u;
 
 AutopilotBattle AutopilotBattle::Play(int stage, std::uint32_t seed, float frameTime,
                                       double maxSeconds) {
-  return Run(stage, seed, frameTime, maxSeconds, nullptr);
+  Plan plan;
+  plan.frameTime = frameTime;
+  plan.maxSeconds = maxSeconds;
+  return Run(stage, seed, plan, nullptr);
+}
+
+AutopilotBattle AutopilotBattle::Play(int stage, std::uint32_t seed, const Plan& plan) {
+  return Run(stage, seed, plan, nullptr);
 }
 
 AutopilotBattle AutopilotBattle::Replay(const ReplayFile& replay) {
-  return Run(replay.stage, replay.seed, replay.frameTime, 1e9, &replay);
+  Plan plan;
+  plan.frameTime = replay.frameTime;
+  plan.maxSeconds = 1e9;
+  return Run(replay.stage, replay.seed, plan, &replay);
 }
 
-AutopilotBattle AutopilotBattle::Run(int stage, std::uint32_t seed, float frameTime,
-                                     double maxSeconds, const ReplayFile* replay) {
+AutopilotBattle AutopilotBattle::Run(int stage, std::uint32_t seed, const Plan& plan,
+                                     const ReplayFile* replay) {
+  const float frameTime = plan.frameTime;
+  const double maxSeconds = plan.maxSeconds;
   AutopilotBattle out;
   Engine engine;
   engine.prefs.SuspendWrites();
@@ -35,7 +47,7 @@ AutopilotBattle AutopilotBattle::Run(int stage, std::uint32_t seed, float frameT
   if (replay) {
     session.Replay(*replay);
   } else {
-    session.UseAutopilot(seed ^ kAutopilotSalt);
+    session.UseAutopilot(seed ^ kAutopilotSalt, plan.delay, plan.idle);
   }
   if (!StartBattleScene(engine, stage)) return out;
   session.BeginBattle(seed);
@@ -52,6 +64,9 @@ AutopilotBattle AutopilotBattle::Run(int stage, std::uint32_t seed, float frameT
     lastLife = life;
   }
   out.summary = session.Summary();
+  // The castle fell while lives were left; else the last life went.
+  if (out.summary.outcome == "lost")
+    out.cause = out.summary.lives > 0 ? Cause::Castle : Cause::Lives;
   out.recording = session.Recording();
   return out;
 }

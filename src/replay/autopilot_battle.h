@@ -10,7 +10,21 @@
 namespace bf {
 
 struct AutopilotBattle {
+  /// Who drives, and how long a battle may last.
+  struct Plan {
+    float frameTime = 1.0f / 60;
+    double maxSeconds = 900;
+    /// The computer player's reaction time (seconds).
+    float delay = 0;
+    /// No one drives: the tank stands at its start, as a player who walked away (the revive
+    /// offer is declined).
+    bool idle = false;
+  };
+  /// Why a lost battle was lost.
+  enum class Cause { None, Castle, Lives };
+
   BattleSummary summary;
+  Cause cause = Cause::None;
   /// Times the player's tank was destroyed.
   int livesLost = 0;
   /// The battle as a replay.
@@ -21,11 +35,12 @@ struct AutopilotBattle {
   /// disk.
   static AutopilotBattle Play(int stage, std::uint32_t seed, float frameTime = 1.0f / 60,
                               double maxSeconds = 900);
+  static AutopilotBattle Play(int stage, std::uint32_t seed, const Plan& plan);
   /// The same seed and stage with `replay`'s inputs instead of the computer player.
   static AutopilotBattle Replay(const ReplayFile& replay);
 
  private:
-  static AutopilotBattle Run(int stage, std::uint32_t seed, float frameTime, double maxSeconds,
+  static AutopilotBattle Run(int stage, std::uint32_t seed, const Plan& plan,
                              const ReplayFile* replay);
 };
 

@@ -80,7 +80,7 @@ bool BattleSession::MapHash(int stage, std::uint64_t& out) {
 
 bool BattleSession::Fits(const ReplayFile& file, std::string& fault) {
   if (file.build != Build()) {
-    fault = "recorded by build " + file.build + ", this is build " + Build();
+    fault = "recorded by build " + LogSafe(file.build, 64) + ", this is build " + Build();
     return false;
   }
   std::uint64_t hash = 0;
@@ -95,8 +95,8 @@ bool BattleSession::Fits(const ReplayFile& file, std::string& fault) {
   return true;
 }
 
-void BattleSession::UseAutopilot(std::uint32_t seed) {
-  autopilot_.emplace(seed);
+void BattleSession::UseAutopilot(std::uint32_t seed, float delay, bool idle) {
+  autopilot_.emplace(seed, delay, idle);
   engine_.input.LockTo(InputSource::Script);
 }
 

@@ -33,8 +33,9 @@ class BattleSession {
   /// Whether `file` can be played by this build on these maps; false with one line in `fault`.
   static bool Fits(const ReplayFile& file, std::string& fault);
 
-  /// The computer player drives the player's tank; only it feeds the inputs.
-  void UseAutopilot(std::uint32_t seed);
+  /// The computer player drives the player's tank, `delay` seconds late (or, `idle`, leaves
+  /// it standing); only it feeds the inputs.
+  void UseAutopilot(std::uint32_t seed, float delay = 0, bool idle = false);
   /// The computer player lets go: the inputs it held are released and every source feeds again.
   void StopAutopilot();
   bool AutopilotOn() const { return autopilot_.has_value(); }

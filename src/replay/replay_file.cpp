@@ -1,15 +1,14 @@
 #include "replay/replay_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 
 namespace bf {
@@ -31,13 +30,16 @@ std::string Join(const Parts&... parts) {
   return out;
 }
 
+// The whole word must be the number: a NUL or junk after it is a fault, not its end. A
+// subnormal value is refused too, as its written form would not read back.
 bool ReadFloat(std::string_view text, float& out) {
   const std::string s(text);
   if (s.empty()) return false;
   errno = 0;
   char* end = nullptr;
   out = std::strtof(s.c_str(), &end);
-  return errno == 0 && end && *end == '\0' && std::isfinite(out);
+  return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out) &&
+         (out == 0 || std::isnormal(out));
 }
 
 bool ReadInteger(std::string_view text, long long min, long long max, long long& out) {
@@ -46,7 +48,7 @@ bool ReadInteger(std::string_view text, long long min, long long max, long long&
   errno = 0;
   char* end = nullptr;
   out = std::strtoll(s.c_str(), &end, 10);
-  return errno == 0 && end && *end == '\0' && out >= min && out <= max;
+  return errno == 0 && end == s.c_str() + s.size() && out >= min && out <= max;
 }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -157,154 +159,191 @@ std::string ReplayFile::Write() const {
   return out.str();
 }
 
+namespace {
+
+bool Refuse(std::string& fault, std::string what) {
+  fault = std::move(what);
+  return false;
+}
+
+// One pass over a replay text, a line at a time; each step returns false with the fault.
+class ReplayReader {
+ public:
+  bool Line(int number, std::string_view line, std::string& fault);
+  bool Finish(int lines, std::string& fault) const;
+  ReplayFile file;
+
+ private:
+  enum Header { kBuild, kSeed, kStage, kFrameTime, kMap, kHeaders };
+  static constexpr const char* kNames[kHeaders] = {"build", "seed", "stage", "frame-time", "map"};
+
+  bool ReadHeader(int h, std::string_view value, std::string& fault);
+  bool ReadEnd(const std::vector<std::string_view>& words, std::string& fault);
+  bool ReadFrame(const std::vector<std::string_view>& words, std::string& fault);
+
+  bool seen_[kHeaders] = {};
+  bool ended_ = false;
+  ReplayInputs state_;
+  long lastFrame_ = -1;
+};
+
+bool ReplayReader::Line(int number, std::string_view line, std::string& fault) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (number == 1) {
+    const std::string magic = std::string(kMagic) + " " + std::to_string(ReplayFile::kVersion);
+    if (line == magic) return true;
+    fault = "not a replay of this game (it should begin \"" + magic + "\")";
+    return false;
+  }
+  const std::vector<std::string_view> words = Words(line);
+  if (words.empty()) return true;  // an empty line, or one of blanks
+  if (ended_) {
+    fault = "text after the end line";
+    return false;
+  }
+  const std::string_view key = words.front();
+  for (int h = 0; h < kHeaders; ++h) {
+    if (key != kNames[h]) continue;
+    if (seen_[h]) return Refuse(fault, Join("a second \"", kNames[h], "\" line"));
+    if (words.size() != 2) return Refuse(fault, Join("\"", kNames[h], "\" needs one value"));
+    if (lastFrame_ >= 0) return Refuse(fault, Join("\"", kNames[h], "\" after the inputs"));
+    seen_[h] = true;
+    return ReadHeader(h, words[1], fault);
+  }
+  for (int h = 0; h < kHeaders; ++h) {
+    if (!seen_[h]) return Refuse(fault, Join("the header lacks \"", kNames[h], "\""));
+  }
+  if (lastFrame_ < 0) state_.frameTime = file.frameTime;
+  return key == "end" ? ReadEnd(words, fault) : ReadFrame(words, fault);
+}
+
+bool ReplayReader::ReadHeader(int h, std::string_view v, std::string& fault) {
+  long long n = 0;
+  float f = 0;
+  switch (h) {
+    case kBuild:
+      file.build = std::string(v);
+      return true;
+    case kSeed:
+      if (!ReadInteger(v, 0, 4294967295LL, n)) break;
+      file.seed = static_cast<std::uint32_t>(n);
+      return true;
+    case kStage:
+      if (!ReadInteger(v, 1, 100, n)) break;
+      file.stage = static_cast<int>(n);
+      return true;
+    case kFrameTime:
+      if (!ReadFloat(v, f) || f <= 0 || f > 1) break;
+      file.frameTime = f;
+      return true;
+    case kMap:
+      if (v.size() != 16 || v.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+        break;
+      }
+      file.mapHash = std::strtoull(std::string(v).c_str(), nullptr, 16);
+      return true;
+  }
+  static constexpr const char* kWant[kHeaders] = {
+      "", "the seed is not 0 to 4294967295", "the stage is not 1 to 100",
+      "the frame time is not seconds above 0 and up to 1", "the map hash is not 16 hex digits"};
+  fault = kWant[h];
+  return false;
+}
+
+bool ReplayReader::ReadEnd(const std::vector<std::string_view>& words, std::string& fault) {
+  long long n = 0;
+  if (words.size() != 2 || !ReadInteger(words[1], 1, ReplayFile::kMaxFrames, n)) {
+    fault =
+        "the end line needs the number of frames, 1 to " + std::to_string(ReplayFile::kMaxFrames);
+    return false;
+  }
+  if (n <= lastFrame_) {
+    fault = "the end comes before the last input";
+    return false;
+  }
+  file.frames = static_cast<long>(n);
+  ended_ = true;
+  return true;
+}
+
+bool ReplayReader::ReadFrame(const std::vector<std::string_view>& words, std::string& fault) {
+  long long n = 0;
+  if (!ReadInteger(words[0], 0, ReplayFile::kMaxFrames - 1, n)) {
+    fault = Join("\"", words[0], "\" is neither a header nor a frame number");
+    return false;
+  }
+  if (n <= lastFrame_) {
+    fault = "frame " + std::to_string(n) + " is not after the last one";
+    return false;
+  }
+  if (words.size() < 2) {
+    fault = "frame " + std::to_string(n) + " lists no input";
+    return false;
+  }
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (!ApplyEntry(words[i], state_, fault)) return false;
+  }
+  lastFrame_ = static_cast<long>(n);
+  file.changes.push_back({lastFrame_, state_});
+  return true;
+}
+
+bool ReplayReader::Finish(int lines, std::string& fault) const {
+  if (ended_) return true;
+  fault = lines == 0 ? "the file is empty" : "truncated: the end line is missing";
+  return false;
+}
+
+}  // namespace
+
 bool ReplayFile::Parse(std::string_view text, ReplayFile& out, std::string& fault) {
   if (text.size() > kMaxBytes) {
     fault = "it is " + std::to_string(text.size()) + " bytes, more than a replay's " +
             std::to_string(kMaxBytes);
     return false;
   }
-  ReplayFile file;
-  enum Header { kBuild, kSeed, kStage, kFrameTime, kMap, kHeaders };
-  static constexpr const char* kNames[kHeaders] = {"build", "seed", "stage", "frame-time", "map"};
-  bool seen[kHeaders] = {};
-  bool ended = false;
-  ReplayInputs state;
-  long lastFrame = -1;
-  int lineNumber = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
+  ReplayReader reader;
+  int number = 0;
+  for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(at, end - at);
-    at = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    auto fail = [&](const std::string& what) {
-      fault = "line " + std::to_string(lineNumber) + ": " + what;
-      return false;
-    };
-    if (lineNumber == 1) {
-      if (line != std::string(kMagic) + " " + std::to_string(kVersion))
-        return fail("not a replay of this game (it should begin \"" + std::string(kMagic) + " " +
-                    std::to_string(kVersion) + "\")");
-      continue;
-    }
-    if (line.empty()) continue;
-    if (ended) return fail("text after the end line");
-    const std::vector<std::string_view> words = Words(line);
-    if (words.empty()) continue;  // a line of blanks, as an empty one
-    const std::string_view key = words.front();
-    long long n = 0;
-    bool header = false;
-    for (int h = 0; h < kHeaders; ++h) {
-      if (key != kNames[h]) continue;
-      header = true;
-      if (seen[h]) return fail(Join("a second \"", kNames[h], "\" line"));
-      if (words.size() != 2) return fail(Join("\"", kNames[h], "\" needs one value"));
-      if (lastFrame >= 0) return fail(Join("\"", kNames[h], "\" after the inputs"));
-      const std::string_view v = words[1];
-      float f = 0;
-      switch (h) {
-        case kBuild:
-          file.build = std::string(v);
-          break;
-        case kSeed:
-          if (!ReadInteger(v, 0, 4294967295LL, n)) return fail("the seed is not 0 to 4294967295");
-          file.seed = static_cast<std::uint32_t>(n);
-          break;
-        case kStage:
-          if (!ReadInteger(v, 1, 100, n)) return fail("the stage is not 1 to 100");
-          file.stage = static_cast<int>(n);
-          break;
-        case kFrameTime:
-          if (!ReadFloat(v, f) || f <= 0 || f > 1)
-            return fail("the frame time is not seconds above 0 and up to 1");
-          file.frameTime = f;
-          break;
-        case kMap: {
-          if (v.size() != 16 || v.find_first_not_of("0123456789abcdef") != std::string_view::npos)
-            return fail("the map hash is not 16 hex digits");
-          file.mapHash = std::strtoull(std::string(v).c_str(), nullptr, 16);
-          break;
-        }
-      }
-      seen[h] = true;
-    }
-    if (header) continue;
-    for (int h = 0; h < kHeaders; ++h) {
-      if (!seen[h]) return fail(Join("the header lacks \"", kNames[h], "\""));
-    }
-    if (lastFrame < 0) state.frameTime = file.frameTime;
-    if (key == "end") {
-      if (words.size() != 2 || !ReadInteger(words[1], 1, kMaxFrames, n))
-        return fail("the end line needs the number of frames, 1 to " + std::to_string(kMaxFrames));
-      if (n <= lastFrame) return fail("the end comes before the last input");
-      file.frames = static_cast<long>(n);
-      ended = true;
-      continue;
-    }
-    if (!ReadInteger(key, 0, kMaxFrames - 1, n))
-      return fail(Join("\"", key, "\" is neither a header nor a frame number"));
-    if (n <= lastFrame) return fail("frame " + std::to_string(n) + " is not after the last one");
-    if (words.size() < 2) return fail("frame " + std::to_string(n) + " lists no input");
     std::string what;
-    for (std::size_t i = 1; i < words.size(); ++i) {
-      if (!ApplyEntry(words[i], state, what)) return fail(what);
+    if (!reader.Line(++number, text.substr(at, end - at), what)) {
+      fault = "line " + std::to_string(number) + ": " + LogSafe(what, 200);
+      return false;
     }
-    lastFrame = static_cast<long>(n);
-    file.changes.push_back({lastFrame, state});
+    at = end + 1;
   }
-  if (!ended) {
-    fault = lineNumber == 0 ? "the file is empty" : "truncated: the end line is missing";
-    return false;
-  }
-  out = std::move(file);
+  if (!reader.Finish(number, fault)) return false;
+  out = std::move(reader.file);
   return true;
 }
 
 bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& fault) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
+  if (KeptFile::Check(path) == KeptFile::Kind::Missing) {
     fault = "cannot read it";
     return false;
   }
-  if (!S_ISREG(info.st_mode)) {
-    fault = "it is not a regular file";
-    return false;
-  }
-  if (static_cast<std::uint64_t>(info.st_size) > kMaxBytes) {
-    fault = "it is " + std::to_string(info.st_size) + " bytes, more than a replay's " +
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxBytes && KeptFile::Check(path) == KeptFile::Kind::Regular) {
+    fault = "it is " + std::to_string(size) + " bytes, more than a replay's " +
             std::to_string(kMaxBytes);
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    fault = "cannot read it";
+  std::string error;
+  const auto text = KeptFile::Read(path, kMaxBytes, &error);
+  if (!text) {
+    fault = error;
     return false;
   }
-  std::string text;
-  text.resize(kMaxBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return Parse(text, out, fault);
+  return Parse(*text, out, fault);
 }
 
 bool ReplayFile::Save(const std::string& path) const {
-  const std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    const std::string text = Write();
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      LogError("replay", "cannot write " + path);
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    LogError("replay", "cannot write " + path);
-    std::remove(temporary.c_str());
+  std::string error;
+  if (!KeptFile::Replace(path, Write(), &error)) {
+    LogError("replay", "cannot write " + path + ": " + error);
     return false;
   }
   return true;

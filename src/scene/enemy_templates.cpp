@@ -30,17 +30,19 @@ constexpr Vec2 kSensorSize{kTankSize, kStep};
 constexpr Vec2 kSensorAt{0, kTankSize / 2 + kStep / 2};
 constexpr int kTankOrder = 2;
 
-// The player steps one cell per 0.1 s (1.2 units a second) and its shells fly at 4 to 8.
-// Basic: slow and sparing (a shot every 6 s at most, the slowest shells), the bulk of the
-// gentle early stages. Fast: light, quicker than the player, fires little. Power: average
-// pace, fires nearly every second with quick shells. Armoured: the slowest, the special one
-// takes four hits. Heavy (stages 88 and 91 only): slow, the quickest fire and shells.
+// The player steps one cell per 0.1 s (1.2 units a second at any frame rate) and its shells
+// fly at 4 to 8. Fire periods set the curve more than anything else (measured with the balance
+// tool); each kind has one, so a difficulty setting can scale it. Basic: slow and sparing, the
+// bulk of the gentle early stages. Fast: light, quicker than the player, fires little. Power:
+// average pace, fires often, but its shells stay slower than the player's. Armoured: the
+// slowest, the special one takes four hits. Heavy (stages 88 and 91 only): the quickest fire
+// and shells.
 constexpr std::array<EnemyKind, kEnemyKinds> kKinds{{
     {"Enemy1", 1, 100, 0.36f, 6.0f, 1.6f},
-    {"Enemy2", 2, 200, 0.17f, 2.0f, 2.5f},
-    {"Enemy3", 3, 300, 0.25f, 0.9f, 4.0f},
-    {"Enemy4", 4, 400, 0.36f, 1.6f, 3.0f},
-    {"Enemy5", 4, 500, 0.32f, 0.8f, 4.5f},
+    {"Enemy2", 2, 200, 0.17f, 3.0f, 2.5f},
+    {"Enemy3", 3, 300, 0.25f, 2.2f, 3.0f},
+    {"Enemy4", 4, 400, 0.36f, 2.8f, 3.0f},
+    {"Enemy5", 4, 500, 0.32f, 1.6f, 4.0f},
 }};
 
 Enemy& AddVariant(Object& o, int variant) {

@@ -32,6 +32,7 @@
 #include "scene/screen_layout.h"
 #include "scene/screen_pages.h"
 #include "scene/services_scene.h"
+#include "scene/ui_builders.h"
 #include "services/house_ad_presenter.h"
 #include "ui/canvas_follow_device.h"
 #include "ui/game_page.h"
@@ -46,35 +47,11 @@ namespace {
 
 constexpr const char* kSceneName = "GameScene";
 
+using build::Icon;
+using build::WorldSprite;
+
 Sprite Find(std::string_view name) {
-  return Engine::Get().atlas.Find(name);
-}
-
-Object& WorldSprite(Scene& scene, const char* name, Object* parent, std::string_view sprite,
-                    Vec3 position, int order) {
-  Object& o = scene.CreateObject(name, parent);
-  o.Add<SpriteView>(Find(sprite), order);
-  o.SetPosition(position);
-  return o;
-}
-
-UiText& Label(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
-              std::string text, Color color, float fontSize) {
-  Object& o = scene.CreateObject(name, &parent);
-  PlaceUi(o, anchor, position, size);
-  auto& label = o.Add<UiText>();
-  label.text = std::move(text);
-  label.color = color;
-  label.fontSize = fontSize;
-  return label;
-}
-
-Object& Icon(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
-             std::string_view sprite) {
-  Object& o = scene.CreateObject(name, &parent);
-  PlaceUi(o, anchor, position, size);
-  o.Add<UiImage>().sprite = Find(sprite);
-  return o;
+  return build::FindSprite(name);
 }
 
 void BuildBorder(Scene& scene, Object& parent) {
@@ -111,9 +88,9 @@ Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, c
               std::initializer_list<PopupButton> buttons) {
   Object& popup = scene.CreateObject(name, &parent);
   PlaceUi(popup, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
-  Label(scene, "Title", popup, {0.5f, 0.5f}, layout::kPopupTitlePos,
-        {layout::kPopupSize.x, layout::kPopupTitleFontSize}, title, layout::kPopupTitleColor,
-        layout::kPopupTitleFontSize);
+  build::Text(scene, "Title", popup, {0.5f, 0.5f}, layout::kPopupTitlePos,
+              {layout::kPopupSize.x, layout::kPopupTitleFontSize}, title, layout::kPopupTitleColor,
+              layout::kPopupTitleFontSize);
   const float width = layout::kPopupButtonSpacing * static_cast<float>(buttons.size() - 1);
   float x = -width / 2;
   for (const PopupButton& b : buttons) {
@@ -121,9 +98,9 @@ Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, c
                           layout::kPopupButtonSize, b.sprite);
     button.Add<UiButton>().onClick = [&page, f = b.onClick] { (page.*f)(); };
     button.Add<ShowButtonEffect>();
-    Label(scene, "Caption", popup, {0.5f, 0.5f}, {x, layout::kPopupCaptionY},
-          {layout::kPopupButtonSpacing, layout::kPopupCaptionFontSize}, b.caption,
-          layout::kPopupCaptionColor, layout::kPopupCaptionFontSize);
+    build::Text(scene, "Caption", popup, {0.5f, 0.5f}, {x, layout::kPopupCaptionY},
+                {layout::kPopupButtonSpacing, layout::kPopupCaptionFontSize}, b.caption,
+                layout::kPopupCaptionColor, layout::kPopupCaptionFontSize);
     x += layout::kPopupButtonSpacing;
   }
   popup.Deactivate();
@@ -183,10 +160,11 @@ UiText& CaptionCell(Scene& scene, HudLayout& hud, const char* name, Object& canv
                     const char* caption, int tallStrip) {
   Object& cell = scene.CreateObject(name, &canvas);
   PlaceUi(cell, {0, 0}, {0, 0}, layout::kHudCaptionCell);
-  Label(scene, "Caption", cell, {0.5f, 1}, {0, -layout::kHudFontSize / 2}, layout::kHudLabelSize,
-        caption, layout::kHudCaptionColor, layout::kHudFontSize);
-  UiText& value = Label(scene, "Value", cell, {0.5f, 0}, {0, layout::kHudFontSize / 2},
-                        layout::kHudLabelSize, "0", layout::kHudValueColor, layout::kHudFontSize);
+  build::Text(scene, "Caption", cell, {0.5f, 1}, {0, -layout::kHudFontSize / 2},
+              layout::kHudLabelSize, caption, layout::kHudCaptionColor, layout::kHudFontSize);
+  UiText& value =
+      build::Text(scene, "Value", cell, {0.5f, 0}, {0, layout::kHudFontSize / 2},
+                  layout::kHudLabelSize, "0", layout::kHudValueColor, layout::kHudFontSize);
   hud.cells.push_back({&cell, 1, tallStrip, false, false});
   return value;
 }
@@ -197,9 +175,9 @@ UiText& IconCell(Scene& scene, HudLayout& hud, const char* name, Object& canvas,
   PlaceUi(cell, {0, 0}, {0, 0}, layout::kHudIconCell);
   Icon(scene, "Icon", cell, {0, 0.5f}, {layout::kHudIconSize.x / 2, 0}, layout::kHudIconSize,
        sprite);
-  UiText& label = Label(scene, "Value", cell, {1, 0.5f}, {-layout::kHudValueWidth / 2, 0},
-                        {layout::kHudValueWidth, layout::kHudFontSize}, value,
-                        layout::kHudValueColor, layout::kHudFontSize);
+  UiText& label = build::Text(scene, "Value", cell, {1, 0.5f}, {-layout::kHudValueWidth / 2, 0},
+                              {layout::kHudValueWidth, layout::kHudFontSize}, value,
+                              layout::kHudValueColor, layout::kHudFontSize);
   hud.cells.push_back({&cell, 0, 1, false, false});
   return label;
 }
@@ -238,11 +216,11 @@ HudLayout& BuildHud(Scene& scene, GameController& gc, LevelManager& levels, Came
   Object& title = scene.CreateObject("TxtLevelRect", &canvas);
   gc.TxtLevelRect = &PlaceUi(title, {0.5f, 0.5f}, {-24, 0}, layout::kTitleSize);
   title.Add<UiImage>().sprite = Find("Panel-Title");
-  Label(scene, "Caption", title, {0.5f, 0.5f}, layout::kTitleCaptionPos, layout::kTitleSize,
-        "STAGE", layout::kTitleColor, layout::kTitleFontSize);
-  gc.TxtLevel = &Label(scene, "TxtLevel", title, {0.5f, 0.5f}, layout::kTitleNumberPos,
-                       {layout::kTitleSize.y * 2, layout::kTitleSize.y}, "1", layout::kTitleColor,
-                       layout::kTitleFontSize);
+  build::Text(scene, "Caption", title, {0.5f, 0.5f}, layout::kTitleCaptionPos, layout::kTitleSize,
+              "STAGE", layout::kTitleColor, layout::kTitleFontSize);
+  gc.TxtLevel = &build::Text(scene, "TxtLevel", title, {0.5f, 0.5f}, layout::kTitleNumberPos,
+                             {layout::kTitleSize.y * 2, layout::kTitleSize.y}, "1",
+                             layout::kTitleColor, layout::kTitleFontSize);
   title.Deactivate();
   return hud;
 }

@@ -5,13 +5,14 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/synth.h"
+#include "ui/sound_effect.h"
 
-/// Number of indexed effects (the sound controller's clip list, indices 0..10).
-constexpr int kGameEffectCount = 11;
+/// Number of indexed effects (the sound controller's clip list, one per SoundEffect).
+constexpr int kGameEffectCount = bf::kSoundEffectCount;
 
 /// Every clip the sound controller holds.
 struct GameSounds {
-  std::vector<bf::AudioClip> effects;  ///< by index: 0 player fires .. 10 confirming button
+  std::vector<bf::AudioClip> effects;  ///< by SoundEffect, in its order
   bf::AudioClip click;                 ///< a button click
   bf::AudioClip powerUpCollected;      ///< the player takes a power-up
   bf::AudioClip powerUpAppears;        ///< a power-up is placed on the map

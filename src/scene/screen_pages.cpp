@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "platform/core/scene.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_place.h"
 #include "platform/ui/ui_widgets.h"
 #include "scene/screen_layout.h"
 #include "scene/stage_thumbnails.h"
+#include "scene/ui_builders.h"
 #include "ui/canvas_fit_inside.h"
 #include "ui/game_board.h"
 #include "ui/horizontal_scroll.h"
@@ -25,50 +27,17 @@ namespace {
 
 namespace L = screens;
 
+using build::Button;
+using build::Picture;
+using build::Stretched;
+using build::Text;
+
 Sprite Find(std::string_view name) {
-  return Engine::Get().atlas.Find(name);
+  return build::FindSprite(name);
 }
 
 UiRect& Place(Object& o, Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
   return PlaceUi(o, anchor, position, size, pivot);
-}
-
-UiText& Text(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position, Vec2 size,
-             std::string text, Color color, float fontSize, TextAlign align = TextAlign::Center) {
-  Object& o = scene.CreateObject(name, &parent);
-  Place(o, anchor, position, size);
-  auto& label = o.Add<UiText>();
-  label.text = std::move(text);
-  label.color = color;
-  label.fontSize = fontSize;
-  label.align = align;
-  return label;
-}
-
-Object& Picture(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position,
-                Vec2 size, Sprite sprite, bool takesPointer = true) {
-  Object& o = scene.CreateObject(name, &parent);
-  Place(o, anchor, position, size);
-  auto& image = o.Add<UiImage>();
-  image.sprite = sprite;
-  image.raycastTarget = takesPointer;
-  return o;
-}
-
-Object& Button(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position,
-               Vec2 size, std::string_view sprite) {
-  Object& o = Picture(scene, name, parent, anchor, position, size, Find(sprite));
-  o.Add<UiButton>();
-  return o;
-}
-
-Object& Stretched(Scene& scene, const char* name, Object& parent) {
-  Object& o = scene.CreateObject(name, &parent);
-  auto& rect = o.Add<UiRect>();
-  rect.anchorMin = {0, 0};
-  rect.anchorMax = {1, 1};
-  rect.size = {0, 0};
-  return o;
 }
 
 Object& StageButton(Scene& scene, Object& page, int stage, Vec2 position) {

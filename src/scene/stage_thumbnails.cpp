@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "battle/map_file.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/render/png_reader.h"
 #include "scene/game_art.h"
 
 namespace bf {
@@ -80,31 +83,25 @@ std::string ThumbnailSpriteName(int stage) {
   return "Stage-" + std::to_string(stage);
 }
 
-int AddStageThumbnails(SpriteAtlas& atlas) {
+Image DrawStageThumbnails(const SpriteAtlas& atlas) {
   std::array<Rgba, kTileCodes + 1> colours{};
   for (int code = 1; code <= kTileCodes; ++code) {
     colours[static_cast<std::size_t>(code)] = MeanColour(atlas, atlas.Find(TileSpriteName(code)));
   }
   const Rgba floor{0, 0, 0, 255};
-  constexpr int kCell = kThumbnailSize + 1;
-  const int width = atlas.image.width;
-  const int perRow = std::max(1, width / kCell);
-  const int stages = GameData::kLastStage;
-  const int rows = (stages + perRow - 1) / perRow;
-  const int top = atlas.image.height + 1;
-  Image grown(width, top + rows * kCell);
-  std::copy(atlas.image.rgba.begin(), atlas.image.rgba.end(), grown.rgba.begin());
-  int added = 0;
+  constexpr int stages = GameData::kLastStage;
+  Image sheet(kThumbnailSheetColumns * kThumbnailCell,
+              (stages + kThumbnailSheetColumns - 1) / kThumbnailSheetColumns * kThumbnailCell);
   std::vector<MapFile> maps(static_cast<std::size_t>(stages));
   const std::vector<char> read = ReadMaps(maps);
   for (int stage = 1; stage <= stages; ++stage) {
     if (!read[static_cast<std::size_t>(stage - 1)]) continue;
     const MapFile& map = maps[static_cast<std::size_t>(stage - 1)];
-    const int ox = (stage - 1) % perRow * kCell;
-    const int oy = top + (stage - 1) / perRow * kCell;
+    const int ox = (stage - 1) % kThumbnailSheetColumns * kThumbnailCell;
+    const int oy = (stage - 1) / kThumbnailSheetColumns * kThumbnailCell;
     for (int r = 0; r < kThumbnailSize; ++r) {
       for (int c = 0; c < kThumbnailSize; ++c)
-        std::copy_n(floor.data(), 4, grown.At(ox + c, oy + r));
+        std::copy_n(floor.data(), 4, sheet.At(ox + c, oy + r));
     }
     for (const MapLayer& layer : map.layers) {
       if (layer.name == "RockProtect") continue;
@@ -119,11 +116,59 @@ int AddStageThumbnails(SpriteAtlas& atlas) {
           const int span = tree ? 2 : 1;
           for (int dy = 0; dy < span && r + dy < kThumbnailSize; ++dy) {
             for (int dx = 0; dx < span && c + dx < kThumbnailSize; ++dx) {
-              std::copy_n(colour.data(), 4, grown.At(ox + c + dx, oy + r + dy));
+              std::copy_n(colour.data(), 4, sheet.At(ox + c + dx, oy + r + dy));
             }
           }
         }
       }
+    }
+  }
+  return sheet;
+}
+
+int AddStageThumbnails(SpriteAtlas& atlas) {
+  // The committed sheet costs one small PNG; drawing it parses all hundred maps, which is
+  // most of a start's work, so that is only the fallback.
+  std::optional<Image> sheet;
+  std::string error = "not a path inside the assets folder";
+  if (auto path = AssetPath(kThumbnailSheetPath)) {
+    if (auto bytes = ReadFileText(*path, std::size_t{1} << 22, &error))
+      sheet = DecodePng(*bytes, &error);
+  }
+  const Image expected = [] {
+    Image size;
+    size.width = kThumbnailSheetColumns * kThumbnailCell;
+    size.height = (GameData::kLastStage + kThumbnailSheetColumns - 1) / kThumbnailSheetColumns *
+                  kThumbnailCell;
+    return size;
+  }();
+  if (sheet && (sheet->width != expected.width || sheet->height != expected.height)) {
+    error = "a picture of the wrong size";
+    sheet.reset();
+  }
+  if (!sheet) {
+    LogWarning("map", std::string(kThumbnailSheetPath) + ": " + error +
+                          "; drawing the stage pictures from the maps instead");
+    sheet = DrawStageThumbnails(atlas);
+  }
+
+  constexpr int kCell = kThumbnailCell;
+  const int width = atlas.image.width;
+  const int perRow = std::max(1, width / kCell);
+  const int stages = GameData::kLastStage;
+  const int rows = (stages + perRow - 1) / perRow;
+  const int top = atlas.image.height + 1;
+  Image grown(width, top + rows * kCell);
+  std::copy(atlas.image.rgba.begin(), atlas.image.rgba.end(), grown.rgba.begin());
+  int added = 0;
+  for (int stage = 1; stage <= stages; ++stage) {
+    const int sx = (stage - 1) % kThumbnailSheetColumns * kCell;
+    const int sy = (stage - 1) / kThumbnailSheetColumns * kCell;
+    if (sheet->At(sx, sy)[3] == 0) continue;  // its map could not be read
+    const int ox = (stage - 1) % perRow * kCell;
+    const int oy = top + (stage - 1) / perRow * kCell;
+    for (int r = 0; r < kThumbnailSize; ++r) {
+      std::copy_n(sheet->At(sx, sy + r), std::size_t{4} * kThumbnailSize, grown.At(ox, oy + r));
     }
     atlas.AddSprite(
         {ThumbnailSpriteName(stage), ox, oy, kThumbnailSize, kThumbnailSize, 0.5f, 0.5f});

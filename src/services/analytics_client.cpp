@@ -3,11 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/core/static_resets.h"
 #include "platform/engine.h"
@@ -107,23 +107,24 @@ void AnalyticsClient::LogEvent(std::string_view name,
 
 void AnalyticsClient::Append(std::string line) {
   namespace fs = std::filesystem;
-  const fs::path file = fs::path(folder_) / kFileName;
-  std::error_code ec;
-  const auto size = fs::file_size(file, ec);
-  if (!ec && size + line.size() + 1 > options_.maxFileBytes) {
-    fs::rename(file, fs::path(folder_) / kRotatedFileName, ec);
-    if (ec) LogWarning("analytics", "could not rotate " + file.string() + ": " + ec.message());
-  }
-  std::ofstream out(file, std::ios::app | std::ios::binary);
-  out << line << '\n';
-  out.flush();
-  if (!out) {
-    LogWarning("analytics", "could not append to " + file.string());
+  const std::string file = (fs::path(folder_) / kFileName).string();
+  std::string error;
+  if (!KeptFile::Append(file, line + '\n', options_.maxFileBytes,
+                        (fs::path(folder_) / kRotatedFileName).string(), &error)) {
+    // Once a run: a folder that refuses one line refuses the next ones too.
+    if (!appendFailed_) LogWarning("analytics", "could not append to " + file + ": " + error);
+    appendFailed_ = true;
     return;
   }
+  if (uploader_) uploader_->Add(std::move(line));
+}
+
+void AnalyticsClient::Poll() {
   if (!uploader_) return;
-  uploader_->Add(std::move(line));
-  if (std::string note = uploader_->TakeFailureNote(); !note.empty()) LogInfo("analytics", note);
+  for (std::string note = uploader_->TakeFailureNote(); !note.empty();
+       note = uploader_->TakeFailureNote()) {
+    LogWarning("analytics", note);
+  }
 }
 
 bool AnalyticsClient::IsRecordingOn() {

@@ -41,6 +41,10 @@ class AnalyticsClient {
   void LogEvent(std::string_view name, std::string_view parameterName, std::int64_t value);
   void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters);
 
+  /// Main thread, each frame: logs what the uploader has to tell (a failed upload, once for
+  /// each kind a run) as it happens.
+  void Poll();
+
   const std::string& SessionId() const { return sessionId_; }
   /// The uploader, when an address was given (tests wait on it).
   AnalyticsUploader* Uploader() const { return uploader_.get(); }
@@ -63,6 +67,7 @@ class AnalyticsClient {
   Options options_;
   std::string sessionId_;
   std::uint64_t sequence_ = 0;
+  bool appendFailed_ = false;
   std::unique_ptr<AnalyticsUploader> uploader_;
 };
 

@@ -1,17 +1,21 @@
 #include "services/analytics_uploader.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <utility>
+#include <string_view>
 
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
-#include "platform/core/preferences.h"
+#include "services/analytics_client.h"
 
 namespace bf {
 
 namespace {
 
 constexpr const char* kTag = "analytics";
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+// A full outbox of ordinary lines is about 2 MB; past this it was not written by us.
+constexpr std::size_t kMaxOutboxBytes = std::size_t{8} << 20;
 
 }  // namespace
 
@@ -124,55 +128,77 @@ void AnalyticsUploader::Settle(const HttpAnswer& answer) {
   }
   inFlight_ = 0;
   ++failed_;
-  const bool firstOfStreak = backOff_ == 0;
-  backOff_ = firstOfStreak ? options_.firstBackOffSeconds
+  backOff_ = backOff_ == 0 ? options_.firstBackOffSeconds
                            : std::min(options_.maxBackOffSeconds, backOff_ * 2);
-  if (firstOfStreak) {
-    // Logged by the main thread (TakeFailureNote): log sinks are not made for workers.
-    note_ = "upload to " + address_->ToString() + " failed (" +
-            (answer.kind == HttpAnswer::Kind::Answered ? "HTTP " + std::to_string(answer.status)
-                                                       : answer.detail) +
-            "); the events wait and are tried again later";
+  // Told once a run for each kind of failure; the main thread logs it (Poll), as log
+  // sinks are not made for workers.
+  const std::string why = answer.kind == HttpAnswer::Kind::Answered
+                              ? "HTTP " + std::to_string(answer.status)
+                              : answer.detail;
+  const std::string kind = answer.kind == HttpAnswer::Kind::Answered
+                               ? why
+                               : std::to_string(static_cast<int>(answer.kind));
+  if (toldKinds_.insert(kind).second) {
+    notes_.push_back("upload to " + address_->ToString() + " failed (" + why +
+                     "); the events wait and are tried again later");
   }
   nextTry_ = Clock::now() +
              std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(backOff_));
 }
 
 void AnalyticsUploader::LoadOutbox() {
-  namespace fs = std::filesystem;
-  const fs::path file = fs::path(folder_) / kOutboxFileName;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;
-  std::string line;
-  std::size_t count = 0;
-  // Lines of a normal run are short; a longer one was not written by us.
-  while (std::getline(in, line) && count < options_.maxQueuedLines) {
-    if (line.empty() || line.size() > 64 * 1024) continue;
-    queue_.push_back(line);
-    ++count;
+  const std::string file = (std::filesystem::path(folder_) / kOutboxFileName).string();
+  if (KeptFile::Check(file) == KeptFile::Kind::Missing) return;
+  std::string error;
+  const auto text = KeptFile::Read(file, kMaxOutboxBytes, &error);
+  if (!text) {
+    LogWarning(kTag, file + ": " + error + "; its events stay in " + AnalyticsClient::kFileName +
+                         " and are not sent");
+    return;
+  }
+  for (std::string& line : OutboxLines(*text, options_.maxQueuedLines)) {
+    queue_.push_back(std::move(line));
   }
 }
 
+std::vector<std::string> AnalyticsUploader::OutboxLines(std::string_view text,
+                                                        std::size_t maxLines) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size() && lines.size() < maxLines;) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    // Lines of a normal run are short; a longer one, or one with a NUL, was not written by us.
+    if (line.empty() || line.size() > kMaxLineBytes || line.find('\0') != std::string_view::npos) {
+      continue;
+    }
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
 void AnalyticsUploader::SaveOutbox() {
-  namespace fs = std::filesystem;
-  const fs::path file = fs::path(folder_) / kOutboxFileName;
-  std::error_code ec;
+  const std::string file = (std::filesystem::path(folder_) / kOutboxFileName).string();
+  std::string error;
   if (queue_.empty()) {
-    fs::remove(file, ec);
+    if (KeptFile::Check(file) == KeptFile::Kind::Regular) std::remove(file.c_str());
     return;
   }
   std::string text;
   for (const std::string& line : queue_) text += line + '\n';
-  std::string error;
-  if (!Preferences::WriteFileAtomic(file.string(), text, &error)) {
+  if (!KeptFile::Replace(file, text, &error)) {
     LogWarning(kTag, "could not keep " + std::to_string(queue_.size()) + " unsent events in " +
-                         file.string() + ": " + error);
+                         file + ": " + error);
   }
 }
 
 std::string AnalyticsUploader::TakeFailureNote() {
   std::lock_guard lock(mutex_);
-  return std::exchange(note_, {});
+  if (notes_.empty()) return {};
+  std::string note = std::move(notes_.front());
+  notes_.pop_front();
+  return note;
 }
 
 std::size_t AnalyticsUploader::SentCount() const {

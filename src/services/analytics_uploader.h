@@ -8,8 +8,11 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "services/http_caller.h"
 
@@ -39,10 +42,14 @@ class AnalyticsUploader {
 
   /// Main thread: queues one line.
   void Add(std::string line);
-  /// Main thread: one line about the first failure since the last success, once; else empty.
+  /// Main thread: the next line about a failure not told yet (one per kind of failure a run);
+  /// empty when there is none.
   std::string TakeFailureNote();
   /// Lines accepted by the server so far.
   std::size_t SentCount() const;
+  /// The lines of an outbox text worth sending again, at most `maxLines`: empty lines, over-long
+  /// ones and ones holding a NUL are skipped.
+  static std::vector<std::string> OutboxLines(std::string_view text, std::size_t maxLines);
   std::size_t QueuedCount() const;
   int FailedAttempts() const;
 
@@ -72,7 +79,8 @@ class AnalyticsUploader {
   Clock::time_point nextTry_ = Clock::now();
   double backOff_ = 0;
   int failed_ = 0;
-  std::string note_;
+  std::deque<std::string> notes_;
+  std::set<std::string> toldKinds_;
   bool stop_ = false;
   std::atomic<bool> workerDone_{false};
   HttpCaller caller_;

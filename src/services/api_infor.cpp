@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/http_address.h"
+
 namespace bf {
 
 namespace {
@@ -9,18 +11,46 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kMaxDepth = 8;
+constexpr std::size_t kMaxDevices = 100;
 
 bool Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
   return false;
 }
 
-// Absent keys stay empty; a present key of another type is a fault.
+// Ids, versions and names: short, and without control characters to reach a log or a request.
+bool ShortText(const std::string& text) {
+  if (text.size() > ApiInfor::kMaxTextBytes) return false;
+  for (const unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+
+// Absent keys stay empty; a present key of another type or kind is a fault.
 bool ReadText(const Json& object, const char* key, std::string& out, std::string* error) {
   const auto it = object.find(key);
   if (it == object.end()) return true;
   if (!it->is_string()) return Fail(error, std::string("\"") + key + "\" is not a text");
   out = it->get<std::string>();
+  if (!ShortText(out)) {
+    return Fail(error, std::string("\"") + key + "\" is longer than " +
+                           std::to_string(ApiInfor::kMaxTextBytes) +
+                           " characters or holds control characters");
+  }
+  return true;
+}
+
+// The store link is opened in the browser: an http(s) address or nothing.
+bool ReadLink(const Json& object, const char* key, std::string& out, std::string* error) {
+  const auto it = object.find(key);
+  if (it == object.end()) return true;
+  if (!it->is_string()) return Fail(error, std::string("\"") + key + "\" is not a text");
+  out = it->get<std::string>();
+  std::string why;
+  if (!out.empty() && !HttpAddress::Parse(out, &why)) {
+    return Fail(error, std::string("\"") + key + "\" is not an http(s) address: " + why);
+  }
   return true;
 }
 
@@ -37,7 +67,7 @@ bool ReadRecord(const Json& json, ApiInfor& r, std::string* error) {
   if (!json.is_object()) return Fail(error, "not a JSON object");
   if (!ReadText(json, "version", r.version, error) ||
       !ReadText(json, "bundleId", r.bundleId, error) ||
-      !ReadText(json, "storeLink", r.storeLink, error)) {
+      !ReadLink(json, "storeLink", r.storeLink, error)) {
     return false;
   }
   const Json* admob = nullptr;
@@ -59,9 +89,15 @@ bool ReadRecord(const Json& json, ApiInfor& r, std::string* error) {
   if (device) {
     if (const auto it = device->find("devives"); it != device->end()) {
       if (!it->is_array()) return Fail(error, "\"devives\" is not a list");
+      if (it->size() > kMaxDevices) {
+        return Fail(error, "\"devives\" lists more than " + std::to_string(kMaxDevices));
+      }
       for (const Json& id : *it) {
         if (!id.is_string()) return Fail(error, "\"devives\" holds something other than text");
         r.device.devives.push_back(id.get<std::string>());
+        if (!ShortText(r.device.devives.back())) {
+          return Fail(error, "a test device id is too long or holds control characters");
+        }
       }
     }
   }

@@ -39,12 +39,15 @@ struct ApiInfor {
 
   /// Texts longer than this are not parsed.
   static constexpr std::size_t kMaxJsonBytes = 64 * 1024;
+  /// Each id, version and name at most this long.
+  static constexpr std::size_t kMaxTextBytes = 256;
 
   /// The JSON form: keys in field order, nested admob and device, the rating as its integer.
   std::string ToJson() const;
   /// Parses the JSON form: keys by name, absent keys empty, unknown keys ignored. Anything
   /// else (not JSON, not an object, a key of the wrong type, a rating outside 0..4, over the
-  /// size cap) gives nullopt and one line in `error`.
+  /// size cap, a text over kMaxTextBytes or with control characters, a store link that is not
+  /// an http(s) address, more than 100 test devices) gives nullopt and one line in `error`.
   static std::optional<ApiInfor> FromJson(std::string_view text, std::string* error = nullptr);
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "services/analytics_client.h"
 #include "services/remote_config.h"
 
 namespace bf {
@@ -30,6 +31,7 @@ void FirebaseManager::OnStart() {
 
 void FirebaseManager::OnUpdate() {
   RemoteConfig::Current().Poll();
+  AnalyticsClient::Current().Poll();
 }
 
 }  // namespace bf

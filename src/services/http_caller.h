@@ -4,17 +4,23 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "services/http_address.h"
 
 namespace httplib {
 class Client;
-}
+struct Request;
+struct Response;
+enum class Error;
+}  // namespace httplib
 
 namespace bf {
 
@@ -35,13 +41,16 @@ struct HttpAnswer {
   int status = 0;
   std::string body;
   std::string retryAfter;
+  /// The Location of a 3xx answer (Send follows it or refuses it; SendOnce hands it back).
+  std::string location;
   /// What went wrong, for the log line.
   std::string detail;
 };
 
 /// Send blocks the calling (worker) thread; Cancel may come from any thread and cuts the
 /// request in flight as well as every later one. Bodies are never decompressed, redirects
-/// go only to http(s) addresses, and the answer is cut at maxBytes.
+/// follow RedirectTarget, the answer is cut at maxBytes, and the whole exchange (headers
+/// included) ends at totalTimeout from the request's start.
 class HttpCaller {
  public:
   HttpAnswer Send(const std::string& method, HttpAddress address, const std::string& body,
@@ -61,11 +70,28 @@ class HttpCaller {
 #endif
 
  private:
+  using Clock = std::chrono::steady_clock;
+  HttpAnswer SendOnce(const std::string& method, const HttpAddress& address,
+                      const std::string& body, const std::string& contentType,
+                      const HttpLimits& limits, Clock::time_point deadline);
+  bool Run(httplib::Client& client, httplib::Request& request, httplib::Response& response,
+           httplib::Error& error, Clock::time_point deadline, bool& late);
+
   std::mutex mutex_;
   [[maybe_unused]] httplib::Client* active_ = nullptr;  // not in the browser build
   std::atomic<bool> canceled_{false};
   int fetch_ = 0;  // the browser's request in flight, if any
 };
+
+/// Where a redirect from `current` to `location` goes, when it may: to an http(s) address
+/// (Resolve), never from https down to plain http, and only to the host of the address the
+/// player gave (`given`) or a name under it. nullopt with the reason in `why` otherwise.
+std::optional<HttpAddress> RedirectTarget(const HttpAddress& given, const HttpAddress& current,
+                                          std::string_view location, std::string* why);
+/// `host` is `given` (letters in any case) or a name under it.
+bool HostWithin(std::string_view host, std::string_view given);
+/// The value of a Content-Length header, read no further than just past `cap`.
+std::uint64_t DeclaredLength(std::string_view value, std::size_t cap);
 
 /// Seconds to wait from a Retry-After value (delta seconds or an HTTP date), capped at a day;
 /// -1 when it is neither.

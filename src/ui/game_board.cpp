@@ -25,10 +25,6 @@ constexpr const char* kTotalTimer = "ShowTotal";
 void SetText(UiText* label, int value) {
   if (label) label->text = std::to_string(value);
 }
-
-void PlayEffect(int id) {
-  if (SoundController* sound = SoundController::Intance.Get()) sound->PlayerSoundEffect(id);
-}
 }  // namespace
 
 void GameBoard::Open(Component& owner, int battle) {
@@ -72,11 +68,10 @@ void GameBoard::Repeat() {
     return;
   }
   const int n = controller->Scores[static_cast<std::size_t>(index)];
-  LogInfo("board", std::to_string(n));
   TankScoreInfor* row =
       index < static_cast<int>(Tanks.size()) ? Tanks[static_cast<std::size_t>(index)] : nullptr;
   if (count < n) {
-    if (count % 2 == 0) PlayEffect(kCountEffect);
+    if (count % 2 == 0) SoundController::Play(SoundEffect::Tick);
     count += 1;
     if (row) SetText(row->Tank, count);
     PlayerScore += (index + 1) * kTankPoints;
@@ -100,7 +95,7 @@ void GameBoard::Repeat() {
 }
 
 void GameBoard::ShowTotal() {
-  PlayEffect(kCountEffect);
+  SoundController::Play(SoundEffect::Tick);
   SetText(Total, total);
   done_ = true;
   GetClock().SetTimeScale(0);

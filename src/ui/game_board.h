@@ -21,7 +21,6 @@ class GameBoard : public Component {
   static constexpr float kTotalDelay = 0.5f;
   static constexpr int kTankPoints = 100;
   static constexpr int kGiftPoints = 500;
-  static constexpr int kCountEffect = 9;
   /// Real seconds between the total and the popup that opens over the board.
   static constexpr float kPopupAfterTotal = 1.5f;
 

@@ -18,7 +18,6 @@
 namespace bf {
 namespace {
 
-constexpr int kConfirmEffect = 10;
 constexpr Vec2 kSlideFrom{0, 300};
 constexpr float kSlideTime = 0.3f;
 constexpr int kLastStage = 99;
@@ -27,7 +26,7 @@ void PlayClick(bool confirm) {
   SoundController* sound = SoundController::Intance.Get();
   if (!sound) return;
   sound->PlayerSoundEffect(sound->ClickSound);
-  if (confirm) sound->PlayerSoundEffect(kConfirmEffect);
+  if (confirm) sound->PlayerSoundEffect(SoundEffect::Confirm);
 }
 
 // The level page shows each stage's best score and whether it was cleared.

@@ -31,6 +31,14 @@ void SoundController::PlayerSoundEffect(int id) {
   GetAudioSource(clip)->Play();
 }
 
+void SoundController::Play(SoundEffect effect) {
+  if (SoundController* sound = Intance.Get()) sound->PlayerSoundEffect(effect);
+}
+
+void SoundController::Play(const AudioClip* SoundController::*clip) {
+  if (SoundController* sound = Intance.Get()) sound->PlayerSoundEffect(sound->*clip);
+}
+
 void SoundController::PlayerSoundEffect(const AudioClip* clip) {
   if (SoundOn()) GetAudioSource(clip)->Play();
 }

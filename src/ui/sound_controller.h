@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/static_resets.h"
+#include "ui/sound_effect.h"
 
 namespace bf {
 
@@ -20,7 +21,7 @@ class SoundController : public Component {
   /// The single live controller; empty until one is created.
   static inline Handle<SoundController> Intance;
   static inline const bool staticsReset_ = StaticResets::Add([] { Intance = {}; });
-  /// Indexed effects; at least eleven (0..10).
+  /// Indexed effects, one for each SoundEffect.
   std::vector<const AudioClip*> Clips;
   /// The voices; never shrinks.
   std::vector<AudioSource*> AudioSources;
@@ -35,9 +36,14 @@ class SoundController : public Component {
   void StopStartSound();
   /// Effect `id` of Clips; an index outside the list throws std::out_of_range.
   void PlayerSoundEffect(int id);
+  void PlayerSoundEffect(SoundEffect effect) { PlayerSoundEffect(static_cast<int>(effect)); }
   void PlayerSoundEffect(const AudioClip* clip);
   /// The first idle voice, or a new one, loaded with `clip`.
   AudioSource* GetAudioSource(const AudioClip* clip);
+
+  /// Plays on the live controller, if there is one: the one way game code plays a sound.
+  static void Play(SoundEffect effect);
+  static void Play(const AudioClip* SoundController::*clip);
 
   /// True when the stored switch lets sound play.
   static bool SoundOn();

@@ -1,5 +1,8 @@
 #include "ui/ui_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "battle/game_controller.h"
 #include "platform/engine.h"
 #include "player/control_manager.h"
@@ -42,8 +45,12 @@ void UiManager::OnStart() {
 
 Routine UiManager::IeDelayLogPlayCount() {
   co_await WaitSeconds(kPlayCountDelay);
-  const int count = PlayCount();
+  // A stored count is outside text: one past the int range must not wrap.
+  const int count = std::clamp(PlayCount(), 1, std::numeric_limits<int>::max() - 1);
   SetPlayCount(count + 1);
+  // Saved before it is told: a kill between the two then loses one event, never sends a
+  // count twice.
+  GetPrefs().Save();
   GameEvents::LogPlayCount(count);
 }
 

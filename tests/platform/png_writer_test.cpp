@@ -1,5 +1,7 @@
 #include "platform/render/png_writer.h"
 
+#include "platform/render/png_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -37,7 +39,6 @@ TEST(Crc32Test, MatchesTheStandardCheckValue) {
   EXPECT_EQ(Crc32(reinterpret_cast<const std::uint8_t*>(check.data()), check.size()), 0xCBF43926u);
 }
 
-// Over 64 KiB of pixels, so the data spans several stored blocks.
 TEST(PngWriterTest, ChunksAreWellFormedAndTheOutputIsDeterministic) {
   const Image image = Gradient(200, 100);
   const std::vector<std::uint8_t> png = EncodePng(image);
@@ -81,6 +82,44 @@ TEST(PngWriterTest, ImageMagickReadsBackTheSamePixels) {
   EXPECT_EQ(pixels, image.rgba);
   std::remove(png.c_str());
   std::remove(raw.c_str());
+}
+
+TEST(PngWriterTest, DeflatesAndReadsBackTheSamePixels) {
+  // Flat art, as the icons and tiles are, must shrink far below its raw size.
+  Image flat(256, 256);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      std::uint8_t* p = flat.At(x, y);
+      p[0] = (x / 32 + y / 32) % 2 ? 200 : 40;
+      p[3] = 255;
+    }
+  }
+  for (const Image& image : {Gradient(200, 100), Gradient(1, 1), flat}) {
+    const std::vector<std::uint8_t> png = EncodePng(image);
+    const auto back =
+        DecodePng(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, image.width);
+    EXPECT_EQ(back->rgba, image.rgba);
+  }
+  EXPECT_LT(EncodePng(flat).size(), flat.rgba.size() / 50);
+}
+
+TEST(PngReaderTest, RefusesWhatItCannotRead) {
+  std::vector<std::uint8_t> png = EncodePng(Gradient(8, 8));
+  const auto read = [](const std::vector<std::uint8_t>& b) {
+    std::string error;
+    const auto image =
+        DecodePng(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()), &error);
+    return image ? std::string("read") : error;
+  };
+  EXPECT_EQ(read({}), "not a PNG");
+  EXPECT_EQ(read(std::vector<std::uint8_t>(png.begin(), png.begin() + 40)),
+            "a chunk runs past the end");
+  std::vector<std::uint8_t> flipped = png;
+  flipped[40] ^= 1;  // inside the pixels
+  EXPECT_EQ(read(flipped), "a chunk's CRC is wrong");
+  EXPECT_EQ(read(png), "read");
 }
 
 TEST(PngWriterTest, AnUnwritablePathFailsWithoutCrashing) {

@@ -137,6 +137,33 @@ TEST_F(Prefs, TheHundredthCorruptFileKeepsTheNewestCopiesAndOverwritesNone) {
   EXPECT_EQ(text(file + ".corrupt-106"), "{106");
 }
 
+TEST_F(Prefs, LongCopyNumbersAreCountedAndNeverOverwritten) {
+  auto text = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::ofstream(file + ".corrupt-999999999999999") << "{15";
+  std::ofstream(file + ".corrupt-1000000000000000") << "{16";
+  Write("{next");
+  {
+    test::LogCapture log;
+    Preferences().Open(file);
+  }
+  EXPECT_EQ(text(file + ".corrupt-1000000000000000"), "{16");
+  EXPECT_EQ(text(file + ".corrupt-1000000000000001"), "{next");
+  // Past the last number that fits, nothing is moved aside and so nothing saved over it.
+  std::ofstream(file + ".corrupt-999999999999999999") << "{18";
+  Write("{last");
+  test::LogCapture log;
+  Preferences p;
+  p.Open(file);
+  EXPECT_TRUE(log.Contains("could not keep it aside"));
+  p.WriteInt("a", 1);
+  p.Save();
+  EXPECT_EQ(text(file + ".corrupt-999999999999999999"), "{18");
+  EXPECT_EQ(text(file), "{last");
+}
+
 TEST_F(Prefs, AFifoIsNotWaitedOnNorReplaced) {
   ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
   test::LogCapture log;
@@ -183,7 +210,9 @@ TEST_F(Prefs, FailedWriteIsReportedAndLeavesTheOldFile) {
   EXPECT_EQ(q.ReadInt("HighScore"), 5);
   EXPECT_TRUE(p.IsDirty());  // still to be saved
   p.SaveChanges();           // not tried again until something changes
-  EXPECT_EQ(log.Lines().size(), 1u);
+  p.WriteInt("HighScore", 8);
+  EXPECT_FALSE(p.Save());
+  EXPECT_EQ(log.Lines().size(), 1u) << "the same failure is told once";
   fs::remove(dir / (".prefs.json.tmp" + std::to_string(::getpid())));
   p.WriteInt("HighScore", 7);
   p.SaveChanges();

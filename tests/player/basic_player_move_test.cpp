@@ -135,27 +135,28 @@ TEST_F(MoveTest, AnEnemyEnteringThePathDoesNotStopAStartedStep) {
   EXPECT_FALSE(player.Move(MoveDirection::Up));
 }
 
-TEST_F(MoveTest, HeldStickStepsOneCellPerTweenAndStaysOnTheGrid) {
-  // A step takes 7 frames of 1/64 s to cover 0.1 s; the next starts on the frame after.
-  Stick(0, 1);
-  int steps = 0;
-  float last = 0;
-  for (int frame = 0; frame < 80; ++frame) {
-    Step(1);
-    const float y = Pos().y;
-    EXPECT_LE(y - last, kCell + 1e-5f);
-    if (player.moving) {
-      const float cells = y / kCell;
-      EXPECT_NEAR(cells, std::round(cells), 1e-4f);
-      steps = static_cast<int>(std::round(cells));
-    }
-    last = y;
+TEST(HeldStick, KeepsOneSpeedAtAnyFrameRateAndStopsOnTheGrid) {
+  // Once a step had to wait for the frame after the last one ended: 0.92 units/s at 30 fps,
+  // 1.15 at 240. Measured after the first step, over whole seconds of holding.
+  constexpr float kSpeed = BasicPlayerMove::kStep / BasicPlayerMove::kStepTime;
+  for (const float fps : {30.0f, 50.0f, 60.0f, 75.0f, 120.0f, 144.0f, 240.0f}) {
+    Engine e;
+    test::LogCapture quiet;
+    Object& t = BuildPlayerTank(e.scene);
+    const float dt = 1.0f / fps;
+    e.Frame(dt);
+    e.input.SetAxis(InputSource::Script, Input::kVertical, 1);
+    for (int i = 0; i < static_cast<int>(fps * 0.2f); ++i) e.Frame(dt);
+    const float from = t.Position().y;
+    const double start = e.clock.Time();
+    while (e.clock.Time() - start < 3.0 - 1e-6) e.Frame(dt);
+    const double speed = (t.Position().y - from) / (e.clock.Time() - start);
+    EXPECT_NEAR(speed, kSpeed, 0.02 * kSpeed) << fps << " fps";
+    e.input.SetAxis(InputSource::Script, Input::kVertical, 0);
+    for (int i = 0; i < static_cast<int>(fps * 0.3f); ++i) e.Frame(dt);
+    const float cells = t.Position().y / kCell;
+    EXPECT_NEAR(cells, std::round(cells), 1e-3f) << fps << " fps: off the grid";
   }
-  EXPECT_EQ(steps, 10);
-  Stick(0, 0);
-  Step(10);
-  EXPECT_NEAR(Pos().y, 10 * kCell, 1e-4f);
-  EXPECT_EQ(player.CurrentDirection, MoveDirection::Up);
 }
 
 struct StickCase {

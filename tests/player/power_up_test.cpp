@@ -331,7 +331,7 @@ TEST_F(PowerUps, BombClearsTheFieldWithoutPointsOrPowerUps) {
   EXPECT_TRUE(levels->Enemys.empty());
   for (const auto& t : tanks) EXPECT_FALSE(t) << "destroyed, not given back to the pool";
   EXPECT_EQ(Playing(Taken()), 3);
-  EXPECT_EQ(Playing(SoundController::Intance->Clips[1]), 3);
+  EXPECT_EQ(Playing(SoundController::Intance->Clips[static_cast<int>(SoundEffect::BombKill)]), 3);
   EXPECT_EQ(Effects(), 4);  // an explosion each and the 500
   EXPECT_EQ(GameController::Score(), 0);
   EXPECT_FALSE(GiftObject().IsActive());

@@ -89,6 +89,60 @@ TEST(ReplayFile, EveryFaultIsOneLineNamingIt) {
   }
 }
 
+const std::string kHead =
+    "brickfire replay 1\nbuild 0.1-abc\nseed 1\nstage 3\nframe-time 0.0166666675\n"
+    "map 0123456789abcdef\n";
+
+TEST(ReplayFile, WhatTheWriterCouldNotGiveBackIsRefused) {
+  const std::string nul(1, '\0');
+  const std::string tail = "stage 3\nframe-time 0.02\nmap 0123456789abcdef\nend 9\n";
+  // Each is a whole replay but for its one fault, which names its line.
+  const struct {
+    const char* what;
+    std::string text;
+    const char* line;
+  } cases[] = {
+      {"subnormal frame time", kHead + "5 FrameTime=1e-40\nend 9\n", "line 7"},
+      {"subnormal axis", kHead + "5 Horizontal=1e-40\nend 9\n", "line 7"},
+      {"subnormal header",
+       "brickfire replay 1\nbuild b\nseed 1\nstage 3\nframe-time 0x1p-140\n"
+       "map 0123456789abcdef\nend 9\n",
+       "line 5"},
+      {"NUL in the seed", "brickfire replay 1\nbuild b\nseed 77" + nul + "junk\n" + tail, "line 3"},
+      {"NUL in a frame number", kHead + "5" + nul + "x Fire1=1\nend 9\n", "line 7"},
+      {"NUL in a value", kHead + "5 Fire1=1" + nul + "\nend 9\n", "line 7"},
+  };
+  for (const auto& c : cases) {
+    ReplayFile out;
+    std::string fault;
+    EXPECT_FALSE(ReplayFile::Parse(c.text, out, fault)) << c.what;
+    EXPECT_TRUE(fault.starts_with(c.line)) << c.what << ": " << fault;
+    EXPECT_EQ(fault.find('\0'), std::string::npos) << c.what;
+  }
+}
+
+TEST(ReplayFile, WhatItAcceptsItWritesBackWithTheSameMeaning) {
+  const std::string cases[] = {
+      kHead + "0 Horizontal=0x1p-1 Fire1=1 Fire1=0\n3 Back=0\n007 Vertical=-0\nend 9\n",
+      kHead + "2 FrameTime=1e-30 Pause=1\n4 Pause=0 FrameTime=0.0166666675\nend 5\n",
+      kHead + "end 1\n\n   \n",
+  };
+  for (const std::string& text : cases) {
+    ReplayFile first;
+    std::string fault;
+    ASSERT_TRUE(ReplayFile::Parse(text, first, fault)) << fault << "\n" << text;
+    ReplayFile again;
+    ASSERT_TRUE(ReplayFile::Parse(first.Write(), again, fault)) << fault << "\n" << first.Write();
+    EXPECT_EQ(again.frames, first.frames);
+    EXPECT_EQ(again.frameTime, first.frameTime);
+    std::size_t a = 0, b = 0;
+    for (long frame = 0; frame < first.frames; ++frame) {
+      EXPECT_EQ(again.At(frame, b), first.At(frame, a)) << "frame " << frame << "\n" << text;
+    }
+    EXPECT_EQ(again.Write(), first.Write());
+  }
+}
+
 TEST(ReplayFile, ALineOfBlanksReadsAsAnEmptyLine) {
   std::string text = Sample().Write();
   text.insert(text.find('\n') + 1, "        \n");
@@ -127,6 +181,10 @@ TEST(ReplayFile, AReplayOfAnotherBuildOrAnotherStagesMapDoesNotFit) {
   otherBuild.build = "0.0-00000000";
   EXPECT_FALSE(BattleSession::Fits(otherBuild, fault));
   EXPECT_NE(fault.find("build 0.0-00000000"), std::string::npos) << fault;
+  otherBuild.build = std::string(3 << 20, 'b') + "\n\x01";
+  EXPECT_FALSE(BattleSession::Fits(otherBuild, fault));
+  EXPECT_LT(fault.size(), 300u) << "a long build id is not echoed whole";
+  EXPECT_EQ(fault.find_first_of("\n\x01"), std::string::npos);
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "platform/core/resources.h"
-#include "platform/render/png_writer.h"
+#include "platform/render/png_reader.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -140,8 +141,9 @@ TEST_F(GameArtTest, CommittedTilesetMatchesItsSources) {
   const bf::Image tileset = BuildTileset(art_);
   EXPECT_EQ(tileset.width, 112);
   EXPECT_EQ(tileset.height, 32);
-  const std::vector<std::uint8_t> expected = bf::EncodePng(tileset);
-  EXPECT_TRUE(committed == std::string(expected.begin(), expected.end()))
+  const std::optional<bf::Image> decoded = bf::DecodePng(committed);
+  ASSERT_TRUE(decoded) << "tiles.png does not read back";
+  EXPECT_TRUE(decoded->width == tileset.width && decoded->rgba == tileset.rgba)
       << "tiles.png is stale: run make_tileset after editing assets/art/tiles.txt";
   // The codes the maps use are drawn, the others are empty.
   for (int code = 1; code <= kTileCodes; ++code) {

@@ -49,6 +49,9 @@ TEST(ApiInforJson, AbsentKeysAreEmptyAndUnknownOnesIgnored) {
 TEST(ApiInforJson, ATextNotOfTheFormIsRefusedWithAReason) {
   const std::string deep = std::string(100, '[') + std::string(100, ']');
   const std::string big = "{\"version\":\"" + std::string(ApiInfor::kMaxJsonBytes, 'x') + "\"}";
+  std::string many = R"({"device":{"devives":["d")";
+  for (int i = 0; i < 100; ++i) many += ",\"d\"";
+  many += "]}}";
   const std::string cases[] = {"",
                                "not json",
                                "[]",
@@ -63,7 +66,14 @@ TEST(ApiInforJson, ATextNotOfTheFormIsRefusedWithAReason) {
                                R"({"device":{"devives":[1]}})",
                                R"({"version":"1"} trailing)",
                                deep,
-                               big};
+                               big,
+                               "{\"version\":\"" + std::string(1000, '9') + "\"}",
+                               R"({"admob":{"appId":"forged\n[info] app: ok"}})",
+                               R"({"admob":{"bannerId":"cut\u0000here"}})",
+                               R"x({"storeLink":"javascript:alert(1)"})x",
+                               R"({"storeLink":"file:///etc/passwd"})",
+                               R"({"device":{"devives":[")" + std::string(300, 'd') + "\"]}}",
+                               many};
   for (const std::string& text : cases) {
     std::string error;
     EXPECT_FALSE(ApiInfor::FromJson(text, &error)) << text.substr(0, 60);

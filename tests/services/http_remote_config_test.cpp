@@ -1,6 +1,12 @@
 // The HTTP back end of the remote configuration against the loopback stub, hostile answers
 // included.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -66,9 +72,97 @@ TEST(RetryAfter, SecondsOrAnHttpDateCappedAtADay) {
   EXPECT_EQ(RetryAfterSeconds("99999999999", now), 86400);
   EXPECT_EQ(RetryAfterSeconds("Wed, 23 Dec 2026 04:28:40 GMT", now), 120);
   EXPECT_EQ(RetryAfterSeconds("Wed, 23 Dec 2026 04:00:00 GMT", now), 0);
+  // Years a clock's nanoseconds cannot hold: the cap, or no wait, never an overflow.
+  EXPECT_EQ(RetryAfterSeconds("Wed, 21 Oct 0202 07:28:00 GMT", now), 0);
+  EXPECT_EQ(RetryAfterSeconds("Wed, 21 Oct 202", now), -1);
+  EXPECT_EQ(RetryAfterSeconds("Sat, 21 Oct 9999 07:28:00 GMT", now), 86400);
   EXPECT_EQ(RetryAfterSeconds("", now), -1);
   EXPECT_EQ(RetryAfterSeconds("-5", now), -1);
   EXPECT_EQ(RetryAfterSeconds("soon", now), -1);
+}
+
+TEST(RedirectTarget, StaysOnTheGivenHostAndNeverDropsTls) {
+  struct Case {
+    const char* given;
+    const char* location;
+    const char* to;  // empty: refused
+  } cases[] = {
+      {"http://example.com/a", "/b", "http://example.com:80/b"},
+      {"http://example.com/a", "https://example.com/b", "https://example.com:443/b"},
+      {"http://example.com/a", "http://cdn.example.com/b", "http://cdn.example.com:80/b"},
+      {"http://Example.COM/a", "http://example.com:8080/b", "http://example.com:8080/b"},
+      {"https://example.com/a", "http://example.com/b", ""},
+      {"http://example.com/a", "http://elsewhere.net/b", ""},
+      {"http://example.com/a", "http://badexample.com/b", ""},
+      {"http://example.com/a", "http://example.com.evil.net/b", ""},
+      {"http://127.0.0.1:1/a", "http://localhost:1/b", ""},
+      {"http://0.0.1/a", "http://127.0.0.1/b", ""},
+  };
+  for (const Case& c : cases) {
+    const auto given = HttpAddress::Parse(c.given);
+    ASSERT_TRUE(given);
+    std::string why;
+    const auto next = RedirectTarget(*given, *given, c.location, &why);
+    EXPECT_EQ(next ? next->ToString() : "", c.to) << c.given << " -> " << c.location;
+    if (!next) EXPECT_FALSE(why.empty());
+  }
+  // A hop through a name under the given one does not widen what later hops may reach.
+  const auto given = HttpAddress::Parse("https://example.com/");
+  const auto cdn = HttpAddress::Parse("https://cdn.example.com/");
+  EXPECT_FALSE(RedirectTarget(*given, *cdn, "https://other.cdn.net/", nullptr));
+  EXPECT_FALSE(RedirectTarget(*given, *cdn, "http://cdn.example.com/", nullptr));
+}
+
+// A server that sends the status line and headers one byte every 50 ms, for ever.
+class TricklingServer {
+ public:
+  TricklingServer() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+    ::listen(listener_, 1);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      const int peer = ::accept(listener_, nullptr, nullptr);
+      const std::string head = "HTTP/1.1 200 OK\r\nX-Slow: " + std::string(10000, 'x');
+      for (std::size_t i = 0; i < head.size() && !stop_; ++i) {
+        if (::send(peer, &head[i], 1, MSG_NOSIGNAL) != 1) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      ::close(peer);
+    });
+  }
+  ~TricklingServer() {
+    stop_ = true;
+    ::shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    ::close(listener_);
+  }
+  int Port() const { return port_; }
+
+ private:
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST(HttpCallerTest, TheDeadlineHoldsWhileHeadersTrickleIn) {
+  TricklingServer server;
+  HttpLimits limits;
+  limits.readTimeout = std::chrono::milliseconds(3000);
+  limits.totalTimeout = std::chrono::milliseconds(400);
+  HttpCaller caller;
+  const auto start = std::chrono::steady_clock::now();
+  const HttpAnswer answer = caller.Send(
+      "GET", *HttpAddress::Parse("http://127.0.0.1:" + std::to_string(server.Port()) + "/"), {}, {},
+      limits);
+  EXPECT_EQ(answer.kind, HttpAnswer::Kind::TimedOut) << answer.detail;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 }
 
 ApiInfor ServedRecord() {
@@ -152,6 +246,8 @@ TEST_F(ConfigServer, EveryHostileAnswerIsOneLineStoresNothingAndHoldsUpNoFrame) 
       {"/config/500", "HTTP 500", "Fetch failed for unknown reason"},
       {"/config/429", "HTTP 429, no fetch for 120 s", "Fetch throttled until "},
       {"/config/redirect-file", "redirect to an address that is not http(s)",
+       "Fetch failed for unknown reason"},
+      {"/config/redirect-host", "redirect to another host than 127.0.0.1",
        "Fetch failed for unknown reason"},
   };
   for (const Case& c : cases) {

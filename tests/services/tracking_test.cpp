@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +151,14 @@ TEST_F(Tracking, ThePastFileIsKeptOnceWhenTheCapIsReached) {
       << "no line lost between the two files";
 }
 
+TEST_F(Tracking, AnEventsFileThatIsNoFileIsToldOnceAndHoldsNothingUp) {
+  ASSERT_EQ(::mkfifo(folder.File("events.jsonl").c_str(), 0600), 0);
+  AnalyticsClient& client = AnalyticsClient::Current();
+  for (int i = 0; i < 3; ++i) client.LogEvent("PlayCount", "Count", std::int64_t{i});
+  EXPECT_EQ(Count("analytics: could not append to"), 1);
+  EXPECT_EQ(log.WarningCount(), 1);
+}
+
 TEST_F(Tracking, TheTestScreenSendsItsTwoEventsAndShowsTheStoredRecord) {
   FirebaseManager::IsInited = true;
   FirebaseDemo& demo = engine.scene.CreateObject("Demo").Add<FirebaseDemo>();
@@ -218,6 +228,31 @@ TEST_F(Upload, WhatIsNotSentWhenItStopsIsSentByTheNextRun) {
   EXPECT_EQ(stub.ReceivedLines(), (std::vector<std::string>{"{\"a\":1}", "{\"b\":2}"}));
   next.reset();
   EXPECT_FALSE(std::filesystem::exists(folder.File(AnalyticsUploader::kOutboxFileName)));
+}
+
+TEST_F(Upload, AnOutboxThatIsNoFileOrTooLargeIsToldAndNotRead) {
+  const std::string outbox = folder.File(AnalyticsUploader::kOutboxFileName);
+  std::filesystem::create_symlink("/dev/zero", outbox);  // read whole, it never ends
+  Uploader("/events").reset();
+  EXPECT_EQ(Count("symbolic link"), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(outbox)) << "not replaced either";
+  std::filesystem::remove(outbox);
+  std::ofstream(outbox) << std::string(9 << 20, 'x');
+  EXPECT_EQ(Uploader("/events")->QueuedCount(), 0u);
+  EXPECT_EQ(Count("larger than"), 1);
+}
+
+TEST_F(Upload, AFailedUploadIsToldWhenItHappensOnceForEachKind) {
+  AnalyticsClient::Options options;
+  options.uploadUrl = stub.Url("/events/500");
+  AnalyticsClient client(folder.Path(), options);
+  client.LogEvent("PlayCount", "Count", std::int64_t{1});
+  ASSERT_TRUE(WaitFor([&] { return client.Uploader()->FailedAttempts() >= 1; }));
+  client.Poll();  // no later event needed
+  EXPECT_EQ(Count("failed (HTTP 500)"), 1);
+  ASSERT_TRUE(WaitFor([&] { return client.Uploader()->FailedAttempts() >= 2; }));
+  client.Poll();
+  EXPECT_EQ(Count("upload to"), 1);
 }
 
 TEST_F(Upload, TheClientHandsEachRecordedLineToItsUploader) {

@@ -26,6 +26,7 @@ const char* ServiceStub::Paths() {
          "  GET  /config/429            HTTP 429 with Retry-After: 120\n"
          "  GET  /config/redirect-file  a redirect to a file: address\n"
          "  GET  /config/redirect       a redirect to /config\n"
+         "  GET  /config/redirect-host  a redirect to /config on localhost, another host\n"
          "  POST /events                takes a batch of event lines\n"
          "  POST /events/500            refuses every batch with HTTP 500\n";
 }
@@ -112,6 +113,10 @@ void ServiceStub::Routes() {
   });
   s.Get("/config/redirect",
         [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/config"); });
+  s.Get("/config/redirect-host", [this](const httplib::Request&, httplib::Response& res) {
+    ++configRequests_;
+    res.set_redirect("http://localhost:" + std::to_string(port_) + "/config");
+  });
   auto take = [this](const httplib::Request& req, httplib::Response& res, bool refuse) {
     if (refuse || failBatches_ > 0) {
       if (!refuse) --failBatches_;

@@ -6,6 +6,8 @@
 
 namespace bf {
 
+class AudioOutput;
+
 class AudioSource : public Component {
  public:
   /// The clip to play; the clip must outlive the source.
@@ -20,6 +22,7 @@ class AudioSource : public Component {
   void OnDestroy() override { Stop(); }
 
  private:
+  AudioOutput* Output() const;
   int voice_ = 0;
 };
 

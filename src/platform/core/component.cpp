@@ -1,6 +1,9 @@
 #include "platform/core/component.h"
 
-#include "platform/engine.h"
+#include "platform/core/clock.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/scene.h"
+#include "platform/core/timer_scheduler.h"
 
 namespace bf {
 
@@ -16,34 +19,36 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::Schedule(std::string_view name, float delay, std::function<void()> action) {
-  Engine& e = Engine::Get();
-  e.timers.Schedule(*this, name, e.clock.Time() + delay, 0, false, std::move(action));
+  Scene& scene = object_->GetScene();
+  scene.GetTimers().Schedule(*this, name, scene.GetClock().Time() + delay, 0, false,
+                             std::move(action));
 }
 
 void Component::ScheduleRepeating(std::string_view name, float delay, float interval,
                                   std::function<void()> action) {
-  Engine& e = Engine::Get();
-  e.timers.Schedule(*this, name, e.clock.Time() + delay, interval, true, std::move(action));
+  Scene& scene = object_->GetScene();
+  scene.GetTimers().Schedule(*this, name, scene.GetClock().Time() + delay, interval, true,
+                             std::move(action));
 }
 
 void Component::Cancel(std::string_view name) {
-  Engine::Get().timers.Cancel(*this, name);
+  object_->GetScene().GetTimers().Cancel(*this, name);
 }
 
 void Component::CancelAllTimers() {
-  Engine::Get().timers.CancelAll(*this);
+  object_->GetScene().GetTimers().CancelAll(*this);
 }
 
 bool Component::IsScheduled(std::string_view name) const {
-  return Engine::Get().timers.IsScheduled(*this, name);
+  return object_->GetScene().GetTimers().IsScheduled(*this, name);
 }
 
 void Component::StartRoutine(Routine routine) {
-  Engine::Get().routines.Start(*object_, std::move(routine));
+  object_->GetScene().GetRoutines().Start(*object_, std::move(routine));
 }
 
 void Component::StopAllRoutines() {
-  Engine::Get().routines.StopAll(object_);
+  object_->GetScene().GetRoutines().StopAll(object_);
 }
 
 }  // namespace bf

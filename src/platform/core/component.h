@@ -94,6 +94,9 @@ class Component {
 
  protected:
   Component() = default;
+  /// Once, as the component joins its object and before any other step: the first moment it
+  /// can reach its scene. Rooms above core hook in here (a body joins its physics world).
+  virtual void OnAttach() {}
 
  private:
   friend class Object;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: one line per message, to stderr and, once a data folder is set, a log file.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,18 @@ inline void LogError(std::string_view tag, std::string_view message) {
   Log(LogLevel::Error, tag, message);
 }
 
-/// Opens (appending) the log file at that path; an empty path closes it.
+/// Appends every line to the log file at that path from now on, as a kept file: past
+/// kMaxLogFileBytes it moves to "<name>.1<ext>" (replacing the older one). A path that cannot
+/// be kept (a FIFO, a link, a read-only folder) logs one line and the log stays on stderr. An
+/// empty path stops the file.
 void SetLogFile(const std::string& path);
+inline constexpr std::size_t kMaxLogFileBytes = std::size_t{1} << 20;
+
+/// `text` fit for one log line: control characters and bytes that are not UTF-8 as \xNN, and
+/// cut after `maxBytes` with the count of what was left out. Every line goes through it, so
+/// outside text can neither forge a line nor flood one.
+inline constexpr std::size_t kMaxLogTextBytes = 1024;
+std::string LogSafe(std::string_view text, std::size_t maxBytes = kMaxLogTextBytes);
 /// When false, nothing goes to stderr (the file and the sink still get every line).
 void SetLogToStderr(bool enabled);
 

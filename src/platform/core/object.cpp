@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/component.h"
+#include "platform/core/routine_scheduler.h"
 #include "platform/core/scene.h"
-#include "platform/engine.h"
 
 namespace bf {
 namespace {
@@ -55,7 +55,7 @@ void Object::RefreshActive(bool parentActive) {
       scene_->ActivateComponent(components_[i].get());
     }
   } else {
-    if (routineCount_ > 0 && Engine::Exists()) Engine::Get().routines.StopAll(this);
+    if (routineCount_ > 0 && scene_->HasRoutines()) scene_->GetRoutines().StopAll(this);
     for (std::size_t i = 0; i < components_.size() && !activeInTree_; ++i) {
       scene_->DeactivateComponent(components_[i].get());
     }
@@ -66,6 +66,7 @@ void Object::RefreshActive(bool parentActive) {
 
 void Object::AttachComponent(Component* component, bool wantsUpdate, bool wantsPhysicsStep) {
   component->object_ = this;
+  component->OnAttach();
   scene_->OnComponentAttached(component, wantsUpdate, wantsPhysicsStep);
 }
 
@@ -108,7 +109,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
   } else {
     MarkTransformDirty();
   }
-  if (Engine::Exists()) Engine::Get().physics.HierarchyChanged();
+  if (scene_->listener_) scene_->listener_->TreeChanged();
   RefreshActive(parent ? parent->activeInTree_ : true);
 }
 
@@ -127,9 +128,9 @@ bool Object::IsSelfOrChildOf(const Object* other) const {
 }
 
 void Object::MarkTransformDirty() {
-  if (shapeCount_ > 0 && !physicsDirty_ && Engine::Exists()) {
+  if (shapeCount_ > 0 && !physicsDirty_ && scene_->listener_) {
     physicsDirty_ = true;
-    Engine::Get().physics.MarkMoved(this);
+    scene_->listener_->ObjectMoved(*this);
   }
   if (worldDirty_) return;  // a dirty object's subtree is dirty already
   worldDirty_ = true;

@@ -14,18 +14,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
-#include "platform/core/resources.h"
 
 namespace bf {
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 constexpr int kMaxDepth = 8;
-
-std::string ErrnoText(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno);
-}
+constexpr std::size_t kMaxCopyDigits = 18;
 
 }  // namespace
 
@@ -36,13 +33,13 @@ void Preferences::Open(std::string path) {
   if (path_.empty()) return;
   RemoveStaleTemporaries();
   std::error_code ec;
-  if (!std::filesystem::exists(path_, ec)) return;  // first run: defaults
+  if (KeptFile::Check(path_) == KeptFile::Kind::Missing) return;  // first run: defaults
   std::string error;
-  auto text = ReadFileText(path_, kMaxFileBytes, &error);
+  auto text = KeptFile::Read(path_, kMaxFileBytes, &error);
   if (text && Parse(*text, &error)) return;
   values_.clear();
-  if (!text && std::filesystem::exists(path_, ec) && !std::filesystem::is_regular_file(path_, ec)) {
-    // A FIFO or a folder is not ours to move aside or replace.
+  if (!text && KeptFile::Check(path_) != KeptFile::Kind::Regular) {
+    // A FIFO, a folder or a link is not ours to move aside or replace.
     LogError("prefs", path_ + ": " + error + "; using defaults and saving nothing this run");
     path_.clear();
     return;
@@ -74,7 +71,8 @@ std::string Preferences::KeepCorruptCopy(std::error_code& ec) const {
       numbers.push_back(1);
     } else if (name.starts_with(prefix + "-")) {
       const std::string digits = name.substr(prefix.size() + 1);
-      if (digits.empty() || digits.size() > 15 ||
+      // 18 digits still fit a long long; a longer number is not one of ours.
+      if (digits.empty() || digits.size() > kMaxCopyDigits ||
           digits.find_first_not_of("0123456789") != std::string::npos) {
         continue;
       }
@@ -88,6 +86,12 @@ std::string Preferences::KeepCorruptCopy(std::error_code& ec) const {
   };
   const long long next = numbers.empty() ? 1 : numbers.back() + 1;
   const std::string aside = nameOf(next);
+  // Never over a kept copy, whatever its number says.
+  if (std::to_string(next).size() > kMaxCopyDigits ||
+      KeptFile::Check(aside) != KeptFile::Kind::Missing) {
+    ec = std::make_error_code(std::errc::file_exists);
+    return {};
+  }
   std::filesystem::rename(path_, aside, ec);
   if (ec) return {};
   const std::size_t keepOld = static_cast<std::size_t>(kKeptCorruptCopies - 1);
@@ -264,61 +268,16 @@ bool Preferences::Save() {
     return true;
   }
   std::string error;
-  if (!WriteFileAtomic(path_, Serialize(), &error)) {
-    LogError("prefs", "could not save " + path_ + ": " + error + "; the old file is unchanged");
-    return false;
-  }
-  dirty_ = false;
-  return true;
-}
-
-bool Preferences::WriteFileAtomic(const std::string& path, const std::string& contents,
-                                  std::string* error) {
-  const std::filesystem::path target(path);
-  std::filesystem::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  const std::string temp =
-      (dir / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()))).string();
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    *error = ErrnoText("open");
-    return false;
-  }
-  std::size_t written = 0;
-  while (written < contents.size()) {
-    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *error = ErrnoText("write");
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
+  if (!KeptFile::Replace(path_, Serialize(), &error)) {
+    // A read-only folder refuses every save alike: told once until a save goes through.
+    if (error != lastSaveError_) {
+      LogError("prefs", "could not save " + path_ + ": " + error + "; the old file is unchanged");
     }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::fdatasync(fd) != 0) {
-    *error = ErrnoText("fdatasync");
-    ::close(fd);
-    ::unlink(temp.c_str());
+    lastSaveError_ = error;
     return false;
   }
-  if (::close(fd) != 0) {
-    *error = ErrnoText("close");
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    *error = ErrnoText("rename");
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // The rename is durable only once the folder itself is synced.
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  if (afterFileWritten) afterFileWritten();
+  lastSaveError_.clear();
+  dirty_ = false;
   return true;
 }
 

@@ -46,13 +46,6 @@ class Preferences {
   /// The whole contents as the JSON text that Save writes.
   std::string Serialize() const;
 
-  /// Writes `contents` to `path` durably and atomically. False with `error` set on failure.
-  static bool WriteFileAtomic(const std::string& path, const std::string& contents,
-                              std::string* error);
-  /// Called after each write that WriteFileAtomic made durable (the browser copies the data
-  /// folder to its storage then).
-  static inline void (*afterFileWritten)() = nullptr;
-
  private:
   using Value = std::variant<int, std::string>;
   bool Parse(const std::string& text, std::string* error);
@@ -64,6 +57,7 @@ class Preferences {
   bool dirty_ = false;
   bool tried_ = false;  // a save was tried since the last change
   bool suspended_ = false;
+  std::string lastSaveError_;                       // the failure told last, so it is told once
   std::map<std::string, Value, std::less<>> kept_;  // the values at SuspendWrites
   bool keptDirty_ = false;
 };

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/engine.h"
 
 namespace bf {
 namespace {
@@ -58,21 +57,20 @@ void Routine::promise_type::unhandled_exception() {
 detail::WaitAwaiter WaitSeconds(float seconds) {
   RoutineWait w;
   w.kind = RoutineWait::Kind::Seconds;
-  w.until = Engine::Get().clock.Time() + seconds;
+  w.delay = seconds;
   return {std::move(w)};
 }
 
 detail::WaitAwaiter WaitUnscaledSeconds(float seconds) {
   RoutineWait w;
   w.kind = RoutineWait::Kind::UnscaledSeconds;
-  w.until = Engine::Get().clock.UnscaledTime() + seconds;
+  w.delay = seconds;
   return {std::move(w)};
 }
 
 detail::WaitAwaiter WaitPhysicsStep() {
   RoutineWait w;
   w.kind = RoutineWait::Kind::PhysicsStep;
-  w.step = Engine::Get().clock.PhysicsStepCount();
   return {std::move(w)};
 }
 
@@ -86,7 +84,6 @@ detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
 detail::WaitAwaiter NextFrame() {
   RoutineWait w;
   w.kind = RoutineWait::Kind::NextFrame;
-  w.frame = Engine::Get().clock.FrameCount();
   return {std::move(w)};
 }
 

@@ -19,6 +19,9 @@ namespace bf {
 struct RoutineWait {
   enum class Kind { None, Seconds, UnscaledSeconds, PhysicsStep, Until, NextFrame };
   Kind kind = Kind::None;
+  // The scheduler reads its clock the moment the routine suspends, which is the moment it
+  // asked: a routine needs no way to the clock of its own.
+  double delay = 0;  // Seconds / UnscaledSeconds: as asked
   double until = 0;  // Seconds / UnscaledSeconds: the clock value to reach
   long frame = 0;    // NextFrame: the frame it was asked on
   long step = 0;     // PhysicsStep: the physics step running or last run when asked

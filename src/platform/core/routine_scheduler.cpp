@@ -55,6 +55,26 @@ bool RoutineScheduler::IsDue(const RoutineWait& wait) const {
   return false;
 }
 
+void RoutineScheduler::Settle(RoutineWait& wait) const {
+  switch (wait.kind) {
+    case RoutineWait::Kind::Seconds:
+      wait.until = clock_.Time() + wait.delay;
+      break;
+    case RoutineWait::Kind::UnscaledSeconds:
+      wait.until = clock_.UnscaledTime() + wait.delay;
+      break;
+    case RoutineWait::Kind::PhysicsStep:
+      wait.step = clock_.PhysicsStepCount();
+      break;
+    case RoutineWait::Kind::NextFrame:
+      wait.frame = clock_.FrameCount();
+      break;
+    case RoutineWait::Kind::None:
+    case RoutineWait::Kind::Until:
+      break;
+  }
+}
+
 void RoutineScheduler::Resume(std::size_t index) {
   Routine::HandleType h = entries_[index].handle;
   Routine::HandleType outer = running_;
@@ -63,6 +83,7 @@ void RoutineScheduler::Resume(std::size_t index) {
   runningStopped_ = false;
   h.promise().wait = RoutineWait{};
   h.resume();
+  if (!h.done()) Settle(h.promise().wait);
   const bool stopped = runningStopped_;
   running_ = outer;
   runningStopped_ = outerStopped;

@@ -34,6 +34,7 @@ class RoutineScheduler {
     bool stopped;
   };
   bool IsDue(const RoutineWait& wait) const;
+  void Settle(RoutineWait& wait) const;
   void ResumeDue(bool physicsPhase);
   void Resume(std::size_t index);
   void Finish(std::size_t index);

@@ -15,6 +15,43 @@ Scene::~Scene() {
   }
 }
 
+Clock& Scene::GetClock() const {
+  BF_ASSERT(services_.clock, "Scene::GetClock: no clock lent; run the scene in an engine");
+  return *services_.clock;
+}
+
+TimerScheduler& Scene::GetTimers() const {
+  BF_ASSERT(services_.timers, "Scene::GetTimers: no timers lent; run the scene in an engine");
+  return *services_.timers;
+}
+
+RoutineScheduler& Scene::GetRoutines() const {
+  BF_ASSERT(services_.routines, "Scene::GetRoutines: no routines lent; run the scene in an engine");
+  return *services_.routines;
+}
+
+TweenManager& Scene::GetTweens() const {
+  BF_ASSERT(services_.tweens, "Scene::GetTweens: no tweens lent; run the scene in an engine");
+  return *services_.tweens;
+}
+
+void Scene::ProvideByType(const void* type, void* service) {
+  for (auto& [t, s] : provided_) {
+    if (t == type) {
+      s = service;
+      return;
+    }
+  }
+  provided_.emplace_back(type, service);
+}
+
+void* Scene::ServiceByType(const void* type) const {
+  for (const auto& [t, s] : provided_) {
+    if (t == type) return s;
+  }
+  return nullptr;
+}
+
 Object& Scene::CreateObject(std::string name, Object* parent) {
   objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
   Object& object = *objects_.back();

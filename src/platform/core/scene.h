@@ -6,12 +6,38 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
 namespace bf {
+
+class Clock;
+class RoutineScheduler;
+class TimerScheduler;
+class TweenManager;
+
+/// Hears when a shape-carrying object moves and when the object tree changes shape: the
+/// physics world, which stands above core and so is told through this.
+class TransformListener {
+ public:
+  virtual void ObjectMoved(Object& object) = 0;
+  virtual void TreeChanged() = 0;
+
+ protected:
+  ~TransformListener() = default;
+};
+
+/// The core services a scene's objects reach through it. Whoever runs the scene lends them and
+/// keeps them alive until the scene is gone.
+struct SceneServices {
+  Clock* clock = nullptr;
+  TimerScheduler* timers = nullptr;
+  RoutineScheduler* routines = nullptr;
+  TweenManager* tweens = nullptr;
+};
 
 /// Builds the objects of one scene; registered by name and run by Load.
 using SceneBuilder = std::function<void(Scene&)>;
@@ -60,6 +86,27 @@ class Scene {
   }
   int ObjectCount() const { return static_cast<int>(objects_.size()); }
 
+  // What the scene's objects reach through it, as a node reaches its tree. The getters assert
+  // when nothing was lent (a bare scene in a test).
+  void Lend(const SceneServices& services) { services_ = services; }
+  Clock& GetClock() const;
+  TimerScheduler& GetTimers() const;
+  RoutineScheduler& GetRoutines() const;
+  TweenManager& GetTweens() const;
+  bool HasRoutines() const { return services_.routines != nullptr; }
+  void SetTransformListener(TransformListener* listener) { listener_ = listener; }
+  /// Lends a service of a room above core (the physics world, sound card, atlas, input), found
+  /// by its type, so core names none of them. Null takes it back.
+  template <class T>
+  void Provide(T* service) {
+    ProvideByType(detail::TypeTag<T>(), service);
+  }
+  /// The service of type T lent to this scene, or null.
+  template <class T>
+  T* Service() const {
+    return static_cast<T*>(ServiceByType(detail::TypeTag<T>()));
+  }
+
   // Frame phases, called by the engine in the order of frame_order.h.
   void RunPhysicsStepCallbacks();
   void RunStarts();
@@ -78,6 +125,8 @@ class Scene {
   void DeleteTree(Object* object);
   void CompactLists();
   void RemoveNonPersistent();
+  void ProvideByType(const void* type, void* service);
+  void* ServiceByType(const void* type) const;
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Object*> roots_;
@@ -92,6 +141,9 @@ class Scene {
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::string pendingLoad_;
   std::string currentScene_;
+  SceneServices services_;
+  TransformListener* listener_ = nullptr;
+  std::vector<std::pair<const void*, void*>> provided_;
 };
 
 }  // namespace bf

@@ -1,15 +1,19 @@
 #include "platform/physics/body.h"
 
-#include "platform/engine.h"
+#include "platform/physics/physics_world.h"
 
 namespace bf {
 
-Body::Body() {
-  Engine::Get().physics.AddBody(*this);
+void Body::OnAttach() {
+  // Not in the constructor: the object, and through it the world, is known from here on.
+  if (PhysicsWorld* world = PhysicsWorld::Of(GetObject())) {
+    world->AddBody(*this);
+    world_ = world;
+  }
 }
 
 Body::~Body() {
-  if (Engine::Exists()) Engine::Get().physics.RemoveBody(*this);
+  if (world_) world_->RemoveBody(*this);
 }
 
 }  // namespace bf

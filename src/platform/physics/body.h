@@ -10,16 +10,18 @@
 namespace bf {
 
 class BoxShape;
+class PhysicsWorld;
 
 class Body : public Component {
  public:
-  Body();
   ~Body() override;
   /// World units per second.
   Vec2 velocity;
 
  private:
   friend class PhysicsWorld;
+  void OnAttach() override;
+  PhysicsWorld* world_ = nullptr;  // the world it joined, which outlives it
   std::vector<BoxShape*> shapes_;  // the shapes it carries (as of the last hierarchy change)
   int index_ = -1;                 // in the world's body list
   bool swept_ = false;             // every static contact of this step's path was reported

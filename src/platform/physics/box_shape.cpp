@@ -2,22 +2,22 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/physics/physics_world.h"
 
 namespace bf {
 
 BoxShape::~BoxShape() {
-  if (registered_ && Engine::Exists()) Engine::Get().physics.Unregister(*this);
+  if (registered_) world_->Unregister(*this);
 }
 
 void BoxShape::SetSize(Vec2 size) {
   size_ = size;
-  if (registered_) Engine::Get().physics.MarkShapeDirty(*this);
+  if (registered_) world_->MarkShapeDirty(*this);
 }
 
 void BoxShape::SetOffset(Vec2 offset) {
   offset_ = offset;
-  if (registered_) Engine::Get().physics.MarkShapeDirty(*this);
+  if (registered_) world_->MarkShapeDirty(*this);
 }
 
 Aabb BoxShape::WorldBox() const {
@@ -34,12 +34,16 @@ Aabb BoxShape::WorldBox() const {
 }
 
 void BoxShape::OnActivate() {
-  if (!registered_) Engine::Get().physics.Register(*this);
-  Engine::Get().physics.MarkShapeDirty(*this);
+  if (!registered_) {
+    world_ = PhysicsWorld::Of(GetObject());
+    if (!world_) return;  // a bare scene: nothing to touch
+    world_->Register(*this);
+  }
+  world_->MarkShapeDirty(*this);
 }
 
 void BoxShape::OnDeactivate() {
-  if (registered_) Engine::Get().physics.DropContacts(*this);
+  if (registered_) world_->DropContacts(*this);
 }
 
 }  // namespace bf

@@ -10,6 +10,7 @@
 namespace bf {
 
 class Body;
+class PhysicsWorld;
 class ShapeGrid;
 
 /// Size and offset are in the object's local units (scaled by its world scale; a quarter-turn
@@ -42,11 +43,12 @@ class BoxShape : public Component {
   Vec2 offset_;
   std::uint32_t id_ = 0;
   bool registered_ = false;
-  bool moving_ = false;   // carried by a body
-  bool flying_ = false;   // its body moves in the step under way
-  bool pending_ = false;  // waits in the world's list of shapes whose contacts need a look
-  bool recheck_ = false;  // changed by code since the last look: look everywhere
-  Body* body_ = nullptr;  // the nearest body at or above its object
+  PhysicsWorld* world_ = nullptr;  // the world it is registered with, which outlives it
+  bool moving_ = false;            // carried by a body
+  bool flying_ = false;            // its body moves in the step under way
+  bool pending_ = false;           // waits in the world's list of shapes whose contacts need a look
+  bool recheck_ = false;           // changed by code since the last look: look everywhere
+  Body* body_ = nullptr;           // the nearest body at or above its object
   BoxShape* nextOnObject_ = nullptr;
   Aabb box_;                 // world box as of the last update
   Aabb start_;               // world box at the start of the step under way (flying shapes)

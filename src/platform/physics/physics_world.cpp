@@ -64,6 +64,10 @@ bool Overlapping(const Aabb& a, Vec2 d, const Aabb& b, Interval& out) {
 
 }  // namespace
 
+PhysicsWorld* PhysicsWorld::Of(const Object& object) {
+  return object.GetScene().Service<PhysicsWorld>();
+}
+
 PhysicsWorld::PhysicsWorld()
     : statics_(std::make_unique<ShapeGrid>(kCellSize, true, kTouchSlop)),
       movers_(std::make_unique<ShapeGrid>(kMoverCellSize, false)) {}

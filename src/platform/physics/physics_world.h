@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/scene.h"
 
 namespace bf {
 
@@ -23,7 +24,7 @@ struct CastHit {
   float distance = 0;
 };
 
-class PhysicsWorld {
+class PhysicsWorld : public TransformListener {
  public:
   /// Boxes must overlap by more than this on both axes to touch; sharing an edge is not touching.
   static constexpr float kTouchSlop = 1e-4f;
@@ -33,6 +34,8 @@ class PhysicsWorld {
 
   PhysicsWorld();
   ~PhysicsWorld();
+  /// The world the scene of `object` was lent, or null (a bare scene in a test).
+  static PhysicsWorld* Of(const Object& object);
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -54,7 +57,6 @@ class PhysicsWorld {
  private:
   friend class Body;
   friend class BoxShape;
-  friend class Object;
 
   enum class Kind : std::uint8_t { Begin, End, BeginAndEnd };
   // A shape a moving body's shape may meet on its path: they touch while the path fraction is in
@@ -76,11 +78,12 @@ class PhysicsWorld {
   void Register(BoxShape& shape);
   void Unregister(BoxShape& shape);
   void DropContacts(BoxShape& shape);
-  void MarkMoved(Object* object) { dirtyObjects_.push_back(object); }
   void MarkShapeDirty(BoxShape& shape) { dirtyShapes_.push_back(&shape); }
   void AddBody(Body& body);
   void RemoveBody(Body& body);
-  void HierarchyChanged() { hierarchyDirty_ = true; }
+  // Told by the scene.
+  void ObjectMoved(Object& object) override { dirtyObjects_.push_back(&object); }
+  void TreeChanged() override { hierarchyDirty_ = true; }
 
   void Classify();
   void FlushDirty();

@@ -1,46 +1,909 @@
 #include "platform/render/pixel_font.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/assert.h"
+#include "platform/render/text_art.h"
 
 namespace bf {
 namespace {
 
-// Five columns per glyph, bit 0 the top row.
-constexpr std::uint8_t kGlyphs[PixelFont::kCount][5] = {
-    {0x00, 0x00, 0x00, 0x00, 0x00}, {0x00, 0x00, 0x5F, 0x00, 0x00}, {0x00, 0x07, 0x00, 0x07, 0x00},
-    {0x14, 0x7F, 0x14, 0x7F, 0x14}, {0x24, 0x2A, 0x7F, 0x2A, 0x12}, {0x23, 0x13, 0x08, 0x64, 0x62},
-    {0x36, 0x49, 0x55, 0x22, 0x50}, {0x00, 0x05, 0x03, 0x00, 0x00}, {0x00, 0x1C, 0x22, 0x41, 0x00},
-    {0x00, 0x41, 0x22, 0x1C, 0x00}, {0x08, 0x2A, 0x1C, 0x2A, 0x08}, {0x08, 0x08, 0x3E, 0x08, 0x08},
-    {0x00, 0x50, 0x30, 0x00, 0x00}, {0x08, 0x08, 0x08, 0x08, 0x08}, {0x00, 0x60, 0x60, 0x00, 0x00},
-    {0x20, 0x10, 0x08, 0x04, 0x02}, {0x3E, 0x51, 0x49, 0x45, 0x3E}, {0x00, 0x42, 0x7F, 0x40, 0x00},
-    {0x42, 0x61, 0x51, 0x49, 0x46}, {0x21, 0x41, 0x45, 0x4B, 0x31}, {0x18, 0x14, 0x12, 0x7F, 0x10},
-    {0x27, 0x45, 0x45, 0x45, 0x39}, {0x3C, 0x4A, 0x49, 0x49, 0x30}, {0x01, 0x71, 0x09, 0x05, 0x03},
-    {0x36, 0x49, 0x49, 0x49, 0x36}, {0x06, 0x49, 0x49, 0x29, 0x1E}, {0x00, 0x36, 0x36, 0x00, 0x00},
-    {0x00, 0x56, 0x36, 0x00, 0x00}, {0x08, 0x14, 0x22, 0x41, 0x00}, {0x14, 0x14, 0x14, 0x14, 0x14},
-    {0x00, 0x41, 0x22, 0x14, 0x08}, {0x02, 0x01, 0x51, 0x09, 0x06}, {0x32, 0x49, 0x79, 0x41, 0x3E},
-    {0x7E, 0x11, 0x11, 0x11, 0x7E}, {0x7F, 0x49, 0x49, 0x49, 0x36}, {0x3E, 0x41, 0x41, 0x41, 0x22},
-    {0x7F, 0x41, 0x41, 0x22, 0x1C}, {0x7F, 0x49, 0x49, 0x49, 0x41}, {0x7F, 0x09, 0x09, 0x01, 0x01},
-    {0x3E, 0x41, 0x41, 0x51, 0x32}, {0x7F, 0x08, 0x08, 0x08, 0x7F}, {0x00, 0x41, 0x7F, 0x41, 0x00},
-    {0x20, 0x40, 0x41, 0x3F, 0x01}, {0x7F, 0x08, 0x14, 0x22, 0x41}, {0x7F, 0x40, 0x40, 0x40, 0x40},
-    {0x7F, 0x02, 0x04, 0x02, 0x7F}, {0x7F, 0x04, 0x08, 0x10, 0x7F}, {0x3E, 0x41, 0x41, 0x41, 0x3E},
-    {0x7F, 0x09, 0x09, 0x09, 0x06}, {0x3E, 0x41, 0x51, 0x21, 0x5E}, {0x7F, 0x09, 0x19, 0x29, 0x46},
-    {0x46, 0x49, 0x49, 0x49, 0x31}, {0x01, 0x01, 0x7F, 0x01, 0x01}, {0x3F, 0x40, 0x40, 0x40, 0x3F},
-    {0x1F, 0x20, 0x40, 0x20, 0x1F}, {0x7F, 0x20, 0x18, 0x20, 0x7F}, {0x63, 0x14, 0x08, 0x14, 0x63},
-    {0x03, 0x04, 0x78, 0x04, 0x03}, {0x61, 0x51, 0x49, 0x45, 0x43}, {0x00, 0x7F, 0x41, 0x41, 0x00},
-    {0x02, 0x04, 0x08, 0x10, 0x20}, {0x00, 0x41, 0x41, 0x7F, 0x00}, {0x04, 0x02, 0x01, 0x02, 0x04},
-    {0x40, 0x40, 0x40, 0x40, 0x40}, {0x00, 0x01, 0x02, 0x04, 0x00}, {0x20, 0x54, 0x54, 0x54, 0x78},
-    {0x7F, 0x48, 0x44, 0x44, 0x38}, {0x38, 0x44, 0x44, 0x44, 0x20}, {0x38, 0x44, 0x44, 0x48, 0x7F},
-    {0x38, 0x54, 0x54, 0x54, 0x18}, {0x08, 0x7E, 0x09, 0x01, 0x02}, {0x08, 0x54, 0x54, 0x54, 0x3C},
-    {0x7F, 0x08, 0x04, 0x04, 0x78}, {0x00, 0x44, 0x7D, 0x40, 0x00}, {0x20, 0x40, 0x44, 0x3D, 0x00},
-    {0x7F, 0x10, 0x28, 0x44, 0x00}, {0x00, 0x41, 0x7F, 0x40, 0x00}, {0x7C, 0x04, 0x18, 0x04, 0x78},
-    {0x7C, 0x08, 0x04, 0x04, 0x78}, {0x38, 0x44, 0x44, 0x44, 0x38}, {0x7C, 0x14, 0x14, 0x14, 0x08},
-    {0x08, 0x14, 0x14, 0x18, 0x7C}, {0x7C, 0x08, 0x04, 0x04, 0x08}, {0x48, 0x54, 0x54, 0x54, 0x20},
-    {0x04, 0x3F, 0x44, 0x40, 0x20}, {0x3C, 0x40, 0x40, 0x20, 0x7C}, {0x1C, 0x20, 0x40, 0x20, 0x1C},
-    {0x3C, 0x40, 0x30, 0x40, 0x3C}, {0x44, 0x28, 0x10, 0x28, 0x44}, {0x0C, 0x50, 0x50, 0x50, 0x3C},
-    {0x44, 0x64, 0x54, 0x4C, 0x44}, {0x00, 0x08, 0x36, 0x41, 0x00}, {0x00, 0x00, 0x7F, 0x00, 0x00},
-    {0x00, 0x41, 0x36, 0x08, 0x00}, {0x02, 0x01, 0x02, 0x04, 0x02},
-};
+// Brickfire's own letters, in the art files' text format: one picture a glyph, "w" lit. The
+// style is square: closed boxes for round letters, so text reads at one pixel a dot.
+constexpr std::string_view kGlyphPalette = ". transparent\nw #ffffff lit\n";
+constexpr std::string_view kGlyphArt = R"art(palette font
+image Glyph-Space 5 7
+.....
+.....
+.....
+.....
+.....
+.....
+.....
+
+image Glyph-! 5 7
+..w..
+..w..
+..w..
+..w..
+..w..
+.....
+..w..
+
+image Glyph-" 5 7
+.w.w.
+.w.w.
+.....
+.....
+.....
+.....
+.....
+
+image Glyph-# 5 7
+.w.w.
+wwwww
+.w.w.
+.w.w.
+.w.w.
+wwwww
+.w.w.
+
+image Glyph-$ 5 7
+..w..
+wwwww
+w.w..
+wwwww
+..w.w
+wwwww
+..w..
+
+image Glyph-% 5 7
+ww..w
+ww.w.
+...w.
+..w..
+.w...
+.w.ww
+w..ww
+
+image Glyph-& 5 7
+.ww..
+w..w.
+.ww..
+.w.w.
+w...w
+w..w.
+.ww.w
+
+image Glyph-' 5 7
+..w..
+..w..
+.....
+.....
+.....
+.....
+.....
+
+image Glyph-( 5 7
+...w.
+..w..
+..w..
+..w..
+..w..
+..w..
+...w.
+
+image Glyph-) 5 7
+.w...
+..w..
+..w..
+..w..
+..w..
+..w..
+.w...
+
+image Glyph-* 5 7
+.....
+w.w.w
+.www.
+wwwww
+.www.
+w.w.w
+.....
+
+image Glyph-+ 5 7
+.....
+..w..
+..w..
+wwwww
+..w..
+..w..
+.....
+
+image Glyph-, 5 7
+.....
+.....
+.....
+.....
+.....
+..w..
+.w...
+
+image Glyph-- 5 7
+.....
+.....
+.....
+wwwww
+.....
+.....
+.....
+
+image Glyph-. 5 7
+.....
+.....
+.....
+.....
+.....
+.....
+..w..
+
+image Glyph-/ 5 7
+....w
+....w
+...w.
+..w..
+.w...
+w....
+w....
+
+image Glyph-0 5 7
+wwwww
+w...w
+w..ww
+w.w.w
+ww..w
+w...w
+wwwww
+
+image Glyph-1 5 7
+..w..
+.ww..
+w.w..
+..w..
+..w..
+..w..
+wwwww
+
+image Glyph-2 5 7
+wwwww
+....w
+....w
+wwwww
+w....
+w....
+wwwww
+
+image Glyph-3 5 7
+wwwww
+....w
+....w
+.wwww
+....w
+....w
+wwwww
+
+image Glyph-4 5 7
+w...w
+w...w
+w...w
+wwwww
+....w
+....w
+....w
+
+image Glyph-5 5 7
+wwwww
+w....
+w....
+wwwww
+....w
+....w
+wwwww
+
+image Glyph-6 5 7
+wwwww
+w....
+w....
+wwwww
+w...w
+w...w
+wwwww
+
+image Glyph-7 5 7
+wwwww
+....w
+....w
+...w.
+..w..
+..w..
+..w..
+
+image Glyph-8 5 7
+wwwww
+w...w
+w...w
+wwwww
+w...w
+w...w
+wwwww
+
+image Glyph-9 5 7
+wwwww
+w...w
+w...w
+wwwww
+....w
+....w
+wwwww
+
+image Glyph-: 5 7
+.....
+..w..
+.....
+.....
+.....
+..w..
+.....
+
+image Glyph-; 5 7
+.....
+..w..
+.....
+.....
+.....
+..w..
+.w...
+
+image Glyph-< 5 7
+....w
+...w.
+..w..
+.w...
+..w..
+...w.
+....w
+
+image Glyph-= 5 7
+.....
+.....
+wwwww
+.....
+wwwww
+.....
+.....
+
+image Glyph-> 5 7
+w....
+.w...
+..w..
+...w.
+..w..
+.w...
+w....
+
+image Glyph-? 5 7
+wwwww
+....w
+....w
+..www
+..w..
+.....
+..w..
+
+image Glyph-@ 5 7
+wwwww
+w...w
+w.www
+w.w.w
+w.www
+w....
+wwwww
+
+image Glyph-A 5 7
+wwwww
+w...w
+w...w
+wwwww
+w...w
+w...w
+w...w
+
+image Glyph-B 5 7
+wwww.
+w..w.
+w..w.
+wwwww
+w...w
+w...w
+wwwww
+
+image Glyph-C 5 7
+wwwww
+w....
+w....
+w....
+w....
+w....
+wwwww
+
+image Glyph-D 5 7
+wwww.
+w...w
+w...w
+w...w
+w...w
+w...w
+wwww.
+
+image Glyph-E 5 7
+wwwww
+w....
+w....
+www..
+w....
+w....
+wwwww
+
+image Glyph-F 5 7
+wwwww
+w....
+w....
+wwww.
+w....
+w....
+w....
+
+image Glyph-G 5 7
+wwwww
+w....
+w....
+w.www
+w...w
+w...w
+wwwww
+
+image Glyph-H 5 7
+w...w
+w...w
+w...w
+wwwww
+w...w
+w...w
+w...w
+
+image Glyph-I 5 7
+wwwww
+..w..
+..w..
+..w..
+..w..
+..w..
+wwwww
+
+image Glyph-J 5 7
+....w
+....w
+....w
+....w
+....w
+w...w
+wwwww
+
+image Glyph-K 5 7
+w...w
+w..w.
+w.w..
+www..
+w..w.
+w...w
+w...w
+
+image Glyph-L 5 7
+w....
+w....
+w....
+w....
+w....
+w...w
+wwwww
+
+image Glyph-M 5 7
+w...w
+ww.ww
+w.w.w
+w.w.w
+w...w
+w...w
+w...w
+
+image Glyph-N 5 7
+w...w
+ww..w
+w.w.w
+w..ww
+w...w
+w...w
+w...w
+
+image Glyph-O 5 7
+wwwww
+w...w
+w...w
+w...w
+w...w
+w...w
+wwwww
+
+image Glyph-P 5 7
+wwwww
+w...w
+w...w
+wwwww
+w....
+w....
+w....
+
+image Glyph-Q 5 7
+wwwww
+w...w
+w...w
+w...w
+w.w.w
+w..w.
+www.w
+
+image Glyph-R 5 7
+wwwww
+w...w
+w...w
+wwwww
+w.w..
+w..w.
+w...w
+
+image Glyph-S 5 7
+.wwww
+w....
+ww...
+.www.
+...ww
+....w
+wwww.
+
+image Glyph-T 5 7
+wwwww
+..w..
+..w..
+..w..
+..w..
+..w..
+..w..
+
+image Glyph-U 5 7
+w...w
+w...w
+w...w
+w...w
+w...w
+w...w
+wwwww
+
+image Glyph-V 5 7
+w...w
+w...w
+w...w
+w...w
+.w.w.
+.w.w.
+..w..
+
+image Glyph-W 5 7
+w...w
+w...w
+w...w
+w...w
+w.w.w
+ww.ww
+w...w
+
+image Glyph-X 5 7
+w...w
+.w.w.
+.w.w.
+..w..
+.w.w.
+.w.w.
+w...w
+
+image Glyph-Y 5 7
+w...w
+w...w
+w...w
+.www.
+..w..
+..w..
+..w..
+
+image Glyph-Z 5 7
+wwwww
+....w
+...w.
+.www.
+.w...
+w....
+wwwww
+
+image Glyph-[ 5 7
+..www
+..w..
+..w..
+..w..
+..w..
+..w..
+..www
+
+image Glyph-\ 5 7
+w....
+w....
+.w...
+..w..
+...w.
+....w
+....w
+
+image Glyph-] 5 7
+www..
+..w..
+..w..
+..w..
+..w..
+..w..
+www..
+
+image Glyph-^ 5 7
+.....
+..w..
+.w.w.
+w...w
+.....
+.....
+.....
+
+image Glyph-_ 5 7
+.....
+.....
+.....
+.....
+.....
+.....
+wwwww
+
+image Glyph-` 5 7
+.w...
+..w..
+.....
+.....
+.....
+.....
+.....
+
+image Glyph-a 5 7
+.....
+.....
+wwww.
+....w
+wwwww
+w...w
+wwwww
+
+image Glyph-b 5 7
+w....
+w....
+wwww.
+w...w
+w...w
+w...w
+wwww.
+
+image Glyph-c 5 7
+.....
+.....
+wwwww
+w....
+w....
+w....
+wwwww
+
+image Glyph-d 5 7
+....w
+....w
+.wwww
+w...w
+w...w
+w...w
+.wwww
+
+image Glyph-e 5 7
+.....
+.....
+wwwww
+w...w
+wwwww
+w....
+wwwww
+
+image Glyph-f 5 7
+..www
+.w...
+.w...
+wwww.
+.w...
+.w...
+.w...
+
+image Glyph-g 5 7
+.....
+wwwww
+w...w
+w...w
+wwwww
+....w
+wwww.
+
+image Glyph-h 5 7
+w....
+w....
+wwww.
+w...w
+w...w
+w...w
+w...w
+
+image Glyph-i 5 7
+..w..
+.....
+www..
+..w..
+..w..
+..w..
+wwwww
+
+image Glyph-j 5 7
+....w
+.....
+...ww
+....w
+....w
+w...w
+.www.
+
+image Glyph-k 5 7
+w....
+w....
+w...w
+w..w.
+www..
+w..w.
+w...w
+
+image Glyph-l 5 7
+ww...
+.w...
+.w...
+.w...
+.w...
+.w...
+.www.
+
+image Glyph-m 5 7
+.....
+.....
+ww.w.
+w.w.w
+w.w.w
+w.w.w
+w.w.w
+
+image Glyph-n 5 7
+.....
+.....
+wwww.
+w...w
+w...w
+w...w
+w...w
+
+image Glyph-o 5 7
+.....
+.....
+wwwww
+w...w
+w...w
+w...w
+wwwww
+
+image Glyph-p 5 7
+.....
+wwww.
+w...w
+w...w
+wwww.
+w....
+w....
+
+image Glyph-q 5 7
+.....
+.wwww
+w...w
+w...w
+.wwww
+....w
+....w
+
+image Glyph-r 5 7
+.....
+.....
+w.www
+ww...
+w....
+w....
+w....
+
+image Glyph-s 5 7
+.....
+.....
+wwwww
+w....
+wwwww
+....w
+wwwww
+
+image Glyph-t 5 7
+.w...
+.w...
+wwww.
+.w...
+.w...
+.w...
+..ww.
+
+image Glyph-u 5 7
+.....
+.....
+w...w
+w...w
+w...w
+w...w
+wwwww
+
+image Glyph-v 5 7
+.....
+.....
+w...w
+w...w
+.w.w.
+.w.w.
+..w..
+
+image Glyph-w 5 7
+.....
+.....
+w...w
+w...w
+w...w
+w.w.w
+.w.w.
+
+image Glyph-x 5 7
+.....
+.....
+w...w
+w...w
+.www.
+w...w
+w...w
+
+image Glyph-y 5 7
+.....
+w...w
+w...w
+w...w
+.wwww
+....w
+wwww.
+
+image Glyph-z 5 7
+.....
+.....
+wwwww
+....w
+.www.
+w....
+wwwww
+
+image Glyph-{ 5 7
+...ww
+..w..
+..w..
+.w...
+..w..
+..w..
+...ww
+
+image Glyph-| 5 7
+..w..
+..w..
+..w..
+..w..
+..w..
+..w..
+..w..
+
+image Glyph-} 5 7
+ww...
+..w..
+..w..
+...w.
+..w..
+..w..
+ww...
+
+image Glyph-~ 5 7
+.....
+.....
+.w...
+w.w.w
+...w.
+.....
+.....
+)art";
+
+using GlyphRows = std::array<std::uint8_t, PixelFont::kGlyphHeight>;  // bit x = column x
+
+// The font is part of the engine, not of the assets: text must draw even when they are
+// missing (that is when the player most needs to read a message).
+const std::array<GlyphRows, PixelFont::kCount>& Glyphs() {
+  static const std::array<GlyphRows, PixelFont::kCount> glyphs = [] {
+    std::array<GlyphRows, PixelFont::kCount> table{};
+    TextArt art;
+    std::string error;
+    const bool parsed = art.LoadPalette("font", kGlyphPalette, "pixel font", &error) &&
+                        art.Parse(kGlyphArt, "pixel font", &error);
+    BF_ASSERT(parsed, "the built-in font does not parse: " + error);
+    for (int g = 0; g < PixelFont::kCount; ++g) {
+      const char c = static_cast<char>(PixelFont::kFirst + g);
+      const std::string name = c == ' ' ? "Glyph-Space" : std::string("Glyph-") + c;
+      const TextArtImage* image = art.Find(name);
+      BF_ASSERT(image && image->width == PixelFont::kGlyphWidth &&
+                    image->height == PixelFont::kGlyphHeight,
+                "the built-in font lacks " + name);
+      if (!image) continue;
+      for (int y = 0; y < PixelFont::kGlyphHeight; ++y) {
+        for (int x = 0; x < PixelFont::kGlyphWidth; ++x) {
+          if (image->pixels[static_cast<std::size_t>(y) * PixelFont::kGlyphWidth + x] != '.') {
+            table[g][y] = static_cast<std::uint8_t>(table[g][y] | (1u << x));
+          }
+        }
+      }
+    }
+    return table;
+  }();
+  return glyphs;
+}
 
 }  // namespace
 
@@ -52,7 +915,7 @@ int PixelFont::GlyphIndex(char c) {
 
 bool PixelFont::Pixel(char c, int x, int y) {
   if (x < 0 || x >= kGlyphWidth || y < 0 || y >= kGlyphHeight) return false;
-  return (kGlyphs[GlyphIndex(c)][x] >> y) & 1;
+  return (Glyphs()[GlyphIndex(c)][y] >> x) & 1;
 }
 
 int PixelFont::TextWidth(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
-// The built-in pixel font: 5 x 7 glyphs for printable ASCII, no font file needed.
+// The built-in pixel font: Brickfire's own 5 x 7 glyphs for printable ASCII, drawn as text
+// art inside the engine, so no font file is needed.
 
 #include <string_view>
 

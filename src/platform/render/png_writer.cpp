@@ -1,7 +1,10 @@
 #include "platform/render/png_writer.h"
 
+#include <zlib.h>
+
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/log.h"
 
@@ -39,6 +42,13 @@ void PutChunk(std::vector<std::uint8_t>& out, const char type[4],
 
 }  // namespace
 
+int PaethPredictor(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return a;
+  return pb <= pc ? b : c;
+}
+
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
   const auto& table = CrcTable();
   crc = ~crc;
@@ -54,36 +64,50 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
   header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, no filter, no interlace
   PutChunk(out, "IHDR", header);
 
-  // Raw scanlines, each behind filter byte 0.
+  // Each row behind the filter that leaves the smallest sum of signed bytes: flat art and
+  // gradients both shrink to a few per cent.
   const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
   std::vector<std::uint8_t> raw;
   raw.reserve((rowBytes + 1) * image.height);
+  std::array<std::vector<std::uint8_t>, 5> trial;
+  for (auto& t : trial) t.resize(rowBytes);
+  const std::vector<std::uint8_t> zeros(rowBytes, 0);
   for (int y = 0; y < image.height; ++y) {
-    raw.push_back(0);
     const std::uint8_t* row = image.rgba.data() + rowBytes * y;
-    raw.insert(raw.end(), row, row + rowBytes);
+    const std::uint8_t* up = y > 0 ? row - rowBytes : zeros.data();
+    for (std::size_t i = 0; i < rowBytes; ++i) {
+      const int a = i >= 4 ? row[i - 4] : 0;
+      const int b = up[i];
+      const int c = i >= 4 ? up[i - 4] : 0;
+      trial[0][i] = row[i];
+      trial[1][i] = static_cast<std::uint8_t>(row[i] - a);
+      trial[2][i] = static_cast<std::uint8_t>(row[i] - b);
+      trial[3][i] = static_cast<std::uint8_t>(row[i] - (a + b) / 2);
+      trial[4][i] = static_cast<std::uint8_t>(row[i] - PaethPredictor(a, b, c));
+    }
+    std::size_t best = 0;
+    std::uint64_t bestSum = UINT64_MAX;
+    for (std::size_t f = 0; f < trial.size(); ++f) {
+      std::uint64_t sum = 0;
+      for (const std::uint8_t v : trial[f])
+        sum += static_cast<std::uint64_t>(std::abs(static_cast<std::int8_t>(v)));
+      if (sum < bestSum) {
+        bestSum = sum;
+        best = f;
+      }
+    }
+    raw.push_back(static_cast<std::uint8_t>(best));
+    raw.insert(raw.end(), trial[best].begin(), trial[best].end());
   }
 
-  std::vector<std::uint8_t> z = {0x78, 0x01};
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t v : raw) {
-    a = (a + v) % 65521;
-    b = (b + a) % 65521;
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> z(size);
+  if (compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) !=
+      Z_OK) {
+    LogError("png", "deflate failed");
+    return {};
   }
-  std::size_t pos = 0;
-  do {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-    const bool last = pos + n == raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(n));
-    z.push_back(static_cast<std::uint8_t>(n >> 8));
-    z.push_back(static_cast<std::uint8_t>(~n));
-    z.push_back(static_cast<std::uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-             raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-    pos += n;
-  } while (pos < raw.size());
-  PutBe32(z, (b << 16) | a);
+  z.resize(size);
   PutChunk(out, "IDAT", z);
   PutChunk(out, "IEND", {});
   return out;
@@ -91,6 +115,7 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
 
 bool WritePng(const Image& image, const std::string& path) {
   const std::vector<std::uint8_t> bytes = EncodePng(image);
+  if (bytes.empty()) return false;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (f && std::fclose(f) != 0) ok = false;

@@ -1,6 +1,6 @@
 #pragma once
-// PNG files from RGBA pictures, with no library: stored deflate blocks, so the same picture
-// always gives the same bytes (tools compare committed PNGs against their sources).
+// PNG files from RGBA pictures, deflated with zlib. Bytes may differ between zlib versions, so
+// tools compare committed PNGs with their sources by decoded pixels (png_reader.h).
 
 #include <cstdint>
 #include <string>
@@ -11,10 +11,14 @@
 
 namespace bf {
 
-/// The PNG bytes of the picture (8-bit RGBA, no compression). Same picture, same bytes.
+/// The PNG bytes of the picture (empty, logged, if deflate fails) (8-bit RGBA, each row's filter
+/// picked by the usual smallest-sum rule, deflate at its best level). Same picture and zlib, same
+/// bytes.
 std::vector<std::uint8_t> EncodePng(const Image& image);
 /// Writes the picture as a PNG file; false (logged) when the file cannot be written.
 bool WritePng(const Image& image, const std::string& path);
+/// The PNG filter's guess of a byte from its left (a), upper (b) and upper-left (c) neighbours.
+int PaethPredictor(int a, int b, int c);
 /// CRC-32 as PNG chunks use it.
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
 

@@ -37,6 +37,10 @@ struct DrawItem {
 /// sorting it allocate nothing.
 class RenderList {
  public:
+  /// The world's quads draw first, then the screen pass's.
+  static constexpr int kWorldLayer = 0;
+  static constexpr int kScreenLayer = 1;
+
   /// World quads first, then each canvas; within them by layer, then creation order.
   static std::uint64_t Key(int layer, int order, std::uint32_t sequence) {
     const std::uint64_t o = static_cast<std::uint16_t>(order + 32768);

@@ -1,13 +1,15 @@
 #include "platform/render/sprite_animator.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/log.h"
-#include "platform/engine.h"
+#include "platform/core/scene.h"
 #include "platform/render/sprite_view.h"
 
 namespace bf {
 
 void SpriteAnimator::Play(std::string_view state) {
-  const SpriteAnimation* animation = Engine::Get().atlas.FindAnimation(state);
+  const SpriteAtlas* atlas = GetObject().GetScene().Service<SpriteAtlas>();
+  const SpriteAnimation* animation = atlas ? atlas->FindAnimation(state) : nullptr;
   if (!animation || animation->frames.empty()) {
     if (state != state_ || animation_) {
       LogWarning("animator", GetObject().Name() + ": no animation state \"" + std::string(state) +
@@ -32,7 +34,7 @@ void SpriteAnimator::OnActivate() {
 
 void SpriteAnimator::OnUpdate() {
   if (!animation_ || ended_) return;
-  elapsed_ += Engine::Get().clock.DeltaTime();
+  elapsed_ += GetObject().GetScene().GetClock().DeltaTime();
   const float step = animation_->frameTime > 0 ? animation_->frameTime : 0.1f;
   while (elapsed_ >= step && !ended_) {
     elapsed_ -= step;

@@ -76,6 +76,7 @@ std::uint64_t Fingerprint(std::uint64_t h, const DrawItem& item) {
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
                                    const SpriteAtlas* sprites)
     : renderer_(renderer) {
+  collector_.SetScreenPass(&uiDrawer_);
   atlas_ = Upload(renderer, atlas);
   if (sprites) {
     for (const auto& [name, frame] : sprites->Sprites()) {

@@ -9,6 +9,7 @@
 #include "platform/render/draw_collector.h"
 #include "platform/render/image.h"
 #include "platform/render/render_list.h"
+#include "platform/ui/ui_drawer.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -85,6 +86,7 @@ class SdlSceneRenderer {
   std::unordered_set<Sprite> opaque_;
   std::unordered_set<Sprite> solidOrClear_;  // every pixel's alpha is 0 or 255
   SDL_Texture* font_ = nullptr;
+  UiDrawer uiDrawer_;
   DrawCollector collector_;
   RenderList list_;
 

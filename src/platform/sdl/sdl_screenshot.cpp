@@ -1,11 +1,12 @@
 #include "platform/sdl/sdl_screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
+#include "platform/render/png_writer.h"
 #include "platform/sdl/sdl_scene_renderer.h"
 
 namespace bf {
@@ -58,29 +59,17 @@ bool SavePngFile(const Image& image, const std::string& path) {
     LogError("screenshot", path + ": nothing to write (empty picture)");
     return false;
   }
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    LogError("screenshot", std::string("cannot wrap the picture: ") + SDL_GetError());
+  const std::vector<std::uint8_t> bytes = EncodePng(image);
+  if (bytes.empty()) return false;  // logged by the encoder
+  // Written beside it and renamed: a failure (a full disk) leaves no partial picture.
+  std::string error;
+  if (!KeptFile::Replace(
+          path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+          &error)) {
+    LogError("screenshot", path + ": cannot write the PNG: " + error);
     return false;
   }
-  // The file is closed here, not by IMG_SavePNG: that close flushes the last bytes, and on a
-  // full disk it is the one that fails while IMG_SavePNG would ignore it.
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
-  if (!file) {
-    LogError("screenshot", path + ": cannot write the PNG: " + SDL_GetError());
-    SDL_FreeSurface(surface);
-    return false;
-  }
-  bool ok = IMG_SavePNG_RW(surface, file, 0) == 0;
-  if (!ok) LogError("screenshot", path + ": cannot write the PNG: " + IMG_GetError());
-  if (SDL_RWclose(file) != 0 && ok) {
-    LogError("screenshot", path + ": cannot write the PNG: " + SDL_GetError());
-    ok = false;
-  }
-  SDL_FreeSurface(surface);
-  return ok;
+  return true;
 }
 
 }  // namespace bf

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/sdl/quiet_stderr.h"
@@ -208,7 +209,7 @@ std::string SdlWindow::SaveScreenshot() {
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  const std::string path = dir + "/screenshot-" + stamp + ".png";
+  const std::string path = KeptFile::FreeName(dir + "/screenshot-" + stamp, ".png");
   const Vec2 size = drawer_->OutputSize();
   const Image image = RenderOffscreen(engine_->scene, engine_->atlas, static_cast<int>(size.x),
                                       static_cast<int>(size.y));

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
 
 namespace bf {
 
@@ -13,8 +14,9 @@ int DpadPicture::DirectionOf(float h, float v) {
 }
 
 void DpadPicture::OnUpdate() {
-  const Input& input = Engine::Get().input;
-  const int d = DirectionOf(input.GetAxis(Input::kHorizontal), input.GetAxis(Input::kVertical));
+  const Input* input = GetObject().GetScene().Service<Input>();
+  if (!input) return;
+  const int d = DirectionOf(input->GetAxis(Input::kHorizontal), input->GetAxis(Input::kVertical));
   for (int i = 0; i < 4; ++i) {
     if (highlights[i] && highlights[i]->IsActive() != (i == d)) highlights[i]->SetActivated(i == d);
   }

@@ -1,6 +1,6 @@
 #include "platform/ui/touch_button.h"
 
-#include "platform/engine.h"
+#include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -20,11 +20,13 @@ void TouchButton::OnPointerUp(const PointerEvent&) {
 
 void TouchButton::Release() {
   fingers_ = 0;
-  if (Engine::Exists()) Feed();
+  Feed();
 }
 
 void TouchButton::Feed() {
-  Engine::Get().input.SetButton(InputSource::Touch, buttonName, fingers_ > 0);
+  if (Input* input = GetObject().GetScene().Service<Input>()) {
+    input->SetButton(InputSource::Touch, buttonName, fingers_ > 0);
+  }
   if (UiImage* image = GetObject().Get<UiImage>()) {
     Sprite s = fingers_ > 0 ? pressedSprite : normalSprite;
     if (s) image->sprite = s;

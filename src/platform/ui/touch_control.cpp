@@ -1,12 +1,13 @@
 #include "platform/ui/touch_control.h"
 
-#include "platform/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/tween_manager.h"
 
 namespace bf {
 
 void TouchControl::Show() {
   Object& o = GetObject();
-  TweenManager& tweens = Engine::Get().tweens;
+  TweenManager& tweens = o.GetScene().GetTweens();
   tweens.Kill(o);
   shown_ = true;
   if (!o.IsActive()) {
@@ -18,7 +19,7 @@ void TouchControl::Show() {
 
 void TouchControl::Hide() {
   Object& o = GetObject();
-  TweenManager& tweens = Engine::Get().tweens;
+  TweenManager& tweens = o.GetScene().GetTweens();
   tweens.Kill(o);
   shown_ = false;
   Release();
@@ -34,7 +35,7 @@ void TouchControl::Hide() {
 
 void TouchControl::SetShownImmediate(bool shown) {
   Object& o = GetObject();
-  Engine::Get().tweens.Kill(o);
+  o.GetScene().GetTweens().Kill(o);
   shown_ = shown;
   if (!shown) Release();
   o.SetLocalScale(shown ? Vec3{1, 1, 1} : Vec3{0, 0, 1});

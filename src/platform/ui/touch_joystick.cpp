@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_rect.h"
@@ -45,9 +45,10 @@ void TouchJoystick::Steer(const PointerEvent& event) {
 
 void TouchJoystick::Feed(Vec2 value) {
   value_ = {std::clamp(value.x, -1.0f, 1.0f), std::clamp(value.y, -1.0f, 1.0f)};
-  Input& input = Engine::Get().input;
-  input.SetAxis(InputSource::Touch, Input::kHorizontal, value_.x);
-  input.SetAxis(InputSource::Touch, Input::kVertical, value_.y);
+  if (Input* input = GetObject().GetScene().Service<Input>()) {
+    input->SetAxis(InputSource::Touch, Input::kHorizontal, value_.x);
+    input->SetAxis(InputSource::Touch, Input::kVertical, value_.y);
+  }
 }
 
 void TouchJoystick::Release() {
@@ -56,7 +57,7 @@ void TouchJoystick::Release() {
   if (knob) {
     if (UiRect* r = knob->Get<UiRect>()) r->offset = {};
   }
-  if (Engine::Exists()) Feed({});
+  Feed({});
   if (wasHeld && onTouchEnd) onTouchEnd();
 }
 

@@ -5,10 +5,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/text_layout.h"
 
 namespace bf {
-
-enum class TextAlign { Left, Center, Right };
 
 /// Text in the built-in pixel font.
 class UiText : public Component {
