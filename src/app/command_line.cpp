@@ -160,7 +160,7 @@ constexpr CommandLine::Option kOptions[] = {
 };
 
 const CommandLine::Option* Find(const std::string& name) {
-  // Both arms views: a std::string arm would make the view point into a dead temporary.
+  // Both arms views: a std::string arm would make a temporary that dies before the loop.
   const std::string_view wanted =
       name == "-h" ? std::string_view("--help") : std::string_view(name);
   for (const CommandLine::Option& o : kOptions) {

@@ -220,6 +220,15 @@ int main(int argc, char** argv) {
     }
     bf::SetAssetsDir(options.assetsDir);
   }
+  // Without its assets the game can show nothing: one line naming the folder, not one per
+  // missing file.
+  if (std::error_code fault; !std::filesystem::is_directory(bf::AssetsDir() + "/Maps", fault)) {
+    std::fprintf(stderr,
+                 "brickfire: no game assets in %s (it has no Maps folder); point at them with "
+                 "--assets DIR or BRICKFIRE_ASSETS_DIR\n",
+                 bf::LogSafe(bf::AssetsDir(), 256).c_str());
+    return 1;
+  }
   bf::BattleRun run;
   if (!run.Prepare(options)) return 1;
   const std::string dataDir = bf::ResolveDataDir(options.dataDir);

@@ -144,6 +144,16 @@ class ReplayCommandLine : public ::testing::Test {
   }
 };
 
+TEST_F(ReplayCommandLine, MissingAssetsAreOneLineNamingTheFolderAndTheWayToPointAtIt) {
+  const fs::path empty = dir / "no-assets";
+  fs::create_directories(empty);
+  const Run run = Game("--seconds 1 --assets " + empty.string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find(empty.string()), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("--assets DIR or BRICKFIRE_ASSETS_DIR"), std::string::npos) << run.err;
+}
+
 TEST_F(ReplayCommandLine, ARecordedRunReplaysToTheSameResultLine) {
   const std::string file = (dir / "battle.txt").string();
   const Run recorded = Game("--stage 5 --seed 9 --autopilot --seconds 20 --record " + file);

@@ -104,7 +104,9 @@ TEST(RedirectTarget, StaysOnTheGivenHostAndNeverDropsTls) {
     std::string why;
     const auto next = RedirectTarget(*given, *given, c.location, &why);
     EXPECT_EQ(next ? next->ToString() : "", c.to) << c.given << " -> " << c.location;
-    if (!next) EXPECT_FALSE(why.empty());
+    if (!next) {
+      EXPECT_FALSE(why.empty());
+    }
   }
   // A hop through a name under the given one does not widen what later hops may reach.
   const auto given = HttpAddress::Parse("https://example.com/");

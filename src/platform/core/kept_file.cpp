@@ -108,9 +108,12 @@ std::optional<std::string> KeptFile::Read(const std::string& path, std::size_t m
 bool KeptFile::Replace(const std::string& path, std::string_view contents, std::string* error) {
   if (Check(path) == Kind::Other) return Fail(error, "it is not a regular file; left as it is");
   const std::filesystem::path dir = FolderOf(path);
-  const std::string temp = (dir / ("." + std::filesystem::path(path).filename().string() + ".tmp" +
-                                   std::to_string(::getpid())))
-                               .string();
+  // Appended piece by piece: GCC 12 warns falsely about "." + name + ".tmp".
+  std::string name = ".";
+  name += std::filesystem::path(path).filename().string();
+  name += ".tmp";
+  name += std::to_string(::getpid());
+  const std::string temp = (dir / name).string();
   const int fd = OpenKept(temp, O_WRONLY | O_CREAT | O_TRUNC, error);
   if (fd < 0) return false;
   if (!WriteAll(fd, contents, error)) {
