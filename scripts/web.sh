@@ -57,7 +57,13 @@ fetch_source() {  # package, folder glob
      ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     private_apt
   fi
-  (cd "$src" && apt-get "${apt_options[@]}" source -qq --download-only "$1" &&
+  # A mirror may lack an update's files: the release's own version does as well here.
+  local release
+  release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  (cd "$src" &&
+     { apt-get "${apt_options[@]}" source -qq --download-only "$1" ||
+       { rm -f ./"$1"_*; [ -n "$release" ] &&
+         apt-get "${apt_options[@]}" source -qq --download-only "$1/$release"; }; } &&
      dpkg-source -x --no-check ./"$1"_*.dsc >/dev/null)
 }
 fetch_source libsdl2 "libsdl2-2*/"

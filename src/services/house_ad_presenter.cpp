@@ -184,16 +184,18 @@ bool HouseAdPresenter::PlaceBanner() {
   Vec2 offset{0, 0};
   float shrink = std::min(1.0f, (units.x - 2 * kBannerMargin) / kBannerSize.x);
   if (field) {
-    const float below = (screen.y - field->max.y) / perUnit;
+    // Under the field or at the bottom of its wider side, whichever shows the banner larger:
+    // the controls are hidden whenever a banner is wanted in a battle (its opening, its end).
+    const float below = (screen.y - field->max.y) / perUnit - kBannerMargin;
     const float left = field->min.x / perUnit;
     const float right = (screen.x - field->max.x) / perUnit;
-    if (below >= kBannerSize.y * kBannerMinShrink) {
-      shrink = std::min(shrink, below / kBannerSize.y);
+    const float side = std::max(left, right);
+    const float underShrink = std::min(shrink, below / kBannerSize.y);
+    const float sideShrink = std::min(1.0f, (side - 2 * kBannerMargin) / kBannerSize.x);
+    if (underShrink >= sideShrink) {
+      shrink = underShrink;
     } else {
-      // The wider side of the field, at its bottom: the controls are hidden whenever a banner
-      // is wanted in a battle (its opening, its end).
-      const float side = std::max(left, right);
-      shrink = std::min(1.0f, (side - 2 * kBannerMargin) / kBannerSize.x);
+      shrink = sideShrink;
       anchor = {left >= right ? 0.0f : 1.0f, 0};
       offset = {(left >= right ? 1 : -1) * side / 2, kBannerMargin};
     }

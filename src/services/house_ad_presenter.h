@@ -64,8 +64,8 @@ class HouseAdPresenter : public Component {
     std::string message;
   };
   void Build();
-  /// Puts the banner at the bottom of the screen, or beside the field when the field reaches
-  /// the bottom, shrunk to the room there; false when no room is left (it stays hidden).
+  /// Puts the banner at the bottom of the screen, under the field or beside it, where it shows
+  /// largest, shrunk to the room there; false when no room is left (it stays hidden).
   bool PlaceBanner();
   void ShowBannerIfWanted();
   HouseAdSlot* SlotById(int id) const;
