@@ -41,7 +41,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string page;
-  page += ".TH BRICKFIRE 6 \"\" \"Brickfire " + Roff(argv[1]) + "\" \"Games\"\n";
+  // Appended piece by piece: GCC 12 warns falsely on a literal + a temporary string.
+  page += ".TH BRICKFIRE 6 \"\" \"Brickfire ";
+  page += Roff(argv[1]);
+  page += "\" \"Games\"\n";
   page += ".SH NAME\nbrickfire \\- tank battles on brick and steel maps\n";
   page += ".SH SYNOPSIS\n.B brickfire\n[\\fIoptions\\fR]\n";
   page +=
@@ -55,9 +58,17 @@ int main(int argc, char** argv) {
       "F9 the last battle's replay.\n";
   page += ".SH OPTIONS\n";
   for (const bf::CommandLine::Option& o : bf::CommandLine::Options()) {
-    page += ".TP\n\\fB" + Roff(o.name) + "\\fR";
-    if (o.value) page += std::string(" \\fI") + Roff(o.value) + "\\fR";
-    page += "\n" + Roff(o.help) + "\n";
+    page += ".TP\n\\fB";
+    page += Roff(o.name);
+    page += "\\fR";
+    if (o.value) {
+      page += " \\fI";
+      page += Roff(o.value);
+      page += "\\fR";
+    }
+    page += '\n';
+    page += Roff(o.help);
+    page += '\n';
   }
   page +=
       ".SH FILES\n"
