@@ -130,7 +130,8 @@ void BM_CollectOnly(benchmark::State& state) {
 BENCHMARK(BM_CollectOnly)->Unit(benchmark::kMillisecond);
 
 // A whole window frame: events, Engine::Frame, drawing and presenting. arg 0: vsync off and no
-// frame cap (the cost of a frame); arg 1: vsync on (the frame rate the display gives).
+// frame cap (the cost of a frame); arg 1: vsync on (the frame rate the display gives). CPU
+// time is the whole process's, every thread of it.
 void BM_WindowFrame(benchmark::State& state) {
   bf::SetLogToStderr(false);
   bf::Engine engine;
@@ -152,7 +153,12 @@ void BM_WindowFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["vsync"] = window.VsyncActive() ? 1 : 0;
 }
-BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();  // the audio and X threads count too
 
 }  // namespace
 

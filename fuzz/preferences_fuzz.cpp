@@ -1,4 +1,5 @@
-// The preferences file as the game opens it at start, then saved back to text.
+// The preferences file as the game opens it at start, then saved and opened again: the same
+// values come back.
 // fuzz-seeds: fuzz/seeds/preferences/*
 
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "battle_fuzzing.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
 
@@ -44,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   prefs.ReadInt("CurrentLevel");
   prefs.ReadString("Save");
   prefs.Serialize();
+  prefs.WriteString("\x01 fuzz", "dirty");  // a change, so the save writes
+  prefs.Save();
+  bf::Preferences again;
+  again.Open(file);
+  BF_FUZZ_CHECK(again.Serialize() == prefs.Serialize(), "what was saved reads back");
   std::error_code ec;
   std::filesystem::remove(file, ec);
   return 0;

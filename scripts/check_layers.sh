@@ -81,10 +81,10 @@ while IFS=: read -r file line include; do
 done < <(grep -rnoE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' src |
   sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]+"([^"]+)"$/:\1/')
 
-found="$(grep -rsnE '#[[:space:]]*include[[:space:]]+"(src/|[^"]*\.\./)' src tests tools examples bench fuzz)"
+found="$(grep -rsnE '#[[:space:]]*include[[:space:]]+"(src/|[^"]*\.\./)' src tests tools examples bench fuzz server)"
 [ -n "$found" ] && fail "an include climbs out of the include folders (\"../\" or \"src/\"):
 $(echo "$found" | sed 's/^/  /')"
-found="$(grep -rsnE '#[[:space:]]*include[[:space:]]*<SDL' src examples tools | grep -v '^src/platform/sdl/')"
+found="$(grep -rsnE '#[[:space:]]*include[[:space:]]*<SDL' src examples tools server | grep -v '^src/platform/sdl/')"
 [ -n "$found" ] && fail "SDL is included outside src/platform/sdl:
 $(echo "$found" | sed 's/^/  /')"
 

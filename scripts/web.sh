@@ -50,7 +50,7 @@ private_apt() {
     apt-get "${apt_options[@]}" update -qq && touch "$apt/lists/.updated"
   fi
 }
-fetch_source() {  # package, folder glob
+fetch_source() {  # package, folder glob[, what apt-get source is asked for]
   compgen -G "$src/$2" >/dev/null && return
   mkdir -p "$src"
   if [ ${#apt_options[@]} -eq 0 ] &&
@@ -61,14 +61,15 @@ fetch_source() {  # package, folder glob
   local release
   release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
   (cd "$src" &&
-     { apt-get "${apt_options[@]}" source -qq --download-only "$1" ||
+     { apt-get "${apt_options[@]}" source -qq --download-only "${3:-$1}" ||
        { rm -f ./"$1"_*; [ -n "$release" ] &&
          apt-get "${apt_options[@]}" source -qq --download-only "$1/$release"; }; } &&
      dpkg-source -x --no-check ./"$1"_*.dsc >/dev/null)
 }
 fetch_source libsdl2 "libsdl2-2*/"
 fetch_source libsdl2-image "libsdl2-image-2*/"
-fetch_source zlib "zlib-1*/"
+# The release's own zlib: the mirror may lack the sources of its security updates.
+fetch_source zlib "zlib-1*/" zlib/bookworm
 sdl_dir=$(compgen -G "$src/libsdl2-2*/" | head -1)
 image_dir=$(compgen -G "$src/libsdl2-image-2*/" | head -1)
 zlib_dir=$(compgen -G "$src/zlib-1*/" | head -1)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/command_line.h"
 #include "replay/battle_session.h"
@@ -21,9 +22,15 @@ struct BattleRun {
   std::optional<ReplayFile> replay;
   std::uint32_t seed = kDefaultSeed;
   int stage = 0;  ///< the battle to start at once; 0 for the menus
+  /// The exit status when Prepare refuses: 2 for a bad stage code, 1 for a refused replay.
+  int failStatus = 1;
 
-  /// Reads and checks --replay; false with one line on stderr when it does not fit.
+  /// Reads and checks --replay and --stage-code (an own stage is then set for the battle);
+  /// false with one line on stderr when it does not fit.
   bool Prepare(const CommandLine& options);
+  /// --export-code: prints the share code of a stage file (ours, or a built-in map); exit
+  /// status 0, or 2 with one line on stderr naming the fault.
+  static int ExportCode(const std::string& path);
   /// Sets the session up before the scene: the seed, the computer player or the replay, and
   /// preferences kept off disk when no person plays.
   void Install(Engine& engine, BattleSession& session, const CommandLine& options) const;

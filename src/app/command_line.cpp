@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "services/http_address.h"
+#include "services/player_name.h"
 
 namespace bf {
 namespace {
@@ -139,6 +140,14 @@ constexpr CommandLine::Option kOptions[] = {
        l.autopilotDelay = static_cast<float>(d);
        return l.autopilot = true;
      }},
+    {"--export-code", "FILE", "print the share code of a stage file and stop",
+     [](Line& l, const std::string& v, std::string& error) {
+       return NonEmpty("--export-code", "a stage file", v, l.exportCode, error);
+     }},
+    {"--stage-code", "CODE", "start a battle on the stage a share code (or a link) carries",
+     [](Line& l, const std::string& v, std::string& error) {
+       return NonEmpty("--stage-code", "a code", v, l.stageCode, error);
+     }},
     {"--assets", "DIR", "the assets folder (default: found beside the binary)",
      [](Line& l, const std::string& v, std::string& error) {
        return NonEmpty("--assets", "a folder", v, l.assetsDir, error);
@@ -154,6 +163,24 @@ constexpr CommandLine::Option kOptions[] = {
      "default)",
      [](Line& l, const std::string& v, std::string& error) {
        return Address("--analytics-url", v, l.analyticsUrl, error);
+     }},
+    {"--leaderboard-url", "URL",
+     "the leaderboard server's http(s) address: a won battle is offered\nfor it (none by "
+     "default)",
+     [](Line& l, const std::string& v, std::string& error) {
+       return Address("--leaderboard-url", v, l.leaderboardUrl, error);
+     }},
+    {"--player-name", "NAME",
+     "the name put on the leaderboard (letters, digits, space, - _ .;\nat most 16)",
+     [](Line& l, const std::string& v, std::string& error) {
+       std::string why;
+       const std::optional<std::string> name = PlayerName::Check(v, &why);
+       if (!name) {
+         error = "--player-name: " + why;
+         return false;
+       }
+       l.playerName = *name;
+       return true;
      }},
     {"--help", nullptr, "these lines",
      [](Line& l, const std::string&, std::string&) { return l.help = true; }},
@@ -224,11 +251,15 @@ bool CommandLine::CheckCombination(std::string& error) const {
         "--autopilot";
     return false;
   }
+  if (!stageCode.empty() && (stage > 0 || !replay.empty())) {
+    error = "--stage-code names the stage; leave out --stage and --replay";
+    return false;
+  }
   return true;
 }
 
 bool CommandLine::CheckRunLength(std::string& error) const {
-  if (help || !(headless || !screenshot.empty())) return true;
+  if (help || !exportCode.empty() || !(headless || !screenshot.empty())) return true;
   // The screenshot ends a run at --at and a replay at its last frame, else --seconds must.
   if (screenshot.empty() && !secondsGiven) {
     if (!replay.empty()) return true;

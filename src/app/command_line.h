@@ -19,13 +19,17 @@ struct CommandLine {
   int stage = 0;  ///< 0: none asked
   std::optional<std::uint32_t> seed;
   std::string dataDir;
-  std::string assetsDir;     ///< empty: found beside the binary
-  std::string configUrl;     ///< empty: BRICKFIRE_CONFIG_URL, else none
-  std::string analyticsUrl;  ///< empty: BRICKFIRE_ANALYTICS_URL, else no upload
-  std::string record;        ///< write the battle's replay here
-  std::string replay;        ///< play this replay back
+  std::string assetsDir;       ///< empty: found beside the binary
+  std::string configUrl;       ///< empty: BRICKFIRE_CONFIG_URL, else none
+  std::string analyticsUrl;    ///< empty: BRICKFIRE_ANALYTICS_URL, else no upload
+  std::string leaderboardUrl;  ///< empty: no leaderboard
+  std::string playerName;      ///< checked; empty: none given
+  std::string record;          ///< write the battle's replay here
+  std::string replay;          ///< play this replay back
   bool autopilot = false;
   float autopilotDelay = 0;  ///< the computer player's reaction time, seconds
+  std::string exportCode;    ///< print this stage file's share code and stop
+  std::string stageCode;     ///< start a battle on the stage this share code carries
   bool help = false;
 
   /// A headless run longer than this many frames is refused as a typo, not a plan.

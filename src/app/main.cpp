@@ -32,6 +32,9 @@
 #include "scene/stage_thumbnails.h"
 #include "services/analytics_client.h"
 #include "services/http_remote_config.h"
+#include "services/leaderboard_client.h"
+#include "services/leaderboard_offer.h"
+#include "services/player_name.h"
 #include "ui/focus_pause.h"
 
 namespace {
@@ -177,7 +180,40 @@ void InstallServices(const bf::CommandLine& options, const std::string& dataDir)
   bf::AnalyticsClient::Install(std::make_unique<bf::AnalyticsClient>(dataDir, analytics));
 }
 
+// A headless run has no popup to offer the score on: an address and a name on its command line
+// are the player's yes.
+void SubmitWonBattle(const bf::BattleSession& session, const bf::CommandLine& options) {
+  if (options.leaderboardUrl.empty() || options.playerName.empty()) return;
+  const bf::BattleSummary summary = session.DecidedSummary().value_or(session.Summary());
+  if (summary.outcome != "won") return;
+  bf::LeaderboardClient client(options.leaderboardUrl);
+  const std::string note =
+      client.SubmitNow(options.playerName, summary.Line(), session.Recording().Write());
+  std::printf("leaderboard: %s\n", note.c_str());
+  std::fflush(stdout);
+}
+
+// The win popup's offer, when a leaderboard address is given: only a person's won battle, sent
+// with the line its recording ends on.
+void InstallLeaderboardOffer(const bf::CommandLine& options, const bf::BattleSession& session) {
+  if (options.leaderboardUrl.empty()) return;
+  std::string name = options.playerName;
+  if (name.empty()) {
+    if (auto stored = bf::PlayerName::Check(bf::GetPrefs().ReadString("PlayerName", ""))) {
+      name = *stored;
+    }
+  }
+  bf::LeaderboardOffer::Install(std::make_unique<bf::LeaderboardOffer>(
+      options.leaderboardUrl, name, [&session]() -> std::optional<bf::LeaderboardOffer::Battle> {
+        if (session.Replaying() || session.AutopilotOn()) return std::nullopt;
+        const std::optional<bf::BattleSummary>& end = session.DecidedSummary();
+        if (!end || end->outcome != "won") return std::nullopt;
+        return bf::LeaderboardOffer::Battle{end->stage, end->Line(), session.Recording().Write()};
+      }));
+}
+
 void StopServices() {
+  bf::LeaderboardOffer::Install(nullptr);
   bf::RemoteConfig::Install(nullptr);
   bf::AnalyticsClient::Install(nullptr);
 }
@@ -205,6 +241,7 @@ int main(int argc, char** argv) {
     std::fputs(bf::CommandLine::Usage().c_str(), stdout);
     return 0;
   }
+  if (!options.exportCode.empty()) return bf::BattleRun::ExportCode(options.exportCode);
   const bool headless = options.headless || !options.screenshot.empty();
 
 #ifdef __EMSCRIPTEN__
@@ -230,7 +267,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bf::BattleRun run;
-  if (!run.Prepare(options)) return 1;
+  if (!run.Prepare(options)) return run.failStatus;
   const std::string dataDir = bf::ResolveDataDir(options.dataDir);
   if (!dataDir.empty()) {
     bf::SetLogFile(dataDir + "/brickfire.log");
@@ -246,7 +283,9 @@ int main(int argc, char** argv) {
   BuildGameAtlas(engine.atlas);
   // A headless battle or replay never shows the level page's pictures.
   if (!headless || run.stage == 0) bf::AddStageThumbnails(engine.atlas);
+  bf::AddOwnThumbnailSlots(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
+  if (!headless) bf::InstallSdlClipboard(engine.app);
 #ifdef __EMSCRIPTEN__
   engine.app.SetHasStorePage(false);
   engine.app.SetVibrator([](int ms) {
@@ -261,12 +300,14 @@ int main(int argc, char** argv) {
   InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
   int status = 1;
   if (!headless) {
+    InstallLeaderboardOffer(options, session);
     status = RunWindowed(engine, session, run, options);
   } else if (ChooseScene(engine, run)) {
     if (run.stage > 0) session.BeginBattle(run.seed);
     status = RunHeadless(engine, session, options);
   }
   if (status == 0) status = bf::BattleRun::Finish(session, options, headless);
+  if (status == 0 && headless) SubmitWonBattle(session, options);
   StopServices();
   bf::SetLogFile("");
   return status;

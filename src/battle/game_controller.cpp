@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/block.h"
+#include "battle/custom_stage.h"
 #include "battle/game_config.h"
 #include "battle/game_data.h"
 #include "battle/game_pool.h"
@@ -24,6 +25,7 @@
 #include "player/player.h"
 #include "services/ads_manager.h"
 #include "ui/game_board.h"
+#include "ui/game_events.h"
 #include "ui/popup_page.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
@@ -100,6 +102,7 @@ bool GameController::StartGame(bool isReset) {
   if (!LoadMapFile(stage)) return false;
   EndPowerUps();
   IsGameover = false;
+  startedAt_ = GetClock().Time();
   if (LevelManager* levels = links::Levels()) levels->ViewTankInfor();
   GetClock().SetTimeScale(1);
   if (IngameObjects) IngameObjects->Activate();
@@ -194,6 +197,7 @@ void GameController::GameOver() {
     Player1->CanAttack = false;
   }
   GameState = 2;
+  LogBattleEnd("lost", Player1 && Player1->Life <= 0 ? "lives" : "castle");
   if (GameOverAni) GameOverAni->Activate();
   StartRoutine(DelayShowGameover(battle_));
 }
@@ -209,7 +213,15 @@ void GameController::LevelComplete() {
   prefs.WriteInt("HasGun", 1);
   if (Player1) Player1->GetObject().Deactivate();
   GameState = 1;
+  LogBattleEnd("won", "");
   StartRoutine(DelayShowWin(battle_));
+}
+
+void GameController::LogBattleEnd(const char* outcome, const char* cause) const {
+  int kills = 0;
+  for (int n : Scores) kills += n;
+  GameEvents::LogBattleEnd(GameData::State(), outcome, cause, GetClock().Time() - startedAt_,
+                           Score(), kills, Player1 ? Player1->_numGiftCollect : 0);
 }
 
 Routine GameController::DelayShowGameover(int battle) {
@@ -299,6 +311,7 @@ bool GameController::CheckExit(std::vector<Handle<BoxShape>>& list, const BoxSha
 // ---- Map and grid ----
 
 const MapFile* GameController::LoadMapFile(int map) {
+  if (const CustomStage::Infor* own = CustomStage::Current()) return &own->map;
   if (mapCacheStage_ == map && mapCacheDir_ == AssetsDir()) return &mapCache_;
   const int sprites = static_cast<int>(ImgsBlock.size());
   if (!MapFile::Load(MapFile::PathOf(map), sprites, mapCache_)) return nullptr;

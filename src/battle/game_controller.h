@@ -177,6 +177,7 @@ class GameController : public ManualSingleton<GameController> {
   void CheckMapParts() const;
   Block& Place(int row, int coll, int code, std::string_view tag, int layer);
   void OpeningEnded();
+  void LogBattleEnd(const char* outcome, const char* cause) const;
   Routine DelayShowGameover(int battle);
   Routine DelayShowWin(int battle);
 
@@ -185,6 +186,7 @@ class GameController : public ManualSingleton<GameController> {
   std::string mapCacheDir_;
   // Bumped by every stop, so a popup waiting for an old battle never opens.
   int battle_ = 0;
+  double startedAt_ = 0;  // game time the battle began, for its end event
 };
 
 }  // namespace bf

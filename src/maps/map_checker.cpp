@@ -24,27 +24,21 @@ std::string Fixed(double value) {
   return out.str();
 }
 
-/// Collects cell faults by rule so a rule broken on many cells makes one line.
+/// Collects cell faults by reason so a rule broken on many cells makes one fault.
 class FaultLog {
  public:
-  void Add(const std::string& rule, int row, int col) {
-    auto [it, added] = counts_.try_emplace(rule, 0);
-    if (added) order_.push_back({rule, At(row, col)});
-    ++it->second;
+  void Add(const std::string& rule, const std::string& reason, int row, int col) {
+    auto [it, added] = index_.try_emplace(reason, faults_.size());
+    if (added)
+      faults_.push_back(MapFault{rule, reason, row, col, 0});
+    else
+      ++faults_[it->second].more;
   }
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const auto& [rule, where] : order_) {
-      int more = counts_.at(rule) - 1;
-      lines.push_back(rule + " at " + where +
-                      (more > 0 ? " (and " + std::to_string(more) + " more cells)" : ""));
-    }
-    return lines;
-  }
+  std::vector<MapFault>& Faults() { return faults_; }
 
  private:
-  std::map<std::string, int> counts_;
-  std::vector<std::pair<std::string, std::string>> order_;
+  std::map<std::string, std::size_t> index_;
+  std::vector<MapFault> faults_;
 };
 
 /// Cells no tank may cover, with a prefix sum so a footprint test is four lookups.
@@ -127,9 +121,11 @@ void CheckCodes(const StageMap& map, Layer layer, FaultLog& log) {
                          ? kind != TileKind::Tree && kind != TileKind::Unknown
                          : kind == (layer == Layer::Tree ? TileKind::Tree : TileKind::Steel);
       if (!allowed) {
-        log.Add(name + ": code " + std::to_string(code) + " does not belong in this layer", r, c);
+        log.Add("codes", name + ": code " + std::to_string(code) + " does not belong in this layer",
+                r, c);
       } else if (code != TileCodes::Code(kind, r, c)) {
-        log.Add(name + ": " + KindName(kind) +
+        log.Add("codes",
+                name + ": " + KindName(kind) +
                     " code out of its place in the 2 x 2 picture (the code must match the "
                     "cell's row and column parity)",
                 r, c);
@@ -140,10 +136,11 @@ void CheckCodes(const StageMap& map, Layer layer, FaultLog& log) {
           for (int dc = 0; dc < 2; ++dc)
             whole = whole && TileCodes::KindOf(map.At(layer, top + dr, left + dc)) == kind;
         if (!whole)
-          log.Add(name + ": " + KindName(kind) + " picture not whole (all four codes needed)", r,
+          log.Add("codes",
+                  name + ": " + KindName(kind) + " picture not whole (all four codes needed)", r,
                   c);
       }
-      if (!InField(r, c)) log.Add(name + ": tile on the border ring", r, c);
+      if (!InField(r, c)) log.Add("border", name + ": tile on the border ring", r, c);
     }
 }
 
@@ -161,7 +158,8 @@ void CheckReserved(const StageMap& map, FaultLog& log) {
       for (int c = area.rect.left; c <= area.rect.right; ++c)
         for (int l = 0; l < 3; ++l)
           if (map.At(static_cast<Layer>(l), r, c) != 0)
-            log.Add(std::string(kLayerNames[l]) + ": tile on " + area.name + " (kept free)", r, c);
+            log.Add("reserved",
+                    std::string(kLayerNames[l]) + ": tile on " + area.name + " (kept free)", r, c);
 }
 
 void CheckRing(const StageMap& map, FaultLog& log) {
@@ -170,17 +168,22 @@ void CheckRing(const StageMap& map, FaultLog& log) {
       bool ring = OnCastleRing(r, c);
       TileKind rock = TileCodes::KindOf(map.At(Layer::RockProtect, r, c));
       if (ring && TileCodes::KindOf(map.At(Layer::Terrain, r, c)) != TileKind::Brick)
-        log.Add("Terrain: castle ring cell without brick", r, c);
+        log.Add("ring", "Terrain: castle ring cell without brick", r, c);
       if (ring && rock != TileKind::Steel)
-        log.Add("RockProtect: castle ring cell without steel", r, c);
-      if (!ring && rock != TileKind::Empty) log.Add("RockProtect: steel off the castle ring", r, c);
+        log.Add("ring", "RockProtect: castle ring cell without steel", r, c);
+      if (!ring && rock != TileKind::Empty)
+        log.Add("ring", "RockProtect: steel off the castle ring", r, c);
     }
 }
 
-/// Tank positions are footprint top-left cells; a tank slides one cell at a time, breaks
-/// bricks and passes trees, but never covers steel, water, the castle or the border.
-std::vector<bool> Reach(const Blocked& blocked, const CellRect& start) {
-  constexpr int kSpan = kFieldLast - kTank + 2;  // positions per row: top-left 0..50
+constexpr int kSpan = kFieldLast - kTank + 2;  // positions per row: top-left 0..50
+constexpr int kLastPosition = kFieldLast - kTank + 1;
+
+/// Tank positions are footprint top-left cells; a tank breaks bricks and passes trees, but
+/// never covers steel, water, the castle or the border. The player's tank slides one cell at a
+/// time (`stride` 1); enemy tanks enter on even cells and step two at a time (`stride` 2), so
+/// a gap one cell off their lattice is a wall to them.
+std::vector<bool> Reach(const Blocked& blocked, const CellRect& start, int stride = 1) {
   std::vector<bool> seen(kSpan * kSpan, false);
   if (blocked.Footprint(start.top, start.left)) return seen;
   std::vector<int> queue = {start.top * kSpan + start.left};
@@ -189,10 +192,14 @@ std::vector<bool> Reach(const Blocked& blocked, const CellRect& start) {
     int row = queue[i] / kSpan, col = queue[i] % kSpan;
     const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (const auto& step : steps) {
-      int r = row + step[0], c = col + step[1];
-      if (r < kFieldFirst || c < kFieldFirst || r > kFieldLast - kTank + 1 ||
-          c > kFieldLast - kTank + 1 || seen[r * kSpan + c] || blocked.Footprint(r, c))
-        continue;
+      bool open = true;
+      int r = row, c = col;
+      for (int k = 0; k < stride && open; ++k) {
+        r += step[0], c += step[1];
+        open = r >= kFieldFirst && c >= kFieldFirst && r <= kLastPosition && c <= kLastPosition &&
+               !blocked.Footprint(r, c);
+      }
+      if (!open || seen[r * kSpan + c]) continue;
       seen[r * kSpan + c] = true;
       queue.push_back(r * kSpan + c);
     }
@@ -200,25 +207,73 @@ std::vector<bool> Reach(const Blocked& blocked, const CellRect& start) {
   return seen;
 }
 
-void CheckReachable(const StageMap& map, std::vector<std::string>& faults) {
-  constexpr int kSpan = kFieldLast - kTank + 2;
+/// True when the footprint at (row, col) overlaps the player's start or the ring of cells
+/// a tank's width around it: where an enemy meets a player who keeps to the start.
+bool AtStart(int row, int col) {
+  return row + kTank > kPlayerStart.top - 2 && row < kPlayerStart.bottom + 3 &&
+         col + kTank > kPlayerStart.left - 2 && col < kPlayerStart.right + 3;
+}
+
+bool Any(const std::vector<bool>& seen, bool (*where)(int, int)) {
+  for (int r = kFieldFirst; r < kSpan; ++r)
+    for (int c = kFieldFirst; c < kSpan; ++c)
+      if (seen[r * kSpan + c] && where(r, c)) return true;
+  return false;
+}
+
+void CheckReachable(const StageMap& map, std::vector<MapFault>& faults) {
   Blocked blocked(map, true);
   for (size_t s = 0; s < kSpawns.size(); ++s) {
-    std::vector<bool> seen = Reach(blocked, kSpawns[s]);
-    bool castle = false;
-    for (int r = kFieldFirst; r < kSpan && !castle; ++r)
-      for (int c = kFieldFirst; c < kSpan && !castle; ++c)
-        castle = seen[r * kSpan + c] && MapChecker::TouchesRing(r, c);
-    if (!castle)
-      faults.push_back("enemy spawn point " + std::to_string(s + 1) + " (" +
-                       At(kSpawns[s].top, kSpawns[s].left) +
-                       ") cannot reach the castle by driving and breaking bricks");
+    const std::vector<bool> seen = Reach(blocked, kSpawns[s], 2);
+    const std::string spawn = "enemy spawn point " + std::to_string(s + 1);
+    if (!Any(seen, MapChecker::TouchesRing))
+      faults.push_back({"castle-reach",
+                        spawn + " cannot reach the castle moving as tanks do (two cells a step, "
+                                "breaking bricks)",
+                        kSpawns[s].top, kSpawns[s].left, 0});
+    if (!Any(seen, AtStart))
+      faults.push_back({"start-reach",
+                        spawn + " cannot reach the player's start moving as tanks do",
+                        kSpawns[s].top, kSpawns[s].left, 0});
   }
-  std::vector<bool> seen = Reach(blocked, kPlayerStart);
+  const std::vector<bool> seen = Reach(blocked, kPlayerStart);
   for (size_t s = 0; s < kSpawns.size(); ++s)
     if (!seen[kSpawns[s].top * kSpan + kSpawns[s].left])
-      faults.push_back("the player's start is walled in: it cannot reach enemy spawn point " +
-                       std::to_string(s + 1));
+      faults.push_back({"start-walled-in",
+                        "the player's start is walled in: it cannot reach enemy spawn point " +
+                            std::to_string(s + 1),
+                        kPlayerStart.top, kPlayerStart.left, 0});
+  // Room for a tank that the player's tank can never get to: a power-up dropped there is
+  // lost, and a tank there would never leave.
+  MapFault shut{"shut-in", "a region walled off by steel and water: no tank gets in or out", -1, -1,
+                0};
+  for (int r = kFieldFirst; r <= kLastPosition; ++r)
+    for (int c = kFieldFirst; c <= kLastPosition; ++c) {
+      if (seen[r * kSpan + c] || blocked.Footprint(r, c)) continue;
+      if (shut.row < 0)
+        shut.row = r, shut.col = c;
+      else
+        ++shut.more;
+    }
+  if (shut.row >= 0) faults.push_back(shut);
+}
+
+/// Brick, steel or water: what stops a shell.
+bool Cover(const StageMap& map, int row, int col) {
+  const TileKind kind = TileCodes::KindOf(map.At(Layer::Terrain, row, col));
+  return kind == TileKind::Brick || kind == TileKind::Steel || kind == TileKind::Water;
+}
+
+void CheckFlanks(const StageMap& map, std::vector<MapFault>& faults) {
+  for (const bool right : {false, true}) {
+    if (MapChecker::FlankCover(map, right) >= 0) continue;
+    faults.push_back(
+        {"flank",
+         std::string("the castle's ") + (right ? "right" : "left") +
+             " flank is open to the wall: no brick, steel or water in its rows out from the ring",
+         (MapChecker::kFlankTop + MapChecker::kFlankBottom) / 2,
+         right ? MapChecker::kRightFlankFirst : MapChecker::kLeftFlankLast, 0});
+  }
 }
 
 }  // namespace
@@ -258,7 +313,7 @@ std::vector<std::string> MapChecker::CheckText(const std::string& text, StageMap
   return faults;
 }
 
-std::vector<std::string> MapChecker::CheckLayout(const StageMap& map) {
+std::vector<MapFault> MapChecker::CheckRules(const StageMap& map) {
   FaultLog log;
   for (int l = 0; l < 3; ++l) CheckCodes(map, static_cast<Layer>(l), log);
   CheckReserved(map, log);
@@ -266,13 +321,38 @@ std::vector<std::string> MapChecker::CheckLayout(const StageMap& map) {
   for (int r = 0; r < kMapSize; ++r)
     for (int c = 0; c < kMapSize; ++c)
       if (map.At(Layer::Tree, r, c) != 0 && map.At(Layer::Terrain, r, c) != 0)
-        log.Add("Tree: tree over " +
+        log.Add("tree",
+                "Tree: tree over " +
                     std::string(KindName(TileCodes::KindOf(map.At(Layer::Terrain, r, c)))) +
                     " (trees stand on open ground)",
                 r, c);
-  std::vector<std::string> faults = log.Lines();
+  std::vector<MapFault> faults = std::move(log.Faults());
   CheckReachable(map, faults);
+  CheckFlanks(map, faults);
   return faults;
+}
+
+std::vector<std::string> MapChecker::CheckLayout(const StageMap& map) {
+  std::vector<std::string> lines;
+  for (const MapFault& fault : CheckRules(map)) lines.push_back(fault.Line());
+  return lines;
+}
+
+int MapChecker::FlankCover(const StageMap& map, bool right) {
+  const int first = right ? kRightFlankFirst : kLeftFlankLast;
+  const int last = right ? kRightFlankLast : kLeftFlankFirst;
+  const int step = right ? 1 : -1;
+  const int middle = (kFlankTop + kFlankBottom) / 2;
+  for (int c = first; c != last + step; c += step)
+    if (Cover(map, middle, c) && Cover(map, middle + 1, c)) return c;
+  return -1;
+}
+
+std::string MapFault::Line() const {
+  std::string line = reason;
+  if (row >= 0) line += " at " + At(row, col);
+  if (more > 0) line += " (and " + std::to_string(more) + " more cells)";
+  return line;
 }
 
 double MapChecker::Difficulty(const StageMap& map) {

@@ -2,14 +2,15 @@
 
 namespace bf::maps {
 
-std::string MapWriter::MapJson(const StageMap& map) {
+std::string MapWriter::MapJson(const StageMap& map, const std::string& properties) {
   std::string out =
       "{\"type\":\"map\",\"version\":\"1.8\",\"tiledversion\":\"1.8.2\",\n"
       " \"orientation\":\"orthogonal\",\"renderorder\":\"right-down\",\n"
       " \"width\":56,\"height\":56,\"tilewidth\":8,\"tileheight\":8,\n"
       " \"infinite\":false,\"nextlayerid\":4,\"nextobjectid\":1,\"compressionlevel\":-1,\n"
-      " \"tilesets\":[{\"firstgid\":1,\"source\":\"tiles.tsj\"}],\n"
-      " \"layers\":[\n";
+      " \"tilesets\":[{\"firstgid\":1,\"source\":\"tiles.tsj\"}],\n";
+  if (!properties.empty()) out += " \"properties\":" + properties + ",\n";
+  out += " \"layers\":[\n";
   for (int l = 0; l < 3; ++l) {
     out += "  {\"id\":" + std::to_string(l + 1) + ",\"name\":\"" + kLayerNames[l] +
            "\",\"type\":\"tilelayer\",\"width\":56,\"height\":56,"

@@ -10,7 +10,8 @@ namespace bf::maps {
 
 class MapWriter {
  public:
-  static std::string MapJson(const StageMap& map);
+  /// `properties`, when given, is the JSON array of Tiled map properties to keep with it.
+  static std::string MapJson(const StageMap& map, const std::string& properties = "");
   /// The tileset beside the maps; its picture is the game's tiles.png.
   static std::string TilesetJson();
 };

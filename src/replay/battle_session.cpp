@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/custom_stage.h"
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "battle/map_file.h"
@@ -66,7 +67,10 @@ std::string BattleSession::Build() {
 
 bool BattleSession::MapHash(int stage, std::uint64_t& out) {
   MapFile map;
-  if (!MapFile::Load(MapFile::PathOf(stage), kTileCodes, map)) return false;
+  if (const CustomStage::Infor* own = CustomStage::Current())
+    map = own->map;
+  else if (!MapFile::Load(MapFile::PathOf(stage), kTileCodes, map))
+    return false;
   std::uint64_t hash = kFnvOffset;
   Mix(hash, &map.height, sizeof map.height);
   Mix(hash, &map.width, sizeof map.width);
@@ -81,6 +85,13 @@ bool BattleSession::MapHash(int stage, std::uint64_t& out) {
 bool BattleSession::Fits(const ReplayFile& file, std::string& fault) {
   if (file.build != Build()) {
     fault = "recorded by build " + LogSafe(file.build, 64) + ", this is build " + Build();
+    return false;
+  }
+  const CustomStage::Infor* own = CustomStage::Current();
+  if (file.ownStage != (own ? own->hash : std::string())) {
+    fault = file.ownStage.empty() ? "it was played on a built-in stage, not an own one"
+            : own ? "it was played on own stage " + file.ownStage + ", not on " + own->hash
+                  : "it was played on own stage " + file.ownStage + ", which is not at hand";
     return false;
   }
   std::uint64_t hash = 0;
@@ -120,6 +131,7 @@ void BattleSession::BeginBattle(std::uint32_t seed) {
   running_ = true;
   sawRunning_ = false;
   recordingLive_ = true;
+  decided_.reset();
   frame_ = 0;
   startTime_ = engine_.clock.Time();
   recording_ = ReplayFile{};
@@ -128,6 +140,9 @@ void BattleSession::BeginBattle(std::uint32_t seed) {
   recording_.stage = GameData::State();
   recording_.frameTime = replay_ ? replay_->frameTime : 1.0f / 60;
   if (!MapHash(recording_.stage, recording_.mapHash)) recording_.mapHash = 0;
+  const CustomStage::Infor* own = CustomStage::Current();
+  recording_.ownStage = own ? own->hash : std::string();
+  recording_.stageCode = own ? own->code : std::string();
   pausedAtEnd_ = PausePopupShown();
 }
 
@@ -166,6 +181,9 @@ void BattleSession::OnPhase(FramePhase phase) {
       break;
     case FramePhase::EndOfFrame:
       pausedAtEnd_ = PausePopupShown();
+      // The frame that decided the battle is the recording's last: its line is the one a
+      // replay of the recording ends on.
+      if (recordingLive_ && !decided_ && sawRunning_ && BattleDecided()) decided_ = Summary();
       break;
     default:
       break;

@@ -28,9 +28,11 @@ class BattleSession {
 
   /// The game's version with a hash of what decides a battle (rosters, enemy kinds).
   static std::string Build();
-  /// A hash of stage `stage`'s map; false when it cannot be read.
+  /// A hash of stage `stage`'s map (of the own stage's while one is played); false when it
+  /// cannot be read.
   static bool MapHash(int stage, std::uint64_t& out);
-  /// Whether `file` can be played by this build on these maps; false with one line in `fault`.
+  /// Whether `file` can be played by this build on these maps (an own stage's replay only
+  /// while that very stage is played); false with one line in `fault`.
   static bool Fits(const ReplayFile& file, std::string& fault);
 
   /// The computer player drives the player's tank, `delay` seconds late (or, `idle`, leaves
@@ -51,6 +53,9 @@ class BattleSession {
   bool Finished() const;
   bool Replaying() const { return replay_.has_value(); }
   BattleSummary Summary() const;
+  /// How the battle stood at the end of the frame that decided it (the recording's last), once
+  /// it is decided; the line a replay of Recording() ends on.
+  const std::optional<BattleSummary>& DecidedSummary() const { return decided_; }
   const ReplayFile& Recording() const { return recording_; }
 
  private:
@@ -73,6 +78,7 @@ class BattleSession {
   long frame_ = 0;  // frames of this battle begun
   double startTime_ = 0;
   bool pausedAtEnd_ = false;
+  std::optional<BattleSummary> decided_;
 };
 
 }  // namespace bf

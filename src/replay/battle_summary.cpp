@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "battle/block.h"
+#include "battle/custom_stage.h"
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/core/object.h"
@@ -31,6 +32,7 @@ void Mix(std::uint64_t& hash, std::uint32_t value) {
 BattleSummary BattleSummary::Of(double startTime) {
   BattleSummary s;
   s.stage = GameData::State();
+  s.custom = CustomStage::Current() != nullptr;
   s.time = Engine::Get().clock.Time() - startTime;
   s.score = GameController::Score();
   s.field = FieldHash();
@@ -59,10 +61,11 @@ std::string BattleSummary::OutcomeNow() {
 
 std::string BattleSummary::Line() const {
   char line[256];
+  const std::string where = custom ? "custom" : std::to_string(stage);
   std::snprintf(line, sizeof line,
-                "result: stage=%d outcome=%s time=%.3f score=%d lives=%d kills=%d gifts=%d "
+                "result: stage=%s outcome=%s time=%.3f score=%d lives=%d kills=%d gifts=%d "
                 "field=%016" PRIx64,
-                stage, outcome.c_str(), time, score, lives, kills, gifts, field);
+                where.c_str(), outcome.c_str(), time, score, lives, kills, gifts, field);
   return line;
 }
 

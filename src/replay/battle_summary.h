@@ -8,6 +8,7 @@ namespace bf {
 
 struct BattleSummary {
   int stage = 0;
+  bool custom = false;  ///< on a player's own stage: the line says stage=custom
   /// "won", "lost" or "running".
   std::string outcome = "running";
   double time = 0;  ///< game seconds since the battle began

@@ -148,6 +148,8 @@ std::string ReplayFile::Write() const {
       << "stage " << stage << '\n'
       << "frame-time " << Number(frameTime) << '\n'
       << "map " << hash << '\n';
+  if (!ownStage.empty())
+    out << "own-stage " << ownStage << '\n' << "stage-code " << stageCode << '\n';
   ReplayInputs was{0, 0, 0, false, 0, frameTime};
   for (const ReplayChange& change : changes) {
     std::ostringstream line;
@@ -174,8 +176,11 @@ class ReplayReader {
   ReplayFile file;
 
  private:
-  enum Header { kBuild, kSeed, kStage, kFrameTime, kMap, kHeaders };
-  static constexpr const char* kNames[kHeaders] = {"build", "seed", "stage", "frame-time", "map"};
+  // The last two come only with a battle on an own stage.
+  enum Header { kBuild, kSeed, kStage, kFrameTime, kMap, kOwnStage, kStageCode, kHeaders };
+  static constexpr int kNeeded = kOwnStage;
+  static constexpr const char* kNames[kHeaders] = {"build", "seed",      "stage",     "frame-time",
+                                                   "map",   "own-stage", "stage-code"};
 
   bool ReadHeader(int h, std::string_view value, std::string& fault);
   bool ReadEnd(const std::vector<std::string_view>& words, std::string& fault);
@@ -210,9 +215,11 @@ bool ReplayReader::Line(int number, std::string_view line, std::string& fault) {
     seen_[h] = true;
     return ReadHeader(h, words[1], fault);
   }
-  for (int h = 0; h < kHeaders; ++h) {
+  for (int h = 0; h < kNeeded; ++h) {
     if (!seen_[h]) return Refuse(fault, Join("the header lacks \"", kNames[h], "\""));
   }
+  if (seen_[kStageCode] != seen_[kOwnStage])
+    return Refuse(fault, "\"own-stage\" and \"stage-code\" come together");
   if (lastFrame_ < 0) state_.frameTime = file.frameTime;
   return key == "end" ? ReadEnd(words, fault) : ReadFrame(words, fault);
 }
@@ -242,10 +249,24 @@ bool ReplayReader::ReadHeader(int h, std::string_view v, std::string& fault) {
       }
       file.mapHash = std::strtoull(std::string(v).c_str(), nullptr, 16);
       return true;
+    case kOwnStage:
+      if (v.size() != 16 || v.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
+        break;
+      }
+      file.ownStage = std::string(v);
+      return true;
+    case kStageCode:
+      file.stageCode = std::string(v);
+      return true;
   }
   static constexpr const char* kWant[kHeaders] = {
-      "", "the seed is not 0 to 4294967295", "the stage is not 1 to 100",
-      "the frame time is not seconds above 0 and up to 1", "the map hash is not 16 hex digits"};
+      "",
+      "the seed is not 0 to 4294967295",
+      "the stage is not 1 to 100",
+      "the frame time is not seconds above 0 and up to 1",
+      "the map hash is not 16 hex digits",
+      "the own stage's hash is not 16 hex digits",
+      ""};
   fault = kWant[h];
   return false;
 }

@@ -50,6 +50,9 @@ class ReplayFile {
   float frameTime = 1.0f / 60;
   /// The hash of the stage's map the battle was played on.
   std::uint64_t mapHash = 0;
+  /// On a player's own stage: its content hash and its share code; empty on a built-in one.
+  std::string ownStage;
+  std::string stageCode;
   std::vector<ReplayChange> changes;
   /// Frames in the battle; the replay ends after this many.
   long frames = 0;

@@ -24,6 +24,8 @@ constexpr Vec2 kBlockBoxOffset{0.05999999f, -0.05999999f};
 constexpr float kFieldHalf = 3.12f;
 constexpr float kBorderThickness = 0.24f;
 constexpr float kBorderLength = 2 * kFieldHalf + 2 * kBorderThickness;
+/// Room kept in each cell of the physics grids: a crowded cell holds bricks, a tank, shells.
+constexpr int kShapesPerGridCell = 8;
 
 // The castle stands on rows 50..53, columns 26..29: centred at x 0, four cells wide.
 constexpr Vec3 kCastlePos{0, -2.88f, 0};
@@ -87,5 +89,9 @@ constexpr float kPopupButtonY = -10;
 constexpr float kPopupCaptionY = -96;
 constexpr float kPopupCaptionFontSize = 20;
 constexpr Color kPopupCaptionColor{1, 1, 1, 1};
+// The win popup's leaderboard offer: a wide text button under the captions, and its line.
+constexpr Vec2 kScoreOfferPos{0, -138};
+constexpr Vec2 kScoreOfferSize{360, 36};
+constexpr float kScoreOfferFontSize = 16;
 
 }  // namespace bf::layout

@@ -41,7 +41,7 @@ constexpr std::array<EnemyKind, kEnemyKinds> kKinds{{
     {"Enemy1", 1, 100, 0.36f, 6.0f, 1.6f},
     {"Enemy2", 2, 200, 0.17f, 3.0f, 2.5f},
     {"Enemy3", 3, 300, 0.25f, 2.2f, 3.0f},
-    {"Enemy4", 4, 400, 0.36f, 2.8f, 3.0f},
+    {"Enemy4", 4, 400, 0.36f, 2.3f, 3.8f},
     {"Enemy5", 4, 500, 0.32f, 1.6f, 4.0f},
 }};
 

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
 #include "platform/ui/touch_button.h"
@@ -26,6 +27,7 @@
 #include "player/player.h"
 #include "scene/battle_layout.h"
 #include "scene/battle_templates.h"
+#include "scene/build_pages.h"
 #include "scene/enemy_templates.h"
 #include "scene/game_art.h"
 #include "scene/player_templates.h"
@@ -39,6 +41,7 @@
 #include "ui/hud_layout.h"
 #include "ui/popup_page.h"
 #include "ui/publish_capture.h"
+#include "ui/score_offer.h"
 #include "ui/show_button_effect.h"
 #include "ui/ui_manager.h"
 
@@ -107,6 +110,23 @@ Object& Popup(Scene& scene, PopupPage& page, Object& parent, const char* name, c
   return popup;
 }
 
+// Under the win popup's buttons: "SEND SCORE AS NAME", then how the sending goes.
+void AddScoreOffer(Scene& scene, Object& popup) {
+  auto& offer = popup.Add<ScoreOffer>();
+  Object& button = build::Button(scene, "SendScore", popup, {0.5f, 0.5f}, layout::kScoreOfferPos,
+                                 layout::kScoreOfferSize, "Button");
+  button.Get<UiButton>()->pressedSprite = Find("Button-Pressed");
+  button.Get<UiButton>()->onClick = [&offer] { offer.OnSendClick(); };
+  offer.SendButton = &button;
+  offer.SendCaption =
+      &build::Text(scene, "Caption", button, {0.5f, 0.5f}, {0, 0}, layout::kScoreOfferSize, "",
+                   layout::kPopupCaptionColor, layout::kScoreOfferFontSize);
+  offer.Line = &build::Text(scene, "ScoreLine", popup, {0.5f, 0.5f}, layout::kScoreOfferPos,
+                            {layout::kPopupSize.x, layout::kScoreOfferSize.y}, "",
+                            layout::kPopupCaptionColor, layout::kScoreOfferFontSize);
+  button.Deactivate();
+}
+
 PopupPage& BuildPopups(Scene& scene) {
   Object& canvas = scene.CreateObject("Popups");
   canvas.Add<UiCanvas>().layer = layout::kPopupCanvasOrder;
@@ -134,6 +154,7 @@ PopupPage& BuildPopups(Scene& scene) {
                            {{"Button-Next", "NEXT", &PopupPage::OnButtonNextClick},
                             {"Button-Restart", "RESTART", &PopupPage::OnButtonRestartClick},
                             stages});
+  AddScoreOffer(scene, *popups.WinPopup);
   popups.VideoAdsPopup = &Popup(scene, popups, contain, "VideoAdsPopup", "CONTINUE?",
                                 {{"Button-Revive", "WATCH", &PopupPage::OnButtonVideoClick},
                                  {"Button-Home", "NO", &PopupPage::OnButtonCancelClick}});
@@ -274,6 +295,11 @@ void BuildField(Scene& scene, GameController& gc) {
   gc.IngameObjects = &ingame;
   gc.GameMap = &scene.CreateObject("GameMap", &ingame);
   BuildBorder(scene, ingame);
+  // The field and its border, known now: tanks reaching a new corner must not grow the grid.
+  if (PhysicsWorld* physics = scene.Service<PhysicsWorld>()) {
+    const float reach = layout::kFieldHalf + 2 * layout::kBorderThickness;
+    physics->ReserveArea({{-reach, -reach}, {reach, reach}}, layout::kShapesPerGridCell);
+  }
 
   Object& backdrop =
       WorldSprite(scene, "FieldBackdrop", &ingame, "Solid", {0, 0, 0}, layout::kFieldOrder);
@@ -358,6 +384,7 @@ void BuildGameScene(Scene& scene) {
   ui.PopupPage = &BuildPopups(scene);
   BuildBoard(scene, ui);
   BuildLevelPage(scene, ui);
+  BuildOwnStagePages(scene, ui);
   BuildFocus(scene, ui);
   scene.CreateObject("PublishCapture").Add<PublishCapture>();
 }

@@ -15,6 +15,7 @@
 #include "ui/item_level.h"
 #include "ui/level_page.h"
 #include "ui/orientation_placement.h"
+#include "ui/own_stages_page.h"
 #include "ui/popup_page.h"
 #include "ui/setting_level.h"
 #include "ui/state_menu.h"
@@ -207,6 +208,9 @@ void BuildFocus(Scene& scene, UiManager& ui) {
       if (Object* shown = ui.PopupPage->Shown()) return shown;
     }
     if (ui.LevelPage && ui.LevelPage->GetObject().IsActive()) return &ui.LevelPage->GetObject();
+    // The construction page steers its cursor itself; YOUR STAGES is a menu.
+    if (OwnStagesPage* own = OwnStagesPage::Instance.Get(); own && own->GetObject().IsActive())
+      return &own->GetObject();
     return nullptr;
   };
 }

@@ -39,6 +39,42 @@ Rgba MeanColour(const SpriteAtlas& atlas, Sprite sprite) {
           static_cast<std::uint8_t>(sum[2] / n), 255};
 }
 
+std::array<Rgba, kTileCodes + 1> TileColours(const SpriteAtlas& atlas) {
+  std::array<Rgba, kTileCodes + 1> colours{};
+  for (int code = 1; code <= kTileCodes; ++code) {
+    colours[static_cast<std::size_t>(code)] = MeanColour(atlas, atlas.Find(TileSpriteName(code)));
+  }
+  return colours;
+}
+
+// One map cell a pixel at (ox, oy) of `sheet`, on a black floor.
+void DrawThumbnail(Image& sheet, int ox, int oy, const MapFile& map,
+                   const std::array<Rgba, kTileCodes + 1>& colours) {
+  const Rgba floor{0, 0, 0, 255};
+  for (int r = 0; r < kThumbnailSize; ++r) {
+    for (int c = 0; c < kThumbnailSize; ++c) std::copy_n(floor.data(), 4, sheet.At(ox + c, oy + r));
+  }
+  for (const MapLayer& layer : map.layers) {
+    if (layer.name == "RockProtect") continue;
+    const bool tree = layer.name == "Tree";
+    for (int r = 0; r < std::min(map.height, kThumbnailSize); ++r) {
+      for (int c = 0; c < std::min(map.width, kThumbnailSize); ++c) {
+        const std::uint32_t code = layer.data[static_cast<std::size_t>(c + r * map.width)];
+        if (code < 1 || code > static_cast<std::uint32_t>(kTileCodes)) continue;
+        const Rgba& colour = colours[code];
+        if (colour[3] == 0) continue;
+        // A tree's code stands for its whole 2 x 2 square.
+        const int span = tree ? 2 : 1;
+        for (int dy = 0; dy < span && r + dy < kThumbnailSize; ++dy) {
+          for (int dx = 0; dx < span && c + dx < kThumbnailSize; ++dx) {
+            std::copy_n(colour.data(), 4, sheet.At(ox + c + dx, oy + r + dy));
+          }
+        }
+      }
+    }
+  }
+}
+
 // Reading is cheap and stays here; parsing a hundred maps is most of the cost, so it is shared
 // out over a few threads, each on its own maps, all joined before this returns.
 std::vector<char> ReadMaps(std::vector<MapFile>& maps) {
@@ -84,11 +120,7 @@ std::string ThumbnailSpriteName(int stage) {
 }
 
 Image DrawStageThumbnails(const SpriteAtlas& atlas) {
-  std::array<Rgba, kTileCodes + 1> colours{};
-  for (int code = 1; code <= kTileCodes; ++code) {
-    colours[static_cast<std::size_t>(code)] = MeanColour(atlas, atlas.Find(TileSpriteName(code)));
-  }
-  const Rgba floor{0, 0, 0, 255};
+  const std::array<Rgba, kTileCodes + 1> colours = TileColours(atlas);
   constexpr int stages = GameData::kLastStage;
   Image sheet(kThumbnailSheetColumns * kThumbnailCell,
               (stages + kThumbnailSheetColumns - 1) / kThumbnailSheetColumns * kThumbnailCell);
@@ -96,32 +128,9 @@ Image DrawStageThumbnails(const SpriteAtlas& atlas) {
   const std::vector<char> read = ReadMaps(maps);
   for (int stage = 1; stage <= stages; ++stage) {
     if (!read[static_cast<std::size_t>(stage - 1)]) continue;
-    const MapFile& map = maps[static_cast<std::size_t>(stage - 1)];
-    const int ox = (stage - 1) % kThumbnailSheetColumns * kThumbnailCell;
-    const int oy = (stage - 1) / kThumbnailSheetColumns * kThumbnailCell;
-    for (int r = 0; r < kThumbnailSize; ++r) {
-      for (int c = 0; c < kThumbnailSize; ++c)
-        std::copy_n(floor.data(), 4, sheet.At(ox + c, oy + r));
-    }
-    for (const MapLayer& layer : map.layers) {
-      if (layer.name == "RockProtect") continue;
-      const bool tree = layer.name == "Tree";
-      for (int r = 0; r < std::min(map.height, kThumbnailSize); ++r) {
-        for (int c = 0; c < std::min(map.width, kThumbnailSize); ++c) {
-          const std::uint32_t code = layer.data[static_cast<std::size_t>(c + r * map.width)];
-          if (code < 1 || code > static_cast<std::uint32_t>(kTileCodes)) continue;
-          const Rgba& colour = colours[code];
-          if (colour[3] == 0) continue;
-          // A tree's code stands for its whole 2 x 2 square.
-          const int span = tree ? 2 : 1;
-          for (int dy = 0; dy < span && r + dy < kThumbnailSize; ++dy) {
-            for (int dx = 0; dx < span && c + dx < kThumbnailSize; ++dx) {
-              std::copy_n(colour.data(), 4, sheet.At(ox + c + dx, oy + r + dy));
-            }
-          }
-        }
-      }
-    }
+    DrawThumbnail(sheet, (stage - 1) % kThumbnailSheetColumns * kThumbnailCell,
+                  (stage - 1) / kThumbnailSheetColumns * kThumbnailCell,
+                  maps[static_cast<std::size_t>(stage - 1)], colours);
   }
   return sheet;
 }
@@ -176,6 +185,31 @@ int AddStageThumbnails(SpriteAtlas& atlas) {
   }
   atlas.image = std::move(grown);
   return added;
+}
+
+std::string OwnThumbnailSpriteName(int slot) {
+  return "OwnStage-" + std::to_string(slot);
+}
+
+void AddOwnThumbnailSlots(SpriteAtlas& atlas) {
+  const int perRow = std::max(1, atlas.image.width / kThumbnailCell);
+  const int rows = (kOwnThumbnailSlots + perRow - 1) / perRow;
+  const int top = atlas.image.height + 1;
+  Image grown(atlas.image.width, top + rows * kThumbnailCell);
+  std::copy(atlas.image.rgba.begin(), atlas.image.rgba.end(), grown.rgba.begin());
+  for (int slot = 0; slot < kOwnThumbnailSlots; ++slot) {
+    atlas.AddSprite({OwnThumbnailSpriteName(slot), slot % perRow * kThumbnailCell,
+                     top + slot / perRow * kThumbnailCell, kThumbnailSize, kThumbnailSize, 0.5f,
+                     0.5f});
+  }
+  atlas.image = std::move(grown);
+}
+
+void PaintOwnThumbnail(SpriteAtlas& atlas, int slot, const MapFile& map) {
+  Sprite sprite = atlas.Find(OwnThumbnailSpriteName(slot));
+  if (!sprite) return;
+  DrawThumbnail(atlas.image, sprite->x, sprite->y, map, TileColours(atlas));
+  atlas.MarkChanged();
 }
 
 }  // namespace bf

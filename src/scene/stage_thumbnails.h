@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "battle/map_file.h"
 #include "platform/render/image.h"
 #include "platform/render/sprite_atlas.h"
 
@@ -29,5 +30,15 @@ Image DrawStageThumbnails(const SpriteAtlas& atlas);
 /// when it is missing or broken, drawn from the maps, with one log line). Call after
 /// BuildGameAtlas and before a window uploads the atlas. Returns the number added.
 int AddStageThumbnails(SpriteAtlas& atlas);
+
+/// Own stages are drawn into this many thumbnails, reused page by page.
+constexpr int kOwnThumbnailSlots = 8;
+/// "OwnStage-K", own stage thumbnail slot K (0..kOwnThumbnailSlots - 1).
+std::string OwnThumbnailSpriteName(int slot);
+/// Adds blank slots for own stages below the atlas picture; call before a window uploads it.
+void AddOwnThumbnailSlots(SpriteAtlas& atlas);
+/// Draws `map` into slot `slot` while the game runs; the atlas is marked changed so a window
+/// uploads it again.
+void PaintOwnThumbnail(SpriteAtlas& atlas, int slot, const MapFile& map);
 
 }  // namespace bf

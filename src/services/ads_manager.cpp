@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "services/admob_ads.h"
+#include "services/analytics_client.h"
 #include "services/api.h"
 
 namespace bf {
@@ -30,6 +31,7 @@ void AdsManager::HideBanner() {
 void AdsManager::ShowFull(std::function<void()> callBack) {
   for (auto& ads : listAds) {
     if (ads->ShowFull(callBack)) {
+      AnalyticsClient::Current().LogEvent("AdShown", "kind", std::string_view("interstitial"));
       LastTimeShowFull = static_cast<float>(GetClock().Time());
       return;
     }
@@ -39,7 +41,10 @@ void AdsManager::ShowFull(std::function<void()> callBack) {
 
 void AdsManager::ShowReward(std::function<void(bool)> callBack) {
   for (auto& ads : listAds) {
-    if (ads->ShowReward(callBack)) return;
+    if (ads->ShowReward(callBack)) {
+      AnalyticsClient::Current().LogEvent("AdShown", "kind", std::string_view("rewarded"));
+      return;
+    }
   }
 }
 

@@ -21,7 +21,7 @@ class AnalyticsUploader;
 class AnalyticsClient {
  public:
   struct Options {
-    std::size_t maxFileBytes = 1024 * 1024;
+    std::size_t maxFileBytes = std::size_t{1024} * 1024;
     /// Where batches go (http or https); empty: no upload.
     std::string uploadUrl;
   };

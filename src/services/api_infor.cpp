@@ -27,31 +27,29 @@ bool ShortText(const std::string& text) {
   return true;
 }
 
-// Absent keys stay empty; a present key of another type or kind is a fault.
-bool ReadText(const Json& object, const char* key, std::string& out, std::string* error) {
+// Absent keys stay empty; a present key of another type is a fault.
+bool ReadString(const Json& object, const char* key, std::string& out, std::string* error) {
   const auto it = object.find(key);
   if (it == object.end()) return true;
   if (!it->is_string()) return Fail(error, std::string("\"") + key + "\" is not a text");
   out = it->get<std::string>();
-  if (!ShortText(out)) {
-    return Fail(error, std::string("\"") + key + "\" is longer than " +
-                           std::to_string(ApiInfor::kMaxTextBytes) +
-                           " characters or holds control characters");
-  }
   return true;
+}
+
+bool ReadText(const Json& object, const char* key, std::string& out, std::string* error) {
+  if (!ReadString(object, key, out, error)) return false;
+  if (ShortText(out)) return true;
+  return Fail(error, std::string("\"") + key + "\" is longer than " +
+                         std::to_string(ApiInfor::kMaxTextBytes) +
+                         " characters or holds control characters");
 }
 
 // The store link is opened in the browser: an http(s) address or nothing.
 bool ReadLink(const Json& object, const char* key, std::string& out, std::string* error) {
-  const auto it = object.find(key);
-  if (it == object.end()) return true;
-  if (!it->is_string()) return Fail(error, std::string("\"") + key + "\" is not a text");
-  out = it->get<std::string>();
+  if (!ReadString(object, key, out, error)) return false;
   std::string why;
-  if (!out.empty() && !HttpAddress::Parse(out, &why)) {
-    return Fail(error, std::string("\"") + key + "\" is not an http(s) address: " + why);
-  }
-  return true;
+  if (out.empty() || HttpAddress::Parse(out, &why)) return true;
+  return Fail(error, std::string("\"") + key + "\" is not an http(s) address: " + why);
 }
 
 bool ReadObject(const Json& object, const char* key, const Json*& out, std::string* error) {

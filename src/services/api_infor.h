@@ -38,7 +38,7 @@ struct ApiInfor {
   bool operator==(const ApiInfor&) const = default;
 
   /// Texts longer than this are not parsed.
-  static constexpr std::size_t kMaxJsonBytes = 64 * 1024;
+  static constexpr std::size_t kMaxJsonBytes = std::size_t{64} * 1024;
   /// Each id, version and name at most this long.
   static constexpr std::size_t kMaxTextBytes = 256;
 

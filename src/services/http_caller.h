@@ -25,7 +25,7 @@ enum class Error;
 namespace bf {
 
 struct HttpLimits {
-  std::size_t maxBytes = 64 * 1024;
+  std::size_t maxBytes = std::size_t{64} * 1024;
   std::chrono::milliseconds connectTimeout{3000};
   /// Longest silence while reading or writing.
   std::chrono::milliseconds readTimeout{5000};

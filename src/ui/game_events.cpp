@@ -1,6 +1,7 @@
 #include "ui/game_events.h"
 
 #include <string>
+#include <vector>
 
 #include "services/analytics_client.h"
 
@@ -16,6 +17,22 @@ void LogPlayerLevel(int stage) {
 
 void LogNextStage(int stage) {
   AnalyticsClient::Current().LogEvent("Player Level " + std::to_string(stage));
+}
+
+void LogBattleEnd(int stage, const char* outcome, const char* cause, double seconds, int score,
+                  int kills, int gifts) {
+  std::vector<AnalyticsParameter> parameters = {{"stage", std::int64_t{stage}},
+                                                {"outcome", std::string(outcome)},
+                                                {"time", seconds},
+                                                {"score", std::int64_t{score}},
+                                                {"kills", std::int64_t{kills}},
+                                                {"gifts", std::int64_t{gifts}}};
+  if (*cause) parameters.push_back({"cause", std::string(cause)});
+  AnalyticsClient::Current().LogEvent("BattleEnd", parameters);
+}
+
+void LogRevive(int stage) {
+  AnalyticsClient::Current().LogEvent("Revive", "stage", std::int64_t{stage});
 }
 
 }  // namespace bf::GameEvents

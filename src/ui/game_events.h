@@ -1,5 +1,6 @@
 #pragma once
-// The game's own three analytics events, sent straight to the analytics client.
+// The game's analytics events, sent straight to the analytics client: its own three, and
+// those the operator's dashboard draws.
 
 namespace bf::GameEvents {
 
@@ -9,5 +10,11 @@ void LogPlayCount(int count);
 void LogPlayerLevel(int stage);
 /// "Player Level <stage>", without parameters.
 void LogNextStage(int stage);
+/// "BattleEnd": stage, outcome ("won" or "lost"), the cause of a loss ("castle" or "lives";
+/// none when won), game seconds, score, kills and power-ups collected.
+void LogBattleEnd(int stage, const char* outcome, const char* cause, double seconds, int score,
+                  int kills, int gifts);
+/// "Revive" with the stage: a rewarded video brought the player back.
+void LogRevive(int stage);
 
 }  // namespace bf::GameEvents

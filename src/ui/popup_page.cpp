@@ -1,5 +1,6 @@
 #include "ui/popup_page.h"
 
+#include "battle/custom_stage.h"
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/engine.h"
@@ -31,6 +32,10 @@ void PlayClick(bool confirm) {
 
 // The level page shows each stage's best score and whether it was cleared.
 void RecordStage(bool cleared) {
+  if (const CustomStage::Infor* own = CustomStage::Current()) {
+    CustomStage::RecordScore(own->hash, GameController::Score());
+    return;
+  }
   const int stage = GameData::State();
   GameData::RecordScore(stage, GameController::Score());
   if (cleared) GameData::SetCleared(stage);
@@ -135,7 +140,10 @@ void PopupPage::OnButtonNextClick() {
   PlayClick(true);
   CloseBoard();
   bool isReset = false;
-  if (GameData::State() > kLastStage - 1) {
+  // An own stage has no next one: it starts again.
+  if (CustomStage::Current()) {
+    isReset = true;
+  } else if (GameData::State() > kLastStage - 1) {
     GameData::SetState(1);
     isReset = true;
   } else {
@@ -157,6 +165,7 @@ void PopupPage::OnButtonVideoClick() {
 void PopupPage::Revive(bool rewarded) {
   if (!rewarded) return;
   GameController::CanRerive = false;
+  GameEvents::LogRevive(GameData::State());
   GameController* controller = GameController::Instance.Get();
   if (controller && controller->Player1) controller->Player1->Revive();
   Hide();

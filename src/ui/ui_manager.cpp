@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "battle/custom_stage.h"
 #include "battle/game_controller.h"
 #include "platform/engine.h"
 #include "player/control_manager.h"
@@ -62,6 +63,8 @@ void UiManager::OpenGamePage() {
 }
 
 void UiManager::OpenLevelPage() {
+  // Back on the level page, a battle is on a built-in stage again until an own one is picked.
+  CustomStage::Clear();
   if (LevelPage) LevelPage->Show();
   if (PopupPage) PopupPage->Hide();
   if (GamePage) GamePage->Hide();

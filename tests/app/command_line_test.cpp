@@ -41,6 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{{"--record", ""}, "--record needs a file name"},
         BadLine{{"--config-url", "ftp://x"},
                 "--config-url: \"ftp://x\": only http:// and https:// addresses are used"},
+        BadLine{{"--player-name", "<b>"},
+                "--player-name: the name may hold only letters, digits, space, '-', '_' and '.'"},
+        BadLine{{"--player-name", "seventeen letters"},
+                "--player-name: the name is longer than 16 characters"},
+        BadLine{{"--leaderboard-url", "file:///etc/passwd"},
+                "--leaderboard-url: \"file:///etc/passwd\": only http:// and https:// addresses "
+                "are used"},
         BadLine{{"--replay", "r.txt", "--stage", "2"},
                 "--replay brings its own stage, seed and inputs; leave out --stage, --seed and "
                 "--autopilot"},
@@ -49,6 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "never end"},
         BadLine{{"--headless", "--frame-time", "0.001", "--seconds", "1000000"},
                 "1e+06 s at 0.001 s a frame is more than 1e+08 frames"}));
+
+// Option names past the short-string size are found too (a lookup once compared against a
+// freed copy of the name).
+TEST(CommandLine, ReadsTheLeaderboardOptions) {
+  CommandLine line;
+  std::string error;
+  ASSERT_TRUE(line.Parse(
+      {"--leaderboard-url", "http://127.0.0.1:8080", "--player-name", " Ann B. "}, error))
+      << error;
+  EXPECT_EQ(line.leaderboardUrl, "http://127.0.0.1:8080");
+  EXPECT_EQ(line.playerName, "Ann B.");
+}
 
 TEST(CommandLine, ReadsEveryValueAndHelpListsEveryOption) {
   CommandLine line;

@@ -16,6 +16,7 @@
 #include "replay/autopilot_battle.h"
 #include "replay/battle_session.h"
 #include "replay/replay_file.h"
+#include "scene/game_art.h"
 #include "scene/game_scene.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
@@ -51,6 +52,33 @@ TEST_F(AutopilotBattles, ARecordedBattleReplaysToTheSameEnd) {
     EXPECT_EQ(replayed.recording.Write(), played.recording.Write()) << "the same inputs read";
     EXPECT_GT(played.summary.kills + played.livesLost, 0) << "something happened";
   }
+}
+
+// A window runs on after the battle is decided (the popup waits); the line kept at the deciding
+// frame is still the one its recording replays to, so that is the line the leaderboard gets.
+TEST_F(AutopilotBattles, TheDecidedLineIsTheOneItsRecordingReplaysTo) {
+  ReplayFile recording;
+  std::string decided, later;
+  {
+    Engine engine;
+    engine.prefs.SuspendWrites();
+    BuildGameAtlas(engine.atlas);
+    BattleSession session(engine);
+    engine.random.Seed(1);
+    session.UseAutopilot(1 ^ 0x9E3779B9u);
+    ASSERT_TRUE(StartBattleScene(engine, 1));
+    session.BeginBattle(1);
+    for (int frame = 0; frame < 60 * 600 && !session.Finished(); ++frame) engine.Frame(1.0f / 60);
+    ASSERT_TRUE(session.Finished());
+    for (int frame = 0; frame < 240; ++frame) engine.Frame(1.0f / 60);
+    ASSERT_TRUE(session.DecidedSummary());
+    decided = session.DecidedSummary()->Line();
+    later = session.Summary().Line();
+    recording = session.Recording();
+  }
+  EXPECT_NE(later, decided) << "the clock ran on";
+  StaticResets::ResetAll();
+  EXPECT_EQ(AutopilotBattle::Replay(recording).summary.Line(), decided);
 }
 
 TEST_F(AutopilotBattles, AReplayWithOneInputChangedEndsDifferently) {

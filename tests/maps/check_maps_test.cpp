@@ -113,8 +113,38 @@ TEST(CheckMaps, BrokenMapsFailWithTheirFault) {
          SetPictures(d, Layer::Terrain, 6, 2, 7, 7, TileKind::Steel);
          SetPictures(d, Layer::Terrain, 2, 6, 5, 7, TileKind::Steel);
        },
-       "enemy spawn point 1 (row 2, column 2) cannot reach the castle by driving and breaking "
-       "bricks"},
+       "enemy spawn point 1 cannot reach the castle moving as tanks do (two cells a step, "
+       "breaking bricks) at row 2, column 2"},
+      {"spawn point's only way one cell off the tanks' steps",
+       [](json& d) {
+         // Steel from column 6 on, but for a gap at rows 3-6: a tank from row 2 steps to rows
+         // 2-5 and 4-7, never 3-6.
+         SetPictures(d, Layer::Terrain, 2, 6, 11, 7, TileKind::Steel);
+         SetPictures(d, Layer::Terrain, 8, 2, 9, 5, TileKind::Steel);
+         for (int r = 3; r <= 6; ++r) {
+           SetCode(d, Layer::Terrain, r, 6, 0);
+           SetCode(d, Layer::Terrain, r, 7, 0);
+         }
+       },
+       "enemy spawn point 1 cannot reach the player's start moving as tanks do at row 2, "
+       "column 2"},
+      {"a walled-off room",
+       [](json& d) {
+         SetPictures(d, Layer::Terrain, 10, 10, 11, 19, TileKind::Steel);
+         SetPictures(d, Layer::Terrain, 18, 10, 19, 19, TileKind::Water);
+         SetPictures(d, Layer::Terrain, 12, 10, 17, 11, TileKind::Steel);
+         SetPictures(d, Layer::Terrain, 12, 18, 17, 19, TileKind::Steel);
+         SetPictures(d, Layer::Terrain, 12, 12, 17, 17, TileKind::Empty);
+         SetPictures(d, Layer::Tree, 12, 12, 17, 17, TileKind::Empty);
+       },
+       "a region walled off by steel and water: no tank gets in or out at row 12, column 12"},
+      {"open right flank",
+       [](json& d) {
+         SetPictures(d, Layer::Terrain, 50, 32, 53, 53, TileKind::Empty);
+         SetPictures(d, Layer::Tree, 50, 32, 53, 53, TileKind::Tree);
+       },
+       "the castle's right flank is open to the wall: no brick, steel or water in its rows out "
+       "from the ring at row 51, column 32"},
       {"player's start boxed in by water",
        [](json& d) {
          SetPictures(d, Layer::Terrain, 46, 16, 47, 25, TileKind::Water);

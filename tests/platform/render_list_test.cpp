@@ -5,6 +5,8 @@
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_view.h"
+#include "platform/ui/ui_drawer.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace bf {
 namespace {
@@ -65,6 +67,37 @@ TEST(DrawCollector, SortsByOrderThenCreationAndTilesWithoutGaps) {
   const std::size_t capacity = list.Items().capacity();
   collector.Collect(engine.scene, {1280, 720}, list);
   EXPECT_EQ(list.Items().capacity(), capacity);  // warm: the storage is reused
+}
+
+// The world walk leaves a canvas's tree to the screen pass: without the UI's pass none of it is
+// drawn, with it the UI lands on the screen layer, over the world.
+TEST(DrawCollector, LeavesScreenRootsToTheScreenPass) {
+  Engine engine;
+  const Sprite brick = engine.atlas.AddSprite({"Brick", 0, 0, 8, 8});
+  engine.scene.CreateObject("Camera").Add<Camera>();
+  engine.scene.CreateObject("Brick").Add<SpriteView>(brick, 100);
+  Object& canvas = engine.scene.CreateObject("Canvas");
+  canvas.Add<UiCanvas>();
+  Object& panel = engine.scene.CreateObject("Panel", &canvas);
+  panel.Add<UiRect>();
+  panel.Add<UiImage>().color = {1, 0, 0, 1};
+  panel.Add<SpriteView>(brick);  // under a canvas: not the world's to draw
+
+  RenderList list;
+  DrawCollector collector;
+  collector.Collect(engine.scene, {1280, 720}, list);
+  ASSERT_EQ(list.Size(), 1);
+  EXPECT_EQ(list.Items()[0].sprite, brick);
+
+  UiDrawer ui;
+  collector.SetScreenPass(&ui);
+  collector.Collect(engine.scene, {1280, 720}, list);
+  ASSERT_EQ(list.Size(), 2);
+  EXPECT_EQ(list.Items()[0].sprite, brick);  // the world first, whatever its layer
+  const DrawItem& box = list.Items()[1];
+  EXPECT_EQ(box.key >> 48, static_cast<std::uint64_t>(RenderList::kScreenLayer));
+  EXPECT_EQ(box.texture, DrawTexture::None);
+  EXPECT_EQ(box.w, box.h);  // a square of canvas units stays square on screen
 }
 
 }  // namespace

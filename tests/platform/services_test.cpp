@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_source.h"
 #include "platform/audio/silent_audio_output.h"
 #include "platform/core/application.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
 #include "platform/engine.h"
 #include "platform/input/input.h"
+#include "platform/physics/body.h"
+#include "platform/physics/box_shape.h"
 #include "support/log_capture.h"
 
 namespace bf {
@@ -163,6 +166,42 @@ TEST(HeadlessAudio, KeepsTimeForAnyNumberOfVoices) {
   EXPECT_FALSE(out.IsPlaying(voices[3]));
   out.Advance(0.6f);
   for (int v : voices) EXPECT_FALSE(out.IsPlaying(v));
+}
+
+// Rooms find their services through the object's scene: the sound card the engine has now, and
+// in a scene that was lent nothing, nothing at all, quietly.
+TEST(SceneServices, RoomsReachWhatTheSceneWasLent) {
+  struct CountingOutput : SilentAudioOutput {
+    int* plays;
+    explicit CountingOutput(int* p) : plays(p) {}
+    int Play(const AudioClip& clip, float volume, bool loop) override {
+      ++*plays;
+      return SilentAudioOutput::Play(clip, volume, loop);
+    }
+  };
+  AudioClip clip;
+  clip.samples.assign(AudioClip::kSampleRate, 0);
+  {
+    Engine engine;
+    int plays = 0;
+    engine.SetAudioOutput(std::make_unique<CountingOutput>(&plays));
+    AudioSource& source = engine.scene.CreateObject("Speaker").Add<AudioSource>();
+    source.clip = &clip;
+    source.Play();
+    EXPECT_EQ(plays, 1);
+    EXPECT_TRUE(source.IsPlaying());
+  }
+  Scene bare;
+  Object& o = bare.CreateObject("Tank");
+  o.Add<Body>().velocity = {1, 0};
+  o.Add<BoxShape>(Vec2{0.1f, 0.1f});
+  AudioSource& source = o.Add<AudioSource>();
+  source.clip = &clip;
+  source.Play();
+  EXPECT_FALSE(source.IsPlaying());
+  o.SetPosition({1, 2, 0});
+  o.Deactivate();
+  bare.DestroyNow(o);
 }
 
 }  // namespace

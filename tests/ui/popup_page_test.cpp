@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 #include "player/player.h"
 #include "scene/game_scene.h"
 #include "services/ads_manager.h"
+#include "services/leaderboard_offer.h"
 #include "support/event_capture.h"
 #include "support/log_capture.h"
 #include "ui/game_page.h"
@@ -78,6 +83,38 @@ TEST_F(Popups, OneAtATimeAndTheSlideInEndsWhileFrozen) {
   }
   page->OnButtonCancelClick();
   EXPECT_EQ(page->Shown(), page->GameoverPopup);
+}
+
+TEST_F(Popups, TheWinPopupOffersTheScoreOnlyForAPersonsBattleWithAnAddress) {
+  Object* send = page->WinPopup->FindChild("SendScore");
+  ASSERT_NE(send, nullptr);
+  const auto reopen = [&] {
+    page->ShowPause();
+    page->ShowWin();
+  };
+  reopen();
+  EXPECT_FALSE(send->IsActive()) << "no leaderboard address: no offer";
+  bool persons = false;
+  // Nothing listens on the discard port of this machine.
+  LeaderboardOffer::Install(std::make_unique<LeaderboardOffer>(
+      "http://127.0.0.1:9", "Ann", [&]() -> std::optional<LeaderboardOffer::Battle> {
+        if (!persons) return std::nullopt;
+        return LeaderboardOffer::Battle{7, "result: stage=7 outcome=won", "replay"};
+      }));
+  reopen();
+  EXPECT_FALSE(send->IsActive()) << "the computer player's battle is not offered";
+  persons = true;
+  reopen();
+  ASSERT_TRUE(send->IsActive());
+  EXPECT_EQ(send->FindChild("Caption")->Get<UiText>()->text, "SEND SCORE AS ANN");
+  send->Get<UiButton>()->onClick();
+  EXPECT_FALSE(send->IsActive()) << "sent once";
+  const UiText* line = page->WinPopup->FindChild("ScoreLine")->Get<UiText>();
+  for (int i = 0; i < 500 && line->text != "NOT SENT: SEE THE LOG"; ++i) {
+    engine.Frame(kDt);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(line->text, "NOT SENT: SEE THE LOG");
 }
 
 TEST_F(Popups, BackKeyPausesAndResumesAndFireTakesTheFirstButton) {

@@ -50,7 +50,11 @@ int main(int argc, char** argv) {
     StageMap map;
     std::string theme = "hand-drawn";
     if (stage <= kHandStageCount) {
-      map = HandStage(stage).ToStageMap();
+      // Brick beside the ring on both flanks, as every early stage has.
+      PictureGrid grid = HandStage(stage);
+      grid.StampFlankCover(0, 2);
+      StageGenerator::SealPockets(grid);
+      map = grid.ToStageMap();
     } else {
       int attempt = 0;
       for (; attempt < kAttempts; ++attempt) {
@@ -62,6 +66,8 @@ int main(int argc, char** argv) {
       if (attempt == kAttempts) {
         std::fprintf(stderr, "make_maps: stage %d: no fitting design in %d attempts\n", stage,
                      kAttempts);
+        for (const std::string& fault : MapChecker::CheckLayout(map))
+          std::fprintf(stderr, "make_maps: the last one: %s\n", fault.c_str());
         return 1;
       }
     }

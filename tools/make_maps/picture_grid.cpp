@@ -1,5 +1,6 @@
 #include "picture_grid.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace bf::maps {
@@ -47,6 +48,16 @@ void PictureGrid::StampFixed() {
        PictureOf(kCastleRingBox.bottom), PictureOf(kCastleRingBox.right), 'B');
   Fill(PictureOf(kCastle.top), PictureOf(kCastle.left), PictureOf(kCastle.bottom),
        PictureOf(kCastle.right), 'C');
+}
+
+void PictureGrid::StampFlankCover(int distance, int width) {
+  // Pictures 24 and 25 hold the castle's rows; the ring ends at picture 14, the player's
+  // start begins at picture 9.
+  const int top = PictureOf(MapChecker::kFlankTop), bottom = PictureOf(MapChecker::kFlankBottom);
+  const int right = PictureOf(MapChecker::kRightFlankFirst) + 1 + distance;
+  const int left = PictureOf(kPlayerStart.left) - 2 - distance;
+  Fill(top, std::min(right, kSize - 1), bottom, std::min(right + width - 1, kSize - 1), 'B');
+  Fill(top, std::max(left - width + 1, 0), bottom, std::max(left, 0), 'B');
 }
 
 StageMap PictureGrid::ToStageMap() const {

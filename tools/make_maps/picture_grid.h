@@ -30,6 +30,10 @@ class PictureGrid {
   /// Writes the places every stage shares: free spawn points and player's start, the castle
   /// and its brick ring.
   void StampFixed();
+  /// Brick cover in the castle's rows on both flanks, `distance` pictures out from the ring
+  /// on the right and from the player's start on the left (0: right beside them), `width`
+  /// pictures wide.
+  void StampFlankCover(int distance, int width);
   /// The three layers; the castle ring also gets its steel in RockProtect.
   StageMap ToStageMap() const;
 

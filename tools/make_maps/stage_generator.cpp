@@ -24,11 +24,35 @@ bool Open(char letter) {
 StageGenerator::StageGenerator(int stage, int attempt)
     : rng_(static_cast<uint32_t>(stage) * 7919u + static_cast<uint32_t>(attempt) * 104729u +
            20261223u),
-      theme_(static_cast<Theme>((stage - kHandStageCount - 1) % 5)),
+      theme_(Theme::Mirror),
       hardness_(static_cast<double>(stage - kHandStageCount - 1) /
-                (kStageCount - kHandStageCount - 1)) {
+                (kStageCount - kHandStageCount - 1)),
+      stage_(stage) {
   if (stage <= kHandStageCount || stage > kStageCount)
     throw std::out_of_range("stage " + std::to_string(stage) + " is not a generated stage");
+  theme_ = ThemeOf(stage);
+  // Twenty basic tanks: the map carries the stage.
+  if (theme_ == Theme::Gauntlet) hardness_ = 1;
+}
+
+StageGenerator::Theme StageGenerator::ThemeOf(int stage) {
+  static const std::vector<Theme> order = [] {
+    // Rounds of all eight themes, each round shuffled; a round never opens with the theme the
+    // last one closed on, and the maze, the hardest, waits for the second round.
+    std::mt19937 rng(20261225u);
+    std::vector<Theme> out;
+    while (static_cast<int>(out.size()) < kStageCount - kHandStageCount) {
+      std::vector<Theme> round;
+      for (int t = 0; t < kMixedThemes; ++t) round.push_back(static_cast<Theme>(t));
+      std::shuffle(round.begin(), round.end(), rng);
+      if (!out.empty() && round.front() == out.back()) std::swap(round.front(), round.back());
+      if (out.empty()) std::erase(round, Theme::Maze);
+      out.insert(out.end(), round.begin(), round.end());
+    }
+    return out;
+  }();
+  if (stage >= 51 && stage <= 55) return Theme::Gauntlet;
+  return order[static_cast<std::size_t>(stage - kHandStageCount - 1)];
 }
 
 std::string StageGenerator::ThemeName(Theme theme) {
@@ -43,6 +67,14 @@ std::string StageGenerator::ThemeName(Theme theme) {
       return "fortresses";
     case Theme::Maze:
       return "maze";
+    case Theme::Trenches:
+      return "trenches";
+    case Theme::Village:
+      return "village";
+    case Theme::Stairs:
+      return "stairs";
+    case Theme::Gauntlet:
+      return "gauntlet";
   }
   return "?";
 }
@@ -69,11 +101,130 @@ PictureGrid StageGenerator::Make() {
     case Theme::Maze:
       DrawMaze(grid);
       break;
+    case Theme::Trenches:
+      DrawTrenches(grid);
+      break;
+    case Theme::Village:
+      DrawVillage(grid);
+      break;
+    case Theme::Stairs:
+      DrawStairs(grid);
+      break;
+    case Theme::Gauntlet:
+      DrawGauntlet(grid);
+      break;
   }
   if (symmetric_) grid.MirrorLeftToRight();
+  // The last ten stages open the middle way from the top down to the castle.
+  if (stage_ > kStageCount - 10) {
+    const int middle = PictureGrid::PictureOf(kSpawns[1].left);
+    grid.Fill(0, middle, PictureGrid::PictureOf(kCastleRingBox.top) - 1, middle + 1, '.');
+  }
   grid.StampFixed();
+  StampCover(grid);
   Join(grid);
+  SealPockets(grid);
   return grid;
+}
+
+void StageGenerator::StampCover(PictureGrid& grid) {
+  // Half the castle losses came from an open lane beside the ring: early stages close it
+  // right there, later ones farther out and thinner.
+  const int distance = static_cast<int>(std::lround(hardness_ * Between(2, 6)));
+  // Stairs lead tanks down to the castle: they keep the wide cover to the end.
+  const int width = hardness_ < 0.35 || theme_ == Theme::Stairs ? 2 : 1;
+  grid.StampFlankCover(distance, width);
+}
+
+void StageGenerator::SealPockets(PictureGrid& grid) {
+  for (int round = 0; round < 200; ++round) {
+    const StageMap map = grid.ToStageMap();
+    const MapFault* pocket = nullptr;
+    const std::vector<MapFault> faults = MapChecker::CheckRules(map);
+    for (const MapFault& f : faults)
+      if (f.rule == "shut-in") pocket = &f;
+    if (!pocket) return;
+    for (int r = pocket->row; r < pocket->row + kTank; ++r)
+      for (int c = pocket->col; c < pocket->col + kTank; ++c) {
+        if (map.Hard(r, c)) continue;
+        grid.Set(PictureGrid::PictureOf(r), PictureGrid::PictureOf(c), 'S');
+      }
+  }
+}
+
+// Long walls across the field with gaps a tank wide; later walls carry steel and fewer gaps.
+void StageGenerator::DrawTrenches(PictureGrid& grid) {
+  symmetric_ = Chance(0.6);
+  const int width = symmetric_ ? kHalf : kN;
+  const int spacing = Between(3, 5);
+  for (int row = 3 + Below(2); row <= kLowest - 1; row += spacing) {
+    const bool thick = Chance(0.3);
+    for (int c = 0; c < width; ++c) {
+      grid.Set(row, c, Chance(0.25 * hardness_) ? 'S' : 'B');
+      if (thick) grid.Set(row + 1, c, Chance(0.1) ? 'T' : 'q');
+    }
+    const int gaps = std::max(1, 4 - static_cast<int>(std::lround(3 * hardness_))) + Below(2);
+    for (int g = 0; g < gaps; ++g) {
+      const int c = Between(0, width - 2);
+      grid.Fill(row, c, thick ? row + 1 : row, c + 1, Chance(0.3) ? 'T' : '.');
+    }
+    if (Chance(0.4)) grid.Set(row - 1, Between(0, width - 1), 'T');
+  }
+}
+
+// Huts, hedges and groves on open ground, with a well of water here and there.
+void StageGenerator::DrawVillage(PictureGrid& grid) {
+  symmetric_ = Chance(0.5);
+  const int width = symmetric_ ? kHalf : kN;
+  const int groves = 2 + Below(4);
+  for (int g = 0; g < groves; ++g) {
+    const int r = Between(2, kLowest - 3), c = Between(0, width - 3);
+    grid.Fill(r, c, r + Between(1, 2), c + Between(1, 2), 'T');
+  }
+  const int wells = Below(2) + static_cast<int>(std::lround(3 * hardness_));
+  for (int w = 0; w < wells; ++w) {
+    const int r = Between(3, kLowest - 2), c = Between(0, width - 2);
+    grid.Fill(r, c, r + Below(2), c + Below(2), Chance(0.3 + 0.3 * hardness_) ? 'S' : 'W');
+  }
+  ScatterBricks(grid, (symmetric_ ? 9 : 18) + Below(6), 2, kLowest, width - 1);
+}
+
+// Diagonal bands of blocks meeting in a V over the castle, like stairs down to it.
+void StageGenerator::DrawStairs(PictureGrid& grid) {
+  symmetric_ = true;
+  const int bands = 2 + Below(2);
+  const int size = Between(1, 2);
+  const int rise = Between(1, 2);
+  for (int b = 0; b < bands; ++b) {
+    const int startRow = 2 + b * Between(5, 7);
+    for (int k = 0, c = Below(2); c < kHalf - 1; ++k, c += size + 1) {
+      const int r = startRow + k * rise;
+      if (r + size - 1 > kLowest) break;
+      if (Chance(0.15)) continue;
+      const char wall = Chance(0.15 + 0.2 * hardness_) ? 'W' : Wall();
+      grid.Fill(r, c, r + size - 1, c + size - 1, Chance(0.1) ? 'T' : wall);
+    }
+  }
+  ScatterBricks(grid, 2 + Below(3), 2, kLowest, kHalf - 1);
+}
+
+// A steel corridor straight down from the middle spawn to the castle: a tank that enters it
+// can only face the castle or turn back, and the player must meet it at the corridor's mouth.
+// Side alleys from the outer spawns lead down to the castle's rows.
+void StageGenerator::DrawGauntlet(PictureGrid& grid) {
+  symmetric_ = true;
+  DrawLattice(grid, kHalf, 0.2);
+  const int first = PictureGrid::PictureOf(kSpawns[1].left);  // picture 12
+  // The corridor: pictures 12-13 open, walls on 11 and 14 (the mirror makes 14).
+  for (int r = 2; r <= kLowest + 1; ++r) {
+    grid.Set(r, first, '.');
+    grid.Set(r, first - 1, 'S');
+  }
+  const int plugs = Below(2);
+  for (int p = 0; p < plugs; ++p) grid.Set(Between(4, kLowest - 2), first, 'q');
+  // An outer alley, open all the way down.
+  const int alley = Between(1, 4);
+  for (int r = 2; r < PictureGrid::kSize - 2; ++r) grid.Fill(r, alley, r, alley + 1, '.');
 }
 
 // Blocks on a lattice with lanes a tank wide between them; later stages close some lanes
@@ -257,7 +408,8 @@ void StageGenerator::DrawFort(PictureGrid& grid, int top, int left, int bottom, 
     const int cr = (top + bottom) / 2, cc = (left + right) / 2;
     grid.Fill(cr, cc, cr, cc + (right - left >= 5 ? 1 : 0), Chance(0.5) ? 'S' : 'B');
   }
-  const int gates = std::max(1, 3 - static_cast<int>(std::lround(2 * hardness_)));
+  // One gate made late forts traps that stalled battles past ten minutes.
+  const int gates = std::max(2, 3 - static_cast<int>(std::lround(2 * hardness_)));
   for (int g = 0; g < gates; ++g) {
     const int wallSide = Below(4);
     const bool open = Chance(0.5);
@@ -321,7 +473,8 @@ void StageGenerator::DrawMaze(PictureGrid& grid) {
     seen[ni][nj] = true;
     stack.push_back({ni, nj});
   }
-  const double doors = 0.03 + 0.25 * (1 - hardness_);
+  // A perfect maze stalls a battle: tanks wander its dead ends for minutes.
+  const double doors = 0.15 + 0.2 * (1 - hardness_);
   // Walls run in materials: a segment mostly keeps the one before it.
   char last = 'B';
   auto segment = [&](bool vertical) {

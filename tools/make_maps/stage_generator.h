@@ -1,6 +1,7 @@
 #pragma once
-// The stages after the hand-drawn ones: each is one of five themes drawn from a seeded random
-// generator, with more steel, more water and fewer ways through as the stage number grows.
+// The stages after the hand-drawn ones: each is one of eight themes, in a seeded order rather
+// than by stage number, drawn from a seeded random generator with more steel, more water,
+// fewer ways through and less cover beside the castle as the stage number grows.
 
 #include <cstdint>
 #include <random>
@@ -12,7 +13,21 @@ namespace bf::maps {
 
 class StageGenerator {
  public:
-  enum class Theme { Mirror, Islands, Rivers, Fortresses, Maze };
+  enum class Theme {
+    Mirror,
+    Islands,
+    Rivers,
+    Fortresses,
+    Maze,
+    Trenches,
+    Village,
+    Stairs,
+    Gauntlet,  ///< stages 51-55 only: their rosters are gentle, their map is not
+  };
+  static constexpr int kMixedThemes = 8;  // all but the gauntlet
+
+  /// The theme of generated stage `stage`.
+  static Theme ThemeOf(int stage);
 
   /// `stage` from kHandStageCount + 1 to 100; another `attempt` gives another design.
   StageGenerator(int stage, int attempt);
@@ -22,6 +37,8 @@ class StageGenerator {
   PictureGrid Make();
 
   Theme theme() const { return theme_; }
+  /// Fills with steel every place a tank fits but the player's tank cannot reach.
+  static void SealPockets(PictureGrid& grid);
   static std::string ThemeName(Theme theme);
 
  private:
@@ -36,6 +53,14 @@ class StageGenerator {
   void DrawRivers(PictureGrid& grid);
   void DrawFortresses(PictureGrid& grid);
   void DrawMaze(PictureGrid& grid);
+  void DrawTrenches(PictureGrid& grid);
+  void DrawVillage(PictureGrid& grid);
+  void DrawStairs(PictureGrid& grid);
+  void DrawGauntlet(PictureGrid& grid);
+  /// Cover beside the ring on both flanks: wide and close on early stages, thin and far out
+  /// on late ones.
+  void StampCover(PictureGrid& grid);
+
   /// Blocks of `size` pictures with lanes of 2 between them; every other band may be shifted
   /// by half a step like a brick bond.
   struct Lattice {
@@ -55,6 +80,7 @@ class StageGenerator {
   Theme theme_;
   double hardness_;  // 0 on the first generated stage, 1 on the last
   bool symmetric_ = true;
+  int stage_;
 };
 
 }  // namespace bf::maps

@@ -35,4 +35,15 @@ bool Application::OpenUrl(std::string_view url) {
   return opener_(std::string(url));
 }
 
+void Application::SetClipboardText(const std::string& text) {
+  if (putClipboard_)
+    putClipboard_(text);
+  else
+    clipboard_ = text;
+}
+
+std::string Application::ClipboardText() const {
+  return getClipboard_ ? getClipboard_() : clipboard_;
+}
+
 }  // namespace bf

@@ -46,6 +46,19 @@ class Application {
   const std::string& DataDir() const { return dataDir_; }
   void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
 
+  /// Puts text on the system clipboard, or keeps it in the app where there is none (headless).
+  void SetClipboardText(const std::string& text);
+  /// The clipboard's text ("" when empty or unreadable).
+  std::string ClipboardText() const;
+  /// The back end's clipboard; without one, the app keeps the text itself.
+  void SetClipboard(std::function<void(const std::string&)> put, std::function<std::string()> get) {
+    putClipboard_ = std::move(put);
+    getClipboard_ = std::move(get);
+  }
+  /// The address a shared stage's link begins with (the web page's own); empty on the desktop,
+  /// where a stage is shared as its bare code.
+  std::string shareAddress;
+
  private:
   bool quitRequested_ = false;
   int targetFrameRate_ = 60;
@@ -54,6 +67,9 @@ class Application {
   std::function<void(int)> vibrator_;
   bool hasStorePage_ = true;
   std::string dataDir_;
+  std::function<void(const std::string&)> putClipboard_;
+  std::function<std::string()> getClipboard_;
+  std::string clipboard_;
 };
 
 }  // namespace bf

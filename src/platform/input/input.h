@@ -19,6 +19,9 @@ class Input {
   static constexpr std::string_view kFire = "Fire1";
   /// Enter: presses the focused button of a menu (never fires in a battle).
   static constexpr std::string_view kSubmit = "Submit";
+  /// Z (or Backspace) and Y, or a controller's shoulder buttons: undo and redo on pages that edit.
+  static constexpr std::string_view kUndo = "Undo";
+  static constexpr std::string_view kRedo = "Redo";
 
   /// -1..1; the source with the largest magnitude wins; exactly 0 when every source is released.
   float GetAxis(std::string_view name) const;

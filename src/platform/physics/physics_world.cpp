@@ -232,6 +232,11 @@ void PhysicsWorld::FlushDirty() {
   dirtyShapes_.clear();
 }
 
+void PhysicsWorld::ReserveArea(const Aabb& area, int shapesPerCell) {
+  statics_->Reserve(area, shapesPerCell);
+  movers_->Reserve(area, shapesPerCell);
+}
+
 void PhysicsWorld::Step(float dt) {
   FlushDirty();
   flying_.clear();

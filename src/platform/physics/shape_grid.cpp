@@ -22,6 +22,13 @@ bool ShapeGrid::RangeOf(const Aabb& box, Range& r) const {
   return true;
 }
 
+void ShapeGrid::Reserve(const Aabb& area, int entries) {
+  Range r;
+  if (!RangeOf(area, r) && !Grow(area)) return;
+  for (auto& c : cells_) c.reserve(static_cast<std::size_t>(entries));
+  scratch_.reserve(static_cast<std::size_t>(entries) * 4);
+}
+
 bool ShapeGrid::Grow(const Aabb& box) {
   if (!std::isfinite(box.min.x) || !std::isfinite(box.min.y) || !std::isfinite(box.max.x) ||
       !std::isfinite(box.max.y)) {

@@ -54,6 +54,9 @@ class RenderList {
   const std::vector<DrawItem>& Items() const { return items_; }
   std::vector<DrawItem>& Items() { return items_; }
   int Size() const { return static_cast<int>(items_.size()); }
+  /// A hash of everything the list draws: two lists with the same fingerprint draw the same
+  /// pixels, so a back end may keep the last picture instead of drawing it again.
+  std::uint64_t Fingerprint() const;
 
   /// The screen is cleared with this; outside the world viewport stays black (letterbox).
   Color background{0, 0, 0, 1};

@@ -30,7 +30,8 @@ struct SpriteAnimation {
   bool endEvent = false;  ///< raise the animator's end event after the last frame (no loop)
 };
 
-/// The atlas: built once at start-up, never changed afterwards, so its sprites stay valid.
+/// The atlas: built once at start-up, its sprites never changed afterwards, so they stay valid.
+/// Only the pixels of a sprite may be drawn anew later (MarkChanged tells the window).
 class SpriteAtlas {
  public:
   /// World units per atlas pixel: one 8-pixel map cell is 0.12 units.
@@ -47,6 +48,10 @@ class SpriteAtlas {
   /// The animation of that name, or null.
   const SpriteAnimation* FindAnimation(std::string_view name) const;
   const std::map<std::string, SpriteFrame, std::less<>>& Sprites() const { return sprites_; }
+  /// After pixels of the picture were drawn anew: the window uploads the picture again.
+  void MarkChanged() { ++revision_; }
+  /// Counts MarkChanged calls.
+  int Revision() const { return revision_; }
   const std::map<std::string, SpriteAnimation, std::less<>>& Animations() const {
     return animations_;
   }
@@ -55,6 +60,7 @@ class SpriteAtlas {
   // std::map keeps element addresses stable, which Sprite relies on.
   std::map<std::string, SpriteFrame, std::less<>> sprites_;
   std::map<std::string, SpriteAnimation, std::less<>> animations_;
+  int revision_ = 0;
 };
 
 }  // namespace bf

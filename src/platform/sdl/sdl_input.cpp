@@ -109,6 +109,12 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResized) {
         onResized();
       }
+      if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+           e.window.event == SDL_WINDOWEVENT_RESTORED ||
+           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+          onExposed) {
+        onExposed();
+      }
       break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
@@ -153,6 +159,9 @@ void SdlInput::UpdateKeyboard() {
   input_.SetButton(InputSource::Keyboard, Input::kFire, held(SDL_SCANCODE_SPACE, SDL_SCANCODE_J));
   input_.SetButton(InputSource::Keyboard, Input::kSubmit,
                    !altEnter_ && held(SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER));
+  input_.SetButton(InputSource::Keyboard, Input::kUndo,
+                   held(SDL_SCANCODE_Z, SDL_SCANCODE_BACKSPACE));
+  input_.SetButton(InputSource::Keyboard, Input::kRedo, keys_[SDL_SCANCODE_Y]);
 }
 
 SdlInput::Pad* SdlInput::FindPad(int id, bool create) {
@@ -225,6 +234,12 @@ void SdlInput::HandlePad(const SDL_Event& e) {
         break;
       case SDL_CONTROLLER_BUTTON_BACK:
         if (down) input_.PressBackKey();
+        break;
+      case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        input_.SetButton(InputSource::Gamepad, Input::kUndo, down);
+        break;
+      case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        input_.SetButton(InputSource::Gamepad, Input::kRedo, down);
         break;
       default:
         break;

@@ -51,6 +51,8 @@ class SdlInput {
   std::function<bool()> onUserInput;
   /// Window size changes (in window coordinates).
   std::function<void()> onResized;
+  /// The window's pixels were lost (uncovered, shown again, restored): draw them anew.
+  std::function<void()> onExposed;
   /// Render target textures lost their pixels (some drivers, e.g. on a device reset).
   std::function<void()> onRenderTargetsLost;
 

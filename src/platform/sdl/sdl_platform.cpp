@@ -44,4 +44,18 @@ void InstallSdlUrlOpener(Application& app) {
   });
 }
 
+void InstallSdlClipboard(Application& app) {
+  app.SetClipboard(
+      [](const std::string& text) {
+        if (SDL_SetClipboardText(text.c_str()) != 0)
+          LogWarning("app", std::string("cannot set the clipboard: ") + SDL_GetError());
+      },
+      [] {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text ? text : "";
+        SDL_free(text);
+        return copy;
+      });
+}
+
 }  // namespace bf

@@ -1,5 +1,5 @@
 #pragma once
-// The platform around the game: the per-user data folder and opening web addresses.
+// The platform around the game: the per-user data folder, opening web addresses, the clipboard.
 
 #include <string>
 
@@ -13,5 +13,7 @@ class Application;
 std::string ResolveDataDir(const std::string& option);
 /// Opens addresses through SDL_OpenURL (the application checks them before).
 void InstallSdlUrlOpener(Application& app);
+/// The system clipboard through SDL (a window must be open for it to reach the desktop's).
+void InstallSdlClipboard(Application& app);
 
 }  // namespace bf

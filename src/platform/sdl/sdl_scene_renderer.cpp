@@ -75,10 +75,11 @@ std::uint64_t Fingerprint(std::uint64_t h, const DrawItem& item) {
 
 SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
                                    const SpriteAtlas* sprites)
-    : renderer_(renderer) {
+    : renderer_(renderer), sprites_(sprites) {
   collector_.SetScreenPass(&uiDrawer_);
   atlas_ = Upload(renderer, atlas);
   if (sprites) {
+    revision_ = sprites->Revision();
     for (const auto& [name, frame] : sprites->Sprites()) {
       const int kinds = AlphaKinds(atlas, frame);
       if (kinds == 2) opaque_.insert(&frame);
@@ -111,12 +112,34 @@ Vec2 SdlSceneRenderer::OutputSize() const {
 }
 
 void SdlSceneRenderer::InvalidateStaticLayers() {
+  ForceRedraw();
   for (StaticLayer& layer : layers_) layer.valid = false;
 }
 
 void SdlSceneRenderer::DrawScene(const Scene& scene) {
+  // Pictures drawn anew while the game runs (own stages' thumbnails) reach the textures here.
+  if (sprites_ && sprites_->Revision() != revision_) {
+    revision_ = sprites_->Revision();
+    const Image& image = sprites_->image;
+    for (SDL_Texture* texture : {atlas_, opaqueAtlas_})
+      if (texture) SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+    InvalidateStaticLayers();
+  }
   collector_.Collect(scene, OutputSize(), list_);
   DrawList(list_);
+}
+
+bool SdlSceneRenderer::DrawSceneIfChanged(const Scene& scene) {
+  const Vec2 size = OutputSize();
+  collector_.Collect(scene, size, list_);
+  // The size counts too: an empty scene looks the same at every size but must fill the window.
+  const std::uint64_t fingerprint = list_.Fingerprint() ^
+                                    (static_cast<std::uint64_t>(size.x) << 40) ^
+                                    (static_cast<std::uint64_t>(size.y) << 20);
+  if (drawnFingerprint_ == fingerprint) return false;
+  DrawList(list_);
+  drawnFingerprint_ = fingerprint;
+  return true;
 }
 
 void SdlSceneRenderer::SetClip(const Rect& c) {

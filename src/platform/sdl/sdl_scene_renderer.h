@@ -3,6 +3,7 @@
 // the static layer from cached pictures.
 
 #include <cstdint>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -39,6 +40,11 @@ class SdlSceneRenderer {
 
   /// Clears the target and draws what `scene` shows on it (the renderer's output size).
   void DrawScene(const Scene& scene);
+  /// Collects what `scene` shows and draws it only when it differs from the last picture
+  /// drawn (or a redraw was asked for); true when it drew, and the target wants presenting.
+  bool DrawSceneIfChanged(const Scene& scene);
+  /// The next DrawSceneIfChanged draws whatever the list (the window was uncovered, resized).
+  void ForceRedraw() { drawnFingerprint_.reset(); }
   /// Draws a list already collected for a target of this renderer's size.
   void DrawList(const RenderList& list);
   /// The renderer's output size in pixels.
@@ -82,6 +88,8 @@ class SdlSceneRenderer {
 
   SDL_Renderer* renderer_;
   SDL_Texture* atlas_ = nullptr;
+  const SpriteAtlas* sprites_ = nullptr;
+  int revision_ = 0;
   SDL_Texture* opaqueAtlas_ = nullptr;  // the same pixels, drawn without blending
   std::unordered_set<Sprite> opaque_;
   std::unordered_set<Sprite> solidOrClear_;  // every pixel's alpha is 0 or 255
@@ -90,6 +98,7 @@ class SdlSceneRenderer {
   DrawCollector collector_;
   RenderList list_;
 
+  std::optional<std::uint64_t> drawnFingerprint_;
   bool targets_ = false;
   bool cache_ = true;
   std::vector<StaticLayer> layers_;

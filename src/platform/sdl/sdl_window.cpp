@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
+#include <thread>
 
 #include "platform/core/kept_file.h"
 #include "platform/core/log.h"
@@ -64,7 +67,22 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   FitToDisplay(settings);
   SDL_ShowWindow(window_);
   const Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  // Without a GPU device OpenGL can only be drawn by the CPU: not even loading it saves the
+  // 60 MiB or so its software rasterizer takes.
+  if (NoGpuDevice()) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    LogInfo("window", "no GPU device; using the direct software renderer");
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  }
+  if (renderer_ && RasterizesInSoftware(renderer_)) {
+    // OpenGL drawn by the CPU costs 3 to 4 times SDL's own software renderer presenting
+    // straight to the window, for the same pixels.
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    LogInfo("window", "OpenGL is drawn in software here; using the direct software renderer");
+  }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     LogError("window", std::string("cannot make a renderer: ") + SDL_GetError());
@@ -86,9 +104,52 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   input_->onResized = [this] { UpdateSizes(); };
   drawer_ = std::make_unique<SdlSceneRenderer>(renderer_, engine.atlas.image, &engine.atlas);
   input_->onRenderTargetsLost = [this] { drawer_->InvalidateStaticLayers(); };
+  input_->onExposed = [this] { drawer_->ForceRedraw(); };
   UpdateSizes();
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
+}
+
+bool SdlWindow::RasterizesInSoftware(SDL_Renderer* renderer) {
+  // Whoever names a driver has chosen; keep it.
+  const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+  if (asked && *asked) return false;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+  const std::string name = info.name;
+  if (name != "opengl" && name != "opengles2" && name != "opengles") return false;
+  // The renderer's context is current once it is made.
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* text = getString(kGlRenderer);
+  if (!text) return false;
+  const std::string gl(reinterpret_cast<const char*>(text));
+  return IsSoftwareRasterizer(gl);
+}
+
+bool SdlWindow::NoGpuDevice() {
+  const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+  if (asked && *asked) return false;
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Every GPU driver of Linux offers a render node; a machine without one has no GPU to use.
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return false;
+  }
+  return true;
+#else
+  return false;
+#endif
+}
+
+bool SdlWindow::IsSoftwareRasterizer(std::string_view glRenderer) {
+  for (const std::string_view sign :
+       {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"}) {
+    if (glRenderer.find(sign) != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 void SdlWindow::FitToDisplay(const WindowSettings& settings) {
@@ -166,8 +227,10 @@ bool SdlWindow::Frame() {
   engine_->Frame(frameTimeSource ? frameTimeSource(measured) : measured);
   lastCounter_ = start;
   if (engine_->app.QuitRequested()) return false;
-  drawer_->DrawScene(engine_->scene);
-  SDL_RenderPresent(renderer_);
+  // A still page or a paused battle is drawn once, not sixty times a second: on a laptop's
+  // battery or a software rasterizer that is most of the game's cost.
+  const bool drew = drawer_->DrawSceneIfChanged(engine_->scene);
+  if (drew) SDL_RenderPresent(renderer_);
   if (screenshotWanted_) {
     screenshotWanted_ = false;
     SaveScreenshot();
@@ -176,13 +239,17 @@ bool SdlWindow::Frame() {
   lastFrame_ = spent;
   const double period = PacingPeriod();
   if (period > 0 && settings_.paced) {
-    // Sleep most of the way, then spin under a millisecond: SDL_Delay is coarse.
+    // Sleep most of the way, then spin the last fraction of a millisecond for an even pace; a
+    // frame that showed nothing new has no pace to keep and only sleeps.
     const Uint64 end = start + static_cast<Uint64>(period * freq);
+    const double spin = drew ? 0.0003 : 0;
     while (true) {
       const Uint64 now = SDL_GetPerformanceCounter();
       if (now >= end) break;
       const double left = (end - now) / freq;
-      if (left > 0.001) SDL_Delay(std::max<Uint32>(1, static_cast<Uint32>((left - 0.001) * 1000)));
+      if (left > spin) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(left - spin * 0.7));
+      }
     }
   }
   return true;

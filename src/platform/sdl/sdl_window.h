@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -43,6 +44,9 @@ class SdlWindow {
 
   /// The largest size of `wanted`'s shape that fits `room` (`wanted` itself when it fits).
   static Size FitWindow(Size wanted, Size room);
+  /// Whether an OpenGL renderer string names a rasterizer that runs on the CPU (Mesa's
+  /// llvmpipe and softpipe, SwiftShader).
+  static bool IsSoftwareRasterizer(std::string_view glRenderer);
 
   /// Opens a resizable landscape window on `engine`, shrunk (same shape) to fit the display's
   /// usable area with its frame; false (logged) without a display.
@@ -67,6 +71,8 @@ class SdlWindow {
   bool Frame();
   void UpdateSizes();
   void FitToDisplay(const WindowSettings& settings);
+  static bool RasterizesInSoftware(SDL_Renderer* renderer);
+  static bool NoGpuDevice();
   float PacedDelta(double measured) const;
   /// The least time a frame takes, in seconds (0: as fast as it goes).
   double PacingPeriod() const;

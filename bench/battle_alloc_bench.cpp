@@ -1,0 +1,131 @@
+// Heap allocations per frame in whole computer-player battles across stages: tanks are born
+// and destroyed, shells fly, power-ups come and go, bricks break. Counted for the whole
+// process (every thread), from the battle's second frame on; the set-up and the first frame
+// (the map, the pools sized from the roster, every first-frame step) are the battle's start
+// and not counted. Target: zero.
+//
+//   battle_alloc_bench [--benchmark_filter=...]
+//   BRICKFIRE_ALLOC_TRACE=N battle_alloc_bench    prints where the first N counted ones came from
+
+#include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "battle/game_controller.h"
+#include "platform/core/log.h"
+#include "platform/engine.h"
+#include "replay/battle_session.h"
+#include "scene/game_art.h"
+#include "scene/game_scene.h"
+
+namespace {
+
+std::atomic<bool> gCounting{false};
+std::atomic<long> gCounted{0};
+std::atomic<int> gTraces{0};
+
+void Note() {
+  if (!gCounting.load(std::memory_order_relaxed)) return;
+  gCounted.fetch_add(1, std::memory_order_relaxed);
+  static const int wanted = [] {
+    const char* n = std::getenv("BRICKFIRE_ALLOC_TRACE");
+    return n ? std::atoi(n) : 0;
+  }();
+  if (gTraces.load(std::memory_order_relaxed) >= wanted) return;
+  gTraces.fetch_add(1);
+  // backtrace may allocate on its first call; stop counting while it runs.
+  gCounting = false;
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  static const char kRule[] = "---- an allocation in a frame:\n";
+  (void)!write(2, kRule, sizeof kRule - 1);
+  backtrace_symbols_fd(frames, n, 2);
+  gCounting = true;
+}
+
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  Note();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace bf {
+namespace {
+
+// One battle of the computer player on `stage`, up to `seconds` of game time: the frames it
+// ran and the allocations made in them.
+std::pair<long, long> Battle(int stage, std::uint32_t seed, double seconds) {
+  Engine engine;
+  engine.prefs.SuspendWrites();
+  BuildGameAtlas(engine.atlas);
+  BattleSession session(engine);
+  engine.random.Seed(seed);
+  session.UseAutopilot(seed ^ 0x5EEDu);
+  if (!StartBattleScene(engine, stage)) return {0, 0};
+  session.BeginBattle(seed);
+  engine.Frame(session.NextFrameTime(1.0f / 60));
+  const long before = gCounted.load();
+  long frames = 0;
+  gCounting = true;
+  while (!session.Finished() && engine.clock.Time() < seconds && frames < 200000) {
+    engine.Frame(session.NextFrameTime(1.0f / 60));
+    ++frames;
+  }
+  gCounting = false;
+  return {frames, gCounted.load() - before};
+}
+
+// arg: the stage. Three seeds each, so different rosters of tanks live and die.
+void BM_AllocationsPerBattleFrame(benchmark::State& state) {
+  SetLogToStderr(false);
+  const int stage = static_cast<int>(state.range(0));
+  long frames = 0, allocations = 0;
+  std::uint32_t seed = 1;
+  for (auto _ : state) {
+    const auto [f, a] = Battle(stage, seed++, 200);
+    frames += f;
+    allocations += a;
+  }
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["allocs"] = static_cast<double>(allocations);
+  state.counters["allocs/frame"] =
+      frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+}
+BENCHMARK(BM_AllocationsPerBattleFrame)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(75)
+    ->Arg(100)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bf
+
+BENCHMARK_MAIN();

@@ -1,0 +1,274 @@
+#include "scene/build_pages.h"
+
+#include <string>
+
+#include "maps/stage_editor.h"
+#include "platform/engine.h"
+#include "platform/ui/ui_place.h"
+#include "platform/ui/ui_widgets.h"
+#include "scene/build_layout.h"
+#include "scene/game_art.h"
+#include "scene/stage_thumbnails.h"
+#include "ui/build_field.h"
+#include "ui/build_page.h"
+#include "ui/canvas_fit_inside.h"
+#include "ui/level_page.h"
+#include "ui/own_stages_page.h"
+#include "ui/ui_manager.h"
+
+namespace bf {
+namespace {
+
+namespace B = build;
+using maps::Pattern;
+
+Object& Box(Scene& scene, const char* name, Object& parent, Vec2 pos, Vec2 size, Color color,
+            Sprite sprite = nullptr, Vec2 anchor = {0.5f, 0.5f}) {
+  Object& o = scene.CreateObject(name, &parent);
+  PlaceUi(o, anchor, pos, size);
+  auto& image = o.Add<UiImage>();
+  image.color = color;
+  image.sprite = sprite;
+  image.raycastTarget = false;
+  return o;
+}
+
+UiText& Label(Scene& scene, const char* name, Object& parent, Vec2 pos, float width,
+              std::string text, Color color, float font, Vec2 anchor = {0.5f, 0.5f}) {
+  Object& o = scene.CreateObject(name, &parent);
+  PlaceUi(o, anchor, pos, {width, font});
+  auto& label = o.Add<UiText>();
+  label.text = std::move(text);
+  label.color = color;
+  label.fontSize = font;
+  return label;
+}
+
+template <class Click>
+Object& TextButton(Scene& scene, const char* name, Object& parent, Vec2 pos, Vec2 size,
+                   std::string caption, Click click, Vec2 anchor = {0.5f, 0.5f}) {
+  Object& o = Box(scene, name, parent, pos, size, B::kButtonColor, nullptr, anchor);
+  o.Get<UiImage>()->raycastTarget = true;
+  o.Add<UiButton>().onClick = click;
+  Label(scene, "Caption", o, {0, 0}, size.x, std::move(caption), B::kTextColor, B::kButtonFont);
+  return o;
+}
+
+// The four codes a pattern shows on a block whose top-left cell is even.
+std::uint32_t PatternCode(Pattern pattern, int quarter) {
+  maps::StageMap map;
+  maps::StageEditor::Paint(map, 0, 0, pattern);
+  const int r = maps::kFieldFirst + quarter / 2, c = maps::kFieldFirst + quarter % 2;
+  const std::uint32_t tree = map.At(maps::Layer::Tree, r, c);
+  return tree ? tree : map.At(maps::Layer::Terrain, r, c);
+}
+
+Sprite TileSprite(std::uint32_t code) {
+  return code ? Engine::Get().atlas.Find(TileSpriteName(static_cast<int>(code))) : nullptr;
+}
+
+// The fixed places drawn faintly under the cells: they are not the player's to paint.
+void FixedMarks(Scene& scene, Object& field) {
+  auto mark = [&](const char* name, const maps::CellRect& rect, const char* sprite) {
+    const float w = static_cast<float>(rect.right - rect.left + 1) * B::kCell;
+    const float h = static_cast<float>(rect.bottom - rect.top + 1) * B::kCell;
+    Object& o = Box(scene, name, field,
+                    {static_cast<float>(rect.left - maps::kFieldFirst) * B::kCell + w / 2,
+                     -static_cast<float>(rect.top - maps::kFieldFirst) * B::kCell - h / 2},
+                    {w, h}, B::kFixedTint, Engine::Get().atlas.Find(sprite), {0, 1});
+    (void)o;
+  };
+  mark("Castle", maps::kCastle, "Castle");
+  mark("Start", maps::kPlayerStart, "Tank1");
+  for (const maps::CellRect& spawn : maps::kSpawns) mark("Spawn", spawn, "Icon-Enemy");
+}
+
+void BuildFieldArea(Scene& scene, Object& canvas, BuildPage& page) {
+  constexpr int kSide = maps::kFieldLast - maps::kFieldFirst + 1;
+  const float side = B::kCell * kSide;
+  Box(scene, "FieldEdge", canvas, B::kFieldPos,
+      {side + 2 * B::kFieldEdgeWidth, side + 2 * B::kFieldEdgeWidth}, B::kFieldEdge);
+  Object& field = Box(scene, "Field", canvas, B::kFieldPos, {side, side}, B::kFloor);
+  field.Get<UiImage>()->raycastTarget = true;
+  field.Add<bf::BuildField>().Page = &page;
+  FixedMarks(scene, field);
+  Object& cells = scene.CreateObject("Cells", &field);
+  PlaceUi(cells, {0, 1}, {0, 0}, {side, side}, {0, 1});
+  page.Cells.reserve(kSide * kSide);
+  for (int r = 0; r < kSide; ++r)
+    for (int c = 0; c < kSide; ++c) {
+      Object& cell = Box(
+          scene, "Cell", cells,
+          {B::kCell * (static_cast<float>(c) + 0.5f), -B::kCell * (static_cast<float>(r) + 0.5f)},
+          {B::kCell, B::kCell}, {0, 0, 0, 0}, nullptr, {0, 1});
+      page.Cells.push_back(cell.Get<UiImage>());
+    }
+  page.CellSize = B::kCell;
+  for (std::uint32_t code = 1; code <= kTileCodes; ++code)
+    page.TileSprites.push_back(TileSprite(code));
+
+  // The cursor: four bars round one block; the blink: a box over one cell.
+  Object& cursor = scene.CreateObject("Cursor", &field);
+  PlaceUi(cursor, {0, 1}, {0, 0}, {2 * B::kCell, 2 * B::kCell}, {0, 1});
+  const float bar = B::kCursorBar, block = 2 * B::kCell;
+  const struct {
+    Vec2 pos, size;
+  } bars[] = {{{block / 2, -bar / 2}, {block, bar}},
+              {{block / 2, -block + bar / 2}, {block, bar}},
+              {{bar / 2, -block / 2}, {bar, block}},
+              {{block - bar / 2, -block / 2}, {bar, block}}};
+  for (const auto& b : bars)
+    Box(scene, "Bar", cursor, b.pos, b.size, B::kCursorColor, nullptr, {0, 1});
+  page.Cursor = &cursor;
+  Object& blink = Box(scene, "Blink", field, {0, 0}, {B::kCell, B::kCell}, B::kBlinkColor);
+  blink.Get<UiRect>()->anchorMin = blink.Get<UiRect>()->anchorMax = {0, 1};
+  blink.Get<UiRect>()->pivot = {0, 1};
+  blink.Deactivate();
+  page.Blink = &blink;
+}
+
+void BuildPanel(Scene& scene, Object& canvas, BuildPage& page) {
+  Object& panel = scene.CreateObject("Panel", &canvas);
+  PlaceUi(panel, {0.5f, 0.5f}, B::kPanelPos, B::kPanelSize);
+  const float w = B::kPanelSize.x;
+  Label(scene, "Title", panel, B::kTitlePos, w, "BUILD A STAGE", B::kTitleColor, B::kTitleFont);
+  page.Name = &Label(scene, "Name", panel, B::kNamePos, w, "", B::kTextColor, B::kNameFont);
+
+  for (int p = 0; p < maps::kPatternCount; ++p) {
+    const Vec2 at{(static_cast<float>(p) - (maps::kPatternCount - 1) / 2.0f) * B::kPaletteStep,
+                  B::kPaletteY};
+    const Vec2 out{2 * B::kPaletteMarkOut, 2 * B::kPaletteMarkOut};
+    Object& mark = Box(scene, "Chosen", panel, at, B::kPaletteSize + out, B::kMarkColor);
+    mark.Deactivate();
+    page.PaletteMarks.push_back(&mark);
+    const auto pattern = static_cast<Pattern>(p);
+    Object& button = TextButton(scene, "Pattern", panel, at, B::kPaletteSize,
+                                pattern == Pattern::Empty ? "X" : "",
+                                [&page, pattern] { page.ChoosePattern(pattern); });
+    button.Get<UiImage>()->color = B::kFloor;
+    const float q = B::kPaletteSize.x / 2 - 2;
+    for (int i = 0; i < 4; ++i) {
+      Sprite sprite = TileSprite(PatternCode(pattern, i));
+      if (!sprite) continue;
+      Box(scene, "Quarter", button, {(i % 2 ? 0.5f : -0.5f) * q, (i / 2 ? -0.5f : 0.5f) * q},
+          {q, q}, {1, 1, 1, 1}, sprite);
+    }
+  }
+  const float s = B::kButtonStep;
+  TextButton(scene, "Undo", panel, {-s, B::kRow1}, B::kButtonSize, "UNDO",
+             [&page] { page.Undo(); });
+  TextButton(scene, "Redo", panel, {0, B::kRow1}, B::kButtonSize, "REDO", [&page] { page.Redo(); });
+  TextButton(scene, "Clear", panel, {s, B::kRow1}, B::kButtonSize, "CLEAR",
+             [&page] { page.ClearField(); });
+  TextButton(scene, "FillPrevious", panel, {-B::kArrowX, B::kRow2}, B::kArrowSize, "<",
+             [&page] { page.StepFill(-1); });
+  Object& fill = TextButton(scene, "Fill", panel, {0, B::kRow2}, B::kWideButtonSize, "",
+                            [&page] { page.FillFromStage(); });
+  page.Fill = fill.Children().empty() ? nullptr : fill.Children()[0]->Get<UiText>();
+  TextButton(scene, "FillNext", panel, {B::kArrowX, B::kRow2}, B::kArrowSize, ">",
+             [&page] { page.StepFill(1); });
+  TextButton(scene, "RosterPrevious", panel, {-B::kArrowX, B::kRow3}, B::kArrowSize, "<",
+             [&page] { page.StepRoster(-1); });
+  Object& roster = TextButton(scene, "Roster", panel, {0, B::kRow3}, B::kWideButtonSize, "",
+                              [&page] { page.StepRoster(1); });
+  page.Roster = roster.Children().empty() ? nullptr : roster.Children()[0]->Get<UiText>();
+  TextButton(scene, "RosterNext", panel, {B::kArrowX, B::kRow3}, B::kArrowSize, ">",
+             [&page] { page.StepRoster(1); });
+  TextButton(scene, "Save", panel, {-s, B::kRow4}, B::kButtonSize, "SAVE",
+             [&page] { page.Save(); });
+  page.PlayButton = &TextButton(scene, "Play", panel, {0, B::kRow4}, B::kButtonSize, "PLAY",
+                                [&page] { page.Play(); });
+  TextButton(scene, "Back", panel, {s, B::kRow4}, B::kButtonSize, "BACK",
+             [&page] { page.Close(); });
+  TextButton(scene, "CopyCode", panel, {-B::kCodeButtonX, B::kRow5}, B::kCodeButtonSize,
+             "COPY CODE", [&page] { page.ShareCode(); });
+  TextButton(scene, "PasteCode", panel, {B::kCodeButtonX, B::kRow5}, B::kCodeButtonSize,
+             "PASTE CODE", [&page] { page.ImportCode(); });
+  page.Status =
+      &Label(scene, "Status", panel, B::kStatusPos, w, "", B::kStatusColor, B::kStatusFont);
+  page.Status2 =
+      &Label(scene, "Status2", panel, B::kStatus2Pos, w, "", B::kStatusColor, B::kStatusFont);
+  Label(scene, "Hint", panel, B::kHintPos, w, "ARROWS MOVE  FIRE CYCLES  ENTER PAINTS",
+        B::kHintColor, B::kHintFont);
+  Label(scene, "Hint2", panel, B::kHint2Pos, w, "Z UNDO  Y REDO  ESC BACK  TAP OR DRAG PAINTS",
+        B::kHintColor, B::kHintFont);
+}
+
+Object& Canvas(Scene& scene, const char* name) {
+  Object& canvas = scene.CreateObject(name);
+  canvas.Add<UiCanvas>().layer = B::kCanvasOrder;
+  canvas.Add<CanvasFitInside>();
+  Object& background = scene.CreateObject("Background", &canvas);
+  auto& rect = background.Add<UiRect>();
+  rect.anchorMin = {0, 0};
+  rect.anchorMax = {1, 1};
+  rect.size = {0, 0};
+  auto& image = background.Add<UiImage>();
+  image.color = B::kBackground;
+  return canvas;
+}
+
+OwnStagesPage& BuildList(Scene& scene) {
+  Object& canvas = Canvas(scene, "OwnStagesPage");
+  auto& page = canvas.Add<OwnStagesPage>();
+  Label(scene, "Title", canvas, B::kListTitlePos, 800, "YOUR STAGES", B::kTitleColor,
+        B::kListTitleFont, {0.5f, 1});
+  for (int i = 0; i < OwnStagesPage::kPerPage; ++i) {
+    const int row = i / B::kColumns, col = i % B::kColumns;
+    const Vec2 at{
+        B::kEntryOrigin.x + (static_cast<float>(col) - (B::kColumns - 1) / 2.0f) * B::kEntryStep.x,
+        B::kEntryOrigin.y - static_cast<float>(row) * B::kEntryStep.y};
+    OwnStagesPage::Entry entry;
+    Object& button = TextButton(scene, "Stage", canvas, at, B::kEntrySize, "",
+                                [&page, i] { page.PlayEntry(i); });
+    Box(scene, "Thumb", button, B::kThumbPos, B::kThumbSize, {1, 1, 1, 1},
+        Engine::Get().atlas.Find(OwnThumbnailSpriteName(i)));
+    entry.Button = &button;
+    entry.Name = &Label(scene, "Name", button, B::kEntryNamePos, B::kEntrySize.x, "", B::kTextColor,
+                        B::kEntryFont);
+    entry.Best = &Label(scene, "Best", button, B::kEntryBestPos, B::kEntrySize.x, "", B::kHintColor,
+                        B::kEntryFont);
+    entry.Broken =
+        &Label(scene, "Broken", button, B::kBrokenPos, 40, "!", B::kStatusColor, 30).GetObject();
+    entry.Edit = &TextButton(scene, "Edit", canvas, {at.x, at.y + B::kEditY}, B::kEditSize, "EDIT",
+                             [&page, i] { page.EditEntry(i); });
+    page.Entries.push_back(entry);
+  }
+  page.Previous = &TextButton(scene, "Previous", canvas, {-170, B::kPagePos.y}, B::kArrowSize, "<",
+                              [&page] { page.StepPage(-1); });
+  page.Next = &TextButton(scene, "Next", canvas, {170, B::kPagePos.y}, B::kArrowSize, ">",
+                          [&page] { page.StepPage(1); });
+  page.PageText = &Label(scene, "PageText", canvas, B::kPagePos, 700, "", B::kTextColor, 20);
+  const float s = B::kButtonStep + 60;
+  TextButton(scene, "New", canvas, {-s, B::kListToolsY}, {220, 52}, "NEW STAGE",
+             [&page] { page.NewStage(); });
+  TextButton(scene, "Paste", canvas, {0, B::kListToolsY}, {220, 52}, "PASTE CODE",
+             [&page] { page.PasteCode(); });
+  TextButton(scene, "Back", canvas, {s, B::kListToolsY}, {220, 52}, "BACK",
+             [&page] { page.Close(); });
+  page.Status = &Label(scene, "Status", canvas, B::kListStatusPos, 1100, "", B::kStatusColor, 18);
+  page.PaintThumbnail = [](int slot, const MapFile& map) {
+    PaintOwnThumbnail(Engine::Get().atlas, slot, map);
+  };
+  canvas.Deactivate();
+  return page;
+}
+
+}  // namespace
+
+void BuildOwnStagePages(Scene& scene, UiManager& ui) {
+  Object& canvas = Canvas(scene, "BuildPage");
+  auto& page = canvas.Add<BuildPage>();
+  BuildFieldArea(scene, canvas, page);
+  BuildPanel(scene, canvas, page);
+  canvas.Deactivate();
+  OwnStagesPage& list = BuildList(scene);
+  if (!ui.LevelPage) return;
+  Object& level = ui.LevelPage->GetObject();
+  TextButton(scene, "ButtonBuild", level, B::kLevelBuildPos, B::kLevelBuildSize, "BUILD",
+             [&page, &level] { page.Open(maps::OwnStage::Blank(), "", &level); }, {0, 1});
+  TextButton(scene, "ButtonOwnStages", level, B::kLevelOwnPos, B::kLevelOwnSize, "YOUR STAGES",
+             [&list, &level] { list.Open(&level); }, {0, 1});
+}
+
+}  // namespace bf

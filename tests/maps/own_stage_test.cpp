@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "maps/map_checker.h"
+#include "maps/map_json.h"
+#include "maps/map_writer.h"
+#include "maps/own_stage.h"
+#include "maps/stage_code.h"
+#include "maps/stage_shelf.h"
+
+namespace bf::maps {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kMaps = fs::path(BRICKFIRE_SOURCE_DIR) / "assets/Maps";
+
+StageMap BuiltIn(int stage) {
+  std::string text;
+  StageMap map;
+  EXPECT_TRUE(MapChecker::ReadFile(kMaps / ("Map" + std::to_string(stage) + ".json"), text));
+  EXPECT_TRUE(MapChecker::CheckText(text, map).empty());
+  return map;
+}
+
+void Put(OwnStage& stage, int row, int col, TileKind kind) {
+  const Layer layer = kind == TileKind::Tree ? Layer::Tree : Layer::Terrain;
+  stage.map.At(layer, row, col) = TileCodes::Code(kind, row, col);
+}
+
+// Steel all round spawn point 1 (rows and columns 2..5): its tanks never leave.
+OwnStage SpawnShut() {
+  OwnStage stage = OwnStage::Blank();
+  stage.name = "SHUT";
+  for (int i = 2; i <= 7; ++i) {
+    Put(stage, 6, i, TileKind::Steel);
+    Put(stage, 7, i, TileKind::Steel);
+    Put(stage, i, 6, TileKind::Steel);
+    Put(stage, i, 7, TileKind::Steel);
+  }
+  return stage;
+}
+
+TEST(OwnStageFile, WritesAndReadsBackCellsAndProperties) {
+  OwnStage stage = OwnStage::Blank();
+  stage.map = BuiltIn(12);
+  stage.name = "Fort #2!";
+  stage.roster = 37;
+  stage.date = "2026-12-25 06:00";
+  OwnStage back;
+  std::string fault;
+  ASSERT_TRUE(OwnStage::Read(stage.Write(), back, fault)) << fault;
+  EXPECT_EQ(back.map, stage.map);
+  EXPECT_EQ(back.name, stage.name);
+  EXPECT_EQ(back.roster, 37);
+  EXPECT_EQ(back.date, stage.date);
+  EXPECT_EQ(back.ContentHash(), stage.ContentHash());
+  back.roster = 38;
+  EXPECT_NE(back.ContentHash(), stage.ContentHash()) << "the roster decides the battle too";
+}
+
+// Tiled 1.8.2 re-saved a stage of ours: keys sorted, blanks in the data, properties kept.
+TEST(OwnStageFile, ReadsWhatTiledSaves) {
+  std::string text;
+  ASSERT_TRUE(MapChecker::ReadFile(
+      fs::path(BRICKFIRE_SOURCE_DIR) / "tests/maps/data/saved_by_tiled.json", text));
+  OwnStage stage;
+  std::string fault;
+  ASSERT_TRUE(OwnStage::Read(text, stage, fault)) << fault;
+  EXPECT_EQ(stage.name, "TEST FORT");
+  EXPECT_EQ(stage.roster, 7);
+  OwnStage expected;  // saved before new stages came with flank cover
+  OwnStage::RestoreFixed(expected.map);
+  for (int c = 10; c < 20; ++c) Put(expected, 20, c, TileKind::Brick);
+  EXPECT_EQ(stage.map, expected.map);
+}
+
+TEST(OwnStageFile, RefusesFilesWithTheirFault) {
+  const std::string good = OwnStage::Blank().Write();
+  auto swap = [&good](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    const char* fault;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() / 2), "broken JSON"},
+      {"oversized", std::string(MapJson::kMaxBytes + 1, ' '), "larger than"},
+      {"no name", swap(R"("name":"name")", R"("name":"label")"), "\"name\" is missing"},
+      {"a name with a slash", swap(R"("value":"MY STAGE")", R"("value":"../etc")"), "\"name\""},
+      {"roster 0", swap(R"("value":1})", R"("value":0})"), "\"roster\""},
+      {"roster as text", swap(R"("value":1})", R"("value":"1"})"), "\"roster\""},
+      {"not our layers", swap("\"Terrain\"", "\"Ground\""), "\"name\" is \"Ground\""},
+  };
+  for (const auto& c : cases) {
+    OwnStage stage;
+    std::string fault;
+    EXPECT_FALSE(OwnStage::Read(c.text, stage, fault)) << c.name;
+    EXPECT_NE(fault.find(c.fault), std::string::npos) << c.name << ": " << fault;
+  }
+}
+
+TEST(StageCode, EveryBuiltInStageComesBackCellForCell) {
+  std::size_t longest = 0;
+  for (int n = 1; n <= kStageCount; ++n) {
+    OwnStage stage;
+    stage.map = BuiltIn(n);
+    stage.name = "STAGE " + std::to_string(n);
+    stage.roster = n;
+    const std::string code = StageCode::Encode(stage);
+    longest = std::max(longest, code.size());
+    OwnStage back;
+    std::string fault;
+    ASSERT_TRUE(StageCode::Decode(code, back, fault)) << n << ": " << fault;
+    EXPECT_EQ(back.map, stage.map) << n;
+    EXPECT_EQ(back.name, stage.name);
+    EXPECT_EQ(back.roster, n);
+  }
+  EXPECT_LT(longest, 1000u) << "a code must stay short enough to paste and to put in a link";
+  EXPECT_LT(StageCode::Encode(OwnStage::Blank()).size(), 60u);
+}
+
+TEST(StageCode, FindsTheCodeInALinkOrPastedText) {
+  const std::string code = StageCode::Encode(SpawnShut());
+  EXPECT_EQ(StageCode::Extract(code), code);
+  EXPECT_EQ(StageCode::Extract("  " + code.substr(0, 10) + "\n" + code.substr(10) + "\n"), code);
+  EXPECT_EQ(StageCode::Extract("https://example.org/play/#stage=" + code), code);
+  EXPECT_EQ(StageCode::Extract("look: http://127.0.0.1:8080/#stage=" + code + "&x=1"), code);
+  EXPECT_EQ(StageCode::Extract("hello"), "");
+}
+
+TEST(StageCode, RefusesBadCodesWithTheirReason) {
+  const std::string good = StageCode::Encode(OwnStage::Blank());
+  std::string mistyped = good;
+  mistyped[10] = mistyped[10] == 'A' ? 'B' : 'A';
+  // Hand-made payloads with a right check sum: form 1, roster, name, then cell runs.
+  const std::vector<std::uint8_t> head = {1, 1, 1, 'X'};
+  auto payload = [&head](std::vector<std::uint8_t> runs, std::uint8_t roster = 1) {
+    std::vector<std::uint8_t> bytes = head;
+    bytes[1] = roster;
+    bytes.insert(bytes.end(), runs.begin(), runs.end());
+    return StageCode::Pack(bytes);
+  };
+  const int cells = 52 * 52 - (6 * 8 + 16 + 3 * 16);  // the field less the fixed places
+  auto emptyRuns = [](int count) {
+    std::vector<std::uint8_t> runs = {0x1F};  // a long run of kind 0
+    for (unsigned rest = static_cast<unsigned>(count - 32);; rest >>= 7) {
+      runs.push_back(static_cast<std::uint8_t>((rest & 0x7F) | (rest > 0x7F ? 0x80 : 0)));
+      if (rest <= 0x7F) break;
+    }
+    return runs;
+  };
+  std::vector<std::uint8_t> wrongTile = emptyRuns(cells - 1);
+  wrongTile.push_back(7 << 5);
+  std::string sound;
+  EXPECT_FALSE(StageCode::Decode(payload(emptyRuns(cells)), *std::make_unique<OwnStage>(), sound));
+  EXPECT_NE(sound.find("breaks a rule: the castle's left flank"), std::string::npos)
+      << "the hand-made payload reads as far as the rules: " << sound;
+  const struct {
+    const char* name;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"empty", "", "no stage code"},
+      {"not a code", "hello there", "no stage code"},
+      {"truncated", good.substr(0, good.size() - 3), "cut short"},
+      {"mistyped", mistyped, "check sum"},
+      {"a stray character", good + "*", "not one of ours"},
+      {"oversized", good + std::string(StageCode::kMaxText, 'A'), "longer than"},
+      {"wrong tiles", payload(wrongTile), "tile kind 7"},
+      {"cells short", payload(emptyRuns(cells - 5)), "do not fill"},
+      {"cells over", payload(emptyRuns(cells + 1)), "do not fill"},
+      {"roster 101", payload(emptyRuns(cells), 101), "roster 101"},
+      {"spawns closed", StageCode::Encode(SpawnShut()), "enemy spawn point 1"},
+  };
+  for (const auto& c : cases) {
+    OwnStage stage;
+    stage.name = "UNTOUCHED";
+    std::string fault;
+    EXPECT_FALSE(StageCode::Decode(c.text, stage, fault)) << c.name;
+    EXPECT_NE(fault.find(c.reason), std::string::npos) << c.name << ": " << fault;
+    EXPECT_EQ(stage.name, "UNTOUCHED") << c.name << ": nothing is kept of a refused code";
+  }
+}
+
+class StageShelfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("shelf-" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  void Write(const std::string& file, const std::string& text) {
+    fs::create_directories(folder_);
+    std::ofstream(folder_ / file) << text;
+  }
+  fs::path folder_;
+};
+
+TEST_F(StageShelfTest, SavesUnderFreshNamesAndListsWhatItSaved) {
+  StageShelf shelf(folder_);
+  OwnStage stage = OwnStage::Blank();
+  stage.name = "My Fort!";
+  std::string first, second, fault;
+  ASSERT_TRUE(shelf.Save(stage, first, fault)) << fault;
+  ASSERT_TRUE(shelf.Save(SpawnShut(), second, fault)) << fault;
+  std::string again;
+  ASSERT_TRUE(shelf.Save(stage, again, fault));
+  EXPECT_EQ(first, "my-fort.json");
+  EXPECT_EQ(again, "my-fort-2.json") << "a new stage never overwrites another";
+  EXPECT_TRUE(fs::exists(folder_ / "tiles.tsj")) << "Tiled needs the tileset beside the stage";
+  stage.roster = 9;
+  ASSERT_TRUE(shelf.Save(stage, first, fault)) << "saving again keeps its file";
+  EXPECT_EQ(first, "my-fort.json");
+
+  std::vector<std::string> skipped;
+  const std::vector<ShelfStage> listed = shelf.List(skipped);
+  EXPECT_TRUE(skipped.empty());
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0].file, "my-fort-2.json");
+  EXPECT_EQ(listed[1].stage.roster, 9);
+  EXPECT_TRUE(listed[1].faults.empty());
+  EXPECT_EQ(listed[2].file, "shut.json");
+  ASSERT_FALSE(listed[2].faults.empty()) << "a stage that breaks a rule is kept, not played";
+  EXPECT_NE(listed[2].faults[0].find("spawn point 1"), std::string::npos);
+}
+
+TEST_F(StageShelfTest, LeavesHostileFilesOutWithOneLineEach) {
+  StageShelf shelf(folder_);
+  std::string file, fault;
+  ASSERT_TRUE(shelf.Save(OwnStage::Blank(), file, fault));
+  Write("broken.json", "{\"type\":");
+  Write("deep.json", std::string(5000, '[') + std::string(5000, ']'));
+  Write("plain-map.json", MapWriter::MapJson(OwnStage::Blank().map));
+  Write("Upper.json", OwnStage::Blank().Write());
+  fs::create_symlink("/dev/zero", folder_ / "zero.json");
+  Write("notes.txt", "not a stage");
+  std::vector<std::string> skipped;
+  const std::vector<ShelfStage> listed = shelf.List(skipped);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].file, file);
+  ASSERT_EQ(skipped.size(), 5u);
+  const char* expected[] = {"Upper.json: not a stage file name", "broken.json: broken JSON",
+                            "deep.json: the JSON nests deeper",
+                            "plain-map.json:", "zero.json: not a plain file"};
+  for (std::size_t i = 0; i < skipped.size(); ++i)
+    EXPECT_EQ(skipped[i].rfind(expected[i], 0), 0u) << skipped[i];
+  EXPECT_FALSE(shelf.Open("../prefs.json", *std::make_unique<OwnStage>(), fault));
+}
+
+}  // namespace
+}  // namespace bf::maps
