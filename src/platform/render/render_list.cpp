@@ -1,7 +1,7 @@
 #include "platform/render/render_list.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 namespace bf {
 
@@ -21,7 +21,12 @@ struct Fnv {
     h ^= v;
     h *= 1099511628211ull;
   }
-  void Add(float v) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v))); }
+  // memcpy, not std::bit_cast: the browser build's libc++ has no <bit> cast yet.
+  void Add(float v) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    Add(static_cast<std::uint64_t>(bits));
+  }
   void Add(Vec2 v) {
     Add(v.x);
     Add(v.y);
@@ -57,7 +62,8 @@ std::uint64_t RenderList::Fingerprint() const {
     f.Add(item.cx);
     f.Add(item.cy);
     f.Add(item.color);
-    f.Add(reinterpret_cast<std::uintptr_t>(item.sprite));
+    // Widened first: a 32-bit pointer value would fit Add(float) as well as Add(uint64_t).
+    f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.sprite)));
     f.Add(item.clip.min);
     f.Add(item.clip.max);
   }
