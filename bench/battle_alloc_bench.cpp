@@ -1,6 +1,6 @@
 // Heap allocations per frame in whole computer-player battles across stages: tanks are born
 // and destroyed, shells fly, power-ups come and go, bricks break. Counted for the whole
-// process (every thread), from the battle's second frame on; the set-up and the first frame
+// process (every thread), from the frame after the doors open on; the set-up and the opening
 // (the map, the pools sized from the roster, every first-frame step) are the battle's start
 // and not counted. Target: zero.
 //
@@ -18,6 +18,7 @@
 #include <new>
 
 #include "battle/game_controller.h"
+#include "enemies/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "replay/battle_session.h"
@@ -87,6 +88,12 @@ std::pair<long, long> Battle(int stage, std::uint32_t seed, double seconds) {
   session.UseAutopilot(seed ^ 0x5EEDu);
   if (!StartBattleScene(engine, stage)) return {0, 0};
   session.BeginBattle(seed);
+  // The roster is loaded, and the pools made ready for it, as the doors open.
+  for (int opening = 0;
+       opening < 6000 && !(LevelManager::Instance && LevelManager::Instance->IsPlaying);
+       ++opening) {
+    engine.Frame(session.NextFrameTime(1.0f / 60));
+  }
   engine.Frame(session.NextFrameTime(1.0f / 60));
   const long before = gCounted.load();
   long frames = 0;

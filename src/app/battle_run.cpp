@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "battle/custom_stage.h"
+#include "battle/stage_shelf.h"
 #include "maps/map_checker.h"
 #include "maps/map_json.h"
 #include "maps/stage_code.h"
-#include "maps/stage_shelf.h"
 #include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -35,7 +35,7 @@ bool FindOwnStage(const ReplayFile& file, const std::string& dataDir, maps::OwnS
   }
   std::vector<std::string> skipped;
   if (!dataDir.empty())
-    for (maps::ShelfStage& own : maps::StageShelf(dataDir + "/stages").List(skipped))
+    for (ShelfStage& own : StageShelf(dataDir + "/stages").List(skipped))
       if (own.stage.ContentHash() == file.ownStage) {
         out = std::move(own.stage);
         return true;
@@ -55,7 +55,7 @@ int BattleRun::ExportCode(const std::string& path) {
     // A built-in map has no name or roster of its own: it takes its file's.
     maps::StageMap map;
     if (maps::MapChecker::CheckText(*text, map).empty()) {
-      std::string stem = maps::StageShelf::FileStem(std::filesystem::path(path).stem().string());
+      std::string stem = StageShelf::FileStem(std::filesystem::path(path).stem().string());
       for (char& ch : stem) ch = static_cast<char>(ch == '-' ? ' ' : std::toupper(ch));
       stage.map = map;
       stage.name = stem;

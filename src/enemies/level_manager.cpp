@@ -112,8 +112,37 @@ void LevelManager::LoadLevel() {
     entry.IsSpecial = true;
     ++marked;
   }
+  ReservePools(row);
   IsPlaying = true;
   _canSpawn = true;
+}
+
+void LevelManager::ReservePools(const std::vector<TankInfor>& row) {
+  // Every tank of the roster stays in its pool, destroyed, until the battle stops, and so does
+  // its score label; shells, explosions and spawn flashes come and go a few at a time.
+  constexpr int kShells = 12, kExplosions = 8, kFlashes = 4;
+  const GameController* gc = GameController::Instance.Get();
+  if (Pool* tanks = GamePool::Tank.Get()) {
+    std::vector<int> perKind(EnemysPrefab.size(), 0);
+    for (const TankInfor& entry : row) {
+      const int kind = ToInt(entry.Tank);
+      if (kind >= 0 && kind < static_cast<int>(perKind.size()))
+        ++perKind[static_cast<std::size_t>(kind)];
+    }
+    for (std::size_t kind = 0; kind < perKind.size(); ++kind) {
+      if (perKind[kind] > 0 && EnemysPrefab[kind])
+        tanks->Reserve(*EnemysPrefab[kind], perKind[kind]);
+    }
+  }
+  if (!gc) return;
+  auto reserve = [](const Handle<Pool>& pool, const ObjectTemplate* tmpl, int count) {
+    if (Pool* p = pool.Get(); p && tmpl) p->Reserve(*tmpl, count);
+  };
+  reserve(GamePool::Effect, gc->ScorePrefab, static_cast<int>(row.size()));
+  reserve(GamePool::Effect, gc->BuzzEffect, kExplosions);
+  reserve(GamePool::Effect, gc->BuzzEffect2, kExplosions);
+  reserve(GamePool::Bullet, gc->BulletPrefab, kShells);
+  reserve(GamePool::Item, gc->InitTankPrefab, kFlashes);
 }
 
 void LevelManager::OnUpdate() {

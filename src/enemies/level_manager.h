@@ -77,6 +77,8 @@ class LevelManager : public ManualSingleton<LevelManager> {
   void SpawnEnemy(Vec3 position);
   /// Reports the stage cleared when all tanks have entered and none is left.
   void CheckLevelComplete();
+  /// Readies the pools for the battle of `row`, so spawning in it builds nothing.
+  void ReservePools(const std::vector<TankInfor>& row);
   /// Stops spawning.
   void StopGame();
   /// The roster of all 100 stages: rows joined by ";", entries by ",", "kind-armour".

@@ -256,6 +256,12 @@ OwnStagesPage& BuildList(Scene& scene) {
 
 }  // namespace
 
+bool OpenSharedStage(Scene& scene, const std::string& text) {
+  Object* canvas = scene.Find("OwnStagesPage");
+  OwnStagesPage* page = canvas ? canvas->Get<OwnStagesPage>() : nullptr;
+  return page && page->OpenShared(text);
+}
+
 void BuildOwnStagePages(Scene& scene, UiManager& ui) {
   Object& canvas = Canvas(scene, "BuildPage");
   auto& page = canvas.Add<BuildPage>();
@@ -263,6 +269,7 @@ void BuildOwnStagePages(Scene& scene, UiManager& ui) {
   BuildPanel(scene, canvas, page);
   canvas.Deactivate();
   OwnStagesPage& list = BuildList(scene);
+  list.Build = &page;
   if (!ui.LevelPage) return;
   Object& level = ui.LevelPage->GetObject();
   TextButton(scene, "ButtonBuild", level, B::kLevelBuildPos, B::kLevelBuildSize, "BUILD",

@@ -71,8 +71,9 @@ std::string LeaderboardOffer::Line() {
     if (!board.empty()) {
       line_ = "BEST:";
       for (std::size_t i = 0; i < std::min(kShownEntries, board.size()); ++i) {
-        line_ += " " + std::to_string(i + 1) + ". " + Upper(board[i].name) + " " +
-                 std::to_string(board[i].score);
+        // Appended piece by piece: GCC 12 warns falsely on a literal plus a temporary string.
+        line_.append(1, ' ').append(std::to_string(i + 1)).append(". ");
+        line_.append(Upper(board[i].name)).append(1, ' ').append(std::to_string(board[i].score));
       }
     }
   }

@@ -6,9 +6,9 @@
 #include "battle/custom_stage.h"
 #include "battle/game_controller.h"
 #include "battle/map_file.h"
+#include "battle/stage_shelf.h"
 #include "maps/map_checker.h"
 #include "maps/stage_code.h"
-#include "maps/stage_shelf.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
@@ -120,7 +120,7 @@ void BuildPage::PlaceCursor() {
   if (!Cursor) return;
   if (auto* rect = Cursor->Get<UiRect>()) {
     rect->offset = {CellSize * 2 * static_cast<float>(editor_.CursorCol()),
-                              -CellSize * 2 * static_cast<float>(editor_.CursorRow())};
+                    -CellSize * 2 * static_cast<float>(editor_.CursorRow())};
   }
 }
 
@@ -158,7 +158,7 @@ void BuildPage::ShowFaults() {
     Blink->SetActivated(cell);
     if (auto* rect = Blink->Get<UiRect>(); rect && cell)
       rect->offset = {CellSize * static_cast<float>(col - maps::kFieldFirst),
-                                -CellSize * static_cast<float>(row - maps::kFieldFirst)};
+                      -CellSize * static_cast<float>(row - maps::kFieldFirst)};
   }
   if (PlayButton) {
     if (UiImage* image = PlayButton->Get<UiImage>())
@@ -241,7 +241,7 @@ bool BuildPage::Save() {
   stage.date = date;
   std::string fault;
   const auto tiles = AssetPath("Maps/tiles.png");
-  if (!maps::StageShelf(folder).Save(stage, file_, fault, tiles ? *tiles : std::string())) {
+  if (!StageShelf(folder).Save(stage, file_, fault, tiles ? *tiles : std::string())) {
     LogWarning("stages", fault);
     Say("NOT SAVED: " + Upper(fault));
     return false;

@@ -27,9 +27,9 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-maps::StageShelf OwnStagesPage::Shelf() const {
+StageShelf OwnStagesPage::Shelf() const {
   const std::string& dir = GetApp().DataDir();
-  return maps::StageShelf(dir.empty() ? std::string() : dir + "/stages");
+  return StageShelf(dir.empty() ? std::string() : dir + "/stages");
 }
 
 void OwnStagesPage::OnUpdate() {
@@ -77,7 +77,7 @@ void OwnStagesPage::Show() {
     if (entry.Button) entry.Button->SetActivated(shown);
     if (entry.Edit) entry.Edit->SetActivated(shown);
     if (!shown) continue;
-    const maps::ShelfStage& own = stages_[index];
+    const ShelfStage& own = stages_[index];
     if (entry.Name) entry.Name->text = Upper(own.stage.name);
     const int best = CustomStage::BestScore(own.stage.ContentHash());
     if (entry.Best) entry.Best->text = best > 0 ? std::to_string(best) : "";
@@ -112,21 +112,21 @@ void OwnStagesPage::PlayEntry(int index) {
 
 void OwnStagesPage::EditEntry(int index) {
   const std::size_t i = static_cast<std::size_t>(page_ * kPerPage + index);
-  BuildPage* build = BuildPage::Instance.Get();
+  BuildPage* build = Build;
   if (i >= stages_.size() || !build) return;
   GetObject().Deactivate();
   build->Open(stages_[i].stage, stages_[i].file, &GetObject());
 }
 
 void OwnStagesPage::NewStage() {
-  BuildPage* build = BuildPage::Instance.Get();
+  BuildPage* build = Build;
   if (!build) return;
   maps::OwnStage stage = maps::OwnStage::Blank();
   // A name nobody has yet: typing one is for Tiled.
   for (int n = static_cast<int>(stages_.size()) + 1;; ++n) {
     stage.name = "MY STAGE " + std::to_string(n);
     if (std::none_of(stages_.begin(), stages_.end(),
-                     [&](const maps::ShelfStage& s) { return s.stage.name == stage.name; }))
+                     [&](const ShelfStage& s) { return s.stage.name == stage.name; }))
       break;
   }
   GetObject().Deactivate();
@@ -176,7 +176,7 @@ bool OwnStagesPage::OpenShared(const std::string& text) {
   }
   Refresh();
   const int index = Keep(stage);
-  BuildPage* build = BuildPage::Instance.Get();
+  BuildPage* build = Build;
   if (!build) return false;
   UiManager* ui = UiManager::Instance.Get();
   Object* level = ui && ui->LevelPage ? &ui->LevelPage->GetObject() : nullptr;

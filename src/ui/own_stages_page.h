@@ -9,10 +9,11 @@
 
 #include "battle/manual_singleton.h"
 #include "battle/map_file.h"
-#include "maps/stage_shelf.h"
+#include "battle/stage_shelf.h"
 
 namespace bf {
 
+class BuildPage;
 class Object;
 class UiImage;
 class UiText;
@@ -42,6 +43,8 @@ class OwnStagesPage : public ManualSingleton<OwnStagesPage> {
   /// Draws entry slot `slot`'s thumbnail from a map.
   std::function<void(int slot, const MapFile& map)> PaintThumbnail;
   Object* ReturnTo = nullptr;
+  /// The construction page that EDIT and NEW STAGE open.
+  BuildPage* Build = nullptr;
 
   void OnUpdate() override;
   void Open(Object* returnTo);
@@ -59,18 +62,18 @@ class OwnStagesPage : public ManualSingleton<OwnStagesPage> {
   /// logged) when the code is refused; nothing is kept then.
   bool OpenShared(const std::string& text);
 
-  const std::vector<maps::ShelfStage>& Stages() const { return stages_; }
+  const std::vector<ShelfStage>& Stages() const { return stages_; }
   int Page() const { return page_; }
   const std::string& StatusText() const { return status_; }
 
  private:
   void Say(std::string text);
   void Show();
-  maps::StageShelf Shelf() const;
+  StageShelf Shelf() const;
   /// Saves a new stage (or finds the same one); its index in stages_, or -1.
   int Keep(const maps::OwnStage& stage);
 
-  std::vector<maps::ShelfStage> stages_;
+  std::vector<ShelfStage> stages_;
   std::set<std::string> logged_;
   int page_ = 0;
   std::string status_;

@@ -142,6 +142,23 @@ TEST_F(AutopilotBattles, TheComputerPlayerWinsStageOneInMostSeeds) {
   EXPECT_GE(won, 7) << lines;
 }
 
+TEST_F(AutopilotBattles, AReactionDelayActsOnWhatWasSeenThatLongAgo) {
+  // The same seed plays the same opening, so the first input differs only by the delay.
+  auto firstMove = [](float delay) {
+    StaticResets::ResetAll();
+    AutopilotBattle::Plan plan;
+    plan.maxSeconds = 10;
+    plan.delay = delay;
+    const AutopilotBattle b = AutopilotBattle::Play(1, 1, plan);
+    for (const ReplayChange& change : b.recording.changes)
+      if (change.inputs.horizontal != 0 || change.inputs.vertical != 0) return change.frame;
+    return -1L;
+  };
+  const long now = firstMove(0), late = firstMove(0.3f);
+  ASSERT_GE(now, 0);
+  EXPECT_EQ(late - now, 18) << "0.3 s at 60 frames a second";
+}
+
 // The game binary: what a headless run prints, and the replays it refuses.
 class ReplayCommandLine : public ::testing::Test {
  protected:

@@ -9,8 +9,10 @@ namespace bf {
 namespace {
 
 struct Marker : Component {
+  int creates = 0;
   int enables = 0;
   Vec3 positionAtEnable;
+  void OnCreate() override { ++creates; }
   void OnActivate() override {
     ++enables;
     positionAtEnable = GetObject().Position();
@@ -88,6 +90,24 @@ TEST_F(Pools, CopyParkedUnderAnInactiveParentStillRunsItsEnableStep) {
   Object& again = pool.Spawn(cell);
   EXPECT_TRUE(again.IsActiveInTree());
   EXPECT_EQ(again.Get<Marker>()->enables, 2);
+}
+
+TEST_F(Pools, ReservedCopiesWaitParkedAndAreHandedOutWithoutBuilding) {
+  pool.Reserve(cell, 3);
+  pool.Reserve(cell, 2);  // never shrinks, never builds past what is asked
+  EXPECT_EQ(built, 3);
+  EXPECT_EQ(pool.FreeCount(), 3);
+  EXPECT_EQ(pool.SpawnedCount(), 0);
+  Object& a = pool.Spawn(cell);
+  EXPECT_EQ(built, 3);
+  EXPECT_TRUE(a.IsActiveInTree());
+  // A parked copy's steps wait for its first spawn, and then run as a new copy's would.
+  EXPECT_EQ(a.Get<Marker>()->creates, 1);
+  EXPECT_EQ(a.Get<Marker>()->enables, 1);
+  pool.Spawn(cell);
+  pool.Spawn(cell);
+  pool.Spawn(cell);
+  EXPECT_EQ(built, 4);
 }
 
 }  // namespace

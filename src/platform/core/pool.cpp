@@ -46,6 +46,27 @@ Object& Pool::Spawn(const ObjectTemplate& tmpl) {
   return copy;
 }
 
+void Pool::Reserve(const ObjectTemplate& tmpl, int count) {
+  int have = 0;
+  for (const Entry& e : entries_) have += (e.tmpl == &tmpl && e.object) ? 1 : 0;
+  if (have >= count) return;
+  entries_.reserve(entries_.size() + static_cast<std::size_t>(count - have));
+  index_.reserve(entries_.size() + static_cast<std::size_t>(count - have));
+  FreeList(&tmpl).reserve(static_cast<std::size_t>(count));
+  Scene& scene = GetObject().GetScene();
+  for (; have < count; ++have) {
+    scene.BeginLoad();
+    Object& copy = tmpl.build(scene);
+    copy.SetParent(&GetObject(), false);
+    copy.Deactivate();
+    const int i = static_cast<int>(entries_.size());
+    entries_.push_back({Handle<Object>(&copy), &tmpl, false});
+    index_[Key(copy)] = i;
+    FreeList(&tmpl).push_back(i);
+    scene.EndLoad();
+  }
+}
+
 // A disable step may spawn from this pool, so no reference into its tables is held across
 // SetActivated.
 void Pool::Despawn(Object& copy) {

@@ -21,6 +21,10 @@ class Pool : public Component {
   T* Spawn(const ObjectTemplate& tmpl) {
     return Spawn(tmpl).FindInChildren<T>();
   }
+  /// Makes copies of `tmpl` until the pool holds `count` of them, the new ones parked
+  /// inactive (their creation and enable steps wait for their first Spawn), so a battle that
+  /// needs that many spawns them without building one.
+  void Reserve(const ObjectTemplate& tmpl, int count);
   /// Deactivates the copy and keeps it for reuse. Copies of other pools are left alone.
   void Despawn(Object& copy);
   /// Despawns every copy handed out and not given back, including ones only deactivated.

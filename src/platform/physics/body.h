@@ -14,6 +14,7 @@ class PhysicsWorld;
 
 class Body : public Component {
  public:
+  Body() { shapes_.reserve(2); }  // a tank's hull and its sensors' few
   ~Body() override;
   /// World units per second.
   Vec2 velocity;

@@ -18,8 +18,12 @@ class ShapeGrid;
 /// drops its contacts silently: no contact end is reported, and overlaps begin anew later.
 class BoxShape : public Component {
  public:
-  BoxShape() = default;
-  explicit BoxShape(Vec2 size, Vec2 offset = {}) : size_(size), offset_(offset) {}
+  // Room for the usual few contacts from the start, so a pooled copy's first hit, however late
+  // in a battle, does not allocate.
+  BoxShape() { contacts_.reserve(kUsualContacts); }
+  explicit BoxShape(Vec2 size, Vec2 offset = {}) : size_(size), offset_(offset) {
+    contacts_.reserve(kUsualContacts);
+  }
   ~BoxShape() override;
 
   Vec2 Size() const { return size_; }
@@ -59,6 +63,7 @@ class BoxShape : public Component {
   int gridSlot_ = -1;
   Aabb gridBox_;
   int gridX0_ = 0, gridY0_ = 0, gridX1_ = -2, gridY1_ = 0;
+  static constexpr std::size_t kUsualContacts = 4;
   std::vector<BoxShape*> contacts_;  // shapes touching this one, as last reported
 };
 

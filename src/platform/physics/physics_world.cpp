@@ -87,8 +87,6 @@ void PhysicsWorld::Register(BoxShape& shape) {
   Object& object = shape.GetObject();
   shape.registered_ = true;
   shape.id_ = nextId_++;
-  // Room for the usual few contacts now, so a brick's first hit in a battle does not allocate.
-  shape.contacts_.reserve(4);
   shape.index_ = static_cast<int>(shapes_.size());
   shapes_.push_back(&shape);
   shape.nextOnObject_ = object.firstShape_;
@@ -235,6 +233,17 @@ void PhysicsWorld::FlushDirty() {
 void PhysicsWorld::ReserveArea(const Aabb& area, int shapesPerCell) {
   statics_->Reserve(area, shapesPerCell);
   movers_->Reserve(area, shapesPerCell);
+  // A field full of one-cell bricks, and what moves over it: the lists of a step reach their
+  // size once, here, instead of in the middle of a battle.
+  constexpr std::size_t kShapes = 4096, kMovers = 256, kEvents = 1024;
+  shapes_.reserve(std::max(shapes_.capacity(), kShapes));
+  bodies_.reserve(std::max(bodies_.capacity(), kMovers));
+  flying_.reserve(std::max(flying_.capacity(), kMovers));
+  dirtyObjects_.reserve(std::max(dirtyObjects_.capacity(), kShapes));
+  dirtyShapes_.reserve(std::max(dirtyShapes_.capacity(), kShapes));
+  pending_.reserve(std::max(pending_.capacity(), kEvents));
+  events_.reserve(std::max(events_.capacity(), kEvents));
+  candidates_.reserve(std::max(candidates_.capacity(), kMovers));
 }
 
 void PhysicsWorld::Step(float dt) {

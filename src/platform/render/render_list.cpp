@@ -21,9 +21,8 @@ struct Fnv {
     h ^= v;
     h *= 1099511628211ull;
   }
-  // memcpy, not std::bit_cast: the browser build's libc++ has no <bit> cast yet.
   void Add(float v) {
-    std::uint32_t bits = 0;
+    std::uint32_t bits = 0;  // the browser build's library has no std::bit_cast
     std::memcpy(&bits, &v, sizeof bits);
     Add(static_cast<std::uint64_t>(bits));
   }
@@ -62,7 +61,6 @@ std::uint64_t RenderList::Fingerprint() const {
     f.Add(item.cx);
     f.Add(item.cy);
     f.Add(item.color);
-    // Widened first: a 32-bit pointer value would fit Add(float) as well as Add(uint64_t).
     f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.sprite)));
     f.Add(item.clip.min);
     f.Add(item.clip.max);

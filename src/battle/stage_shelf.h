@@ -9,12 +9,12 @@
 
 #include "maps/own_stage.h"
 
-namespace bf::maps {
+namespace bf {
 
 /// One stage of the folder as listed.
 struct ShelfStage {
   std::string file;  ///< its file name in the folder, "name.json"
-  OwnStage stage;
+  maps::OwnStage stage;
   std::vector<std::string> faults;  ///< the rules it breaks: saved, but not played
 };
 
@@ -30,11 +30,11 @@ class StageShelf {
   /// "FILE: fault" to `skipped` and is left out.
   std::vector<ShelfStage> List(std::vector<std::string>& skipped) const;
   /// Opens one stage by its file name (a plain "name.json", nothing that leaves the folder).
-  bool Open(const std::string& file, OwnStage& out, std::string& fault) const;
+  bool Open(const std::string& file, maps::OwnStage& out, std::string& fault) const;
   /// Saves `stage` whole under `file`, or under a new name made from its name when `file` is
   /// empty (then set). Writes the tileset beside it when missing, and its picture from
   /// `tilesPng` when given. False with one sentence in `fault`; an old file stays as it was.
-  bool Save(const OwnStage& stage, std::string& file, std::string& fault,
+  bool Save(const maps::OwnStage& stage, std::string& file, std::string& fault,
             const std::filesystem::path& tilesPng = {}) const;
   /// Removes a stage's file.
   bool Remove(const std::string& file, std::string& fault) const;
@@ -48,4 +48,4 @@ class StageShelf {
   std::filesystem::path folder_;
 };
 
-}  // namespace bf::maps
+}  // namespace bf

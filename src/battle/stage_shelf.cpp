@@ -1,50 +1,22 @@
-#include "maps/stage_shelf.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "battle/stage_shelf.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
-#include "maps/map_checker.h"
+#include "maps/map_json.h"
 #include "maps/map_writer.h"
+#include "platform/core/kept_file.h"
 
-namespace bf::maps {
+namespace bf {
 namespace {
+
+using maps::MapJson;
+using maps::MapWriter;
+using maps::OwnStage;
 
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxStem = 32;
-
-// Written whole under a temporary name, synced, then renamed over: a stage is never half saved.
-bool WriteWhole(const fs::path& path, const std::string& text, std::string& fault) {
-  const fs::path temporary = path.string() + ".part";
-  const int fd =
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    fault = "cannot write " + path.filename().string() + ": " + std::strerror(errno);
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool written = done == text.size() && ::fdatasync(fd) == 0;
-  const int error = errno;
-  ::close(fd);
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    fault =
-        "cannot write " + path.filename().string() + ": " + std::strerror(written ? errno : error);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -102,18 +74,18 @@ bool StageShelf::Open(const std::string& file, OwnStage& out, std::string& fault
     fault = "not a stage file name (lower-case letters, digits and - before \".json\")";
     return false;
   }
-  const fs::path path = folder_ / file;
-  std::error_code error;
-  if (!fs::is_regular_file(fs::symlink_status(path, error))) {
+  const std::string path = (folder_ / file).string();
+  if (KeptFile::Check(path) != KeptFile::Kind::Regular) {
     fault = "not a plain file";
     return false;
   }
-  std::string text;
-  if (!MapChecker::ReadFile(path, text)) {
-    fault = "unreadable or over 1 MiB";
+  std::string error;
+  const std::optional<std::string> text = KeptFile::Read(path, MapJson::kMaxBytes, &error);
+  if (!text) {
+    fault = error;
     return false;
   }
-  return OwnStage::Read(text, out, fault);
+  return OwnStage::Read(*text, out, fault);
 }
 
 bool StageShelf::Save(const OwnStage& stage, std::string& file, std::string& fault,
@@ -130,23 +102,27 @@ bool StageShelf::Save(const OwnStage& stage, std::string& file, std::string& fau
     return false;
   }
   std::string name = file;
-  if (name.empty()) {
-    const std::string stem = FileStem(stage.name);
-    name = stem + ".json";
-    for (int n = 2; fs::exists(folder_ / name, error) && n < 1000; ++n)
-      name = stem + "-" + std::to_string(n) + ".json";
-  }
+  if (name.empty())
+    name = fs::path(KeptFile::FreeName((folder_ / FileStem(stage.name)).string(), ".json"))
+               .filename()
+               .string();
   if (!FileNameFits(name)) {
     fault = "\"" + name + "\" is not a stage file name";
     return false;
   }
   // Tiled opens the stage only with its tileset (and draws it only with the picture) beside.
-  if (!fs::exists(folder_ / "tiles.tsj", error) &&
-      !WriteWhole(folder_ / "tiles.tsj", MapWriter::TilesetJson(), fault))
+  std::string why;
+  if (KeptFile::Check((folder_ / "tiles.tsj").string()) == KeptFile::Kind::Missing &&
+      !KeptFile::Replace((folder_ / "tiles.tsj").string(), MapWriter::TilesetJson(), &why)) {
+    fault = "cannot write tiles.tsj: " + why;
     return false;
+  }
   if (!tilesPng.empty() && !fs::exists(folder_ / "tiles.png", error))
     fs::copy_file(tilesPng, folder_ / "tiles.png", error);
-  if (!WriteWhole(folder_ / name, stage.Write(), fault)) return false;
+  if (!KeptFile::Replace((folder_ / name).string(), stage.Write(), &why)) {
+    fault = "cannot write " + name + ": " + why;
+    return false;
+  }
   file = name;
   return true;
 }
@@ -160,4 +136,4 @@ bool StageShelf::Remove(const std::string& file, std::string& fault) const {
   return true;
 }
 
-}  // namespace bf::maps
+}  // namespace bf
