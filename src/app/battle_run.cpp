@@ -115,7 +115,11 @@ bool BattleRun::Prepare(const CommandLine& options) {
 
 void BattleRun::Install(Engine& engine, BattleSession& session, const CommandLine& options) const {
   engine.random.Seed(seed);
-  if (replay) session.Replay(*replay);
+  if (options.difficulty) Difficulty::PlayWithoutStoring(options.difficulty);
+  if (replay) {
+    Difficulty::PlayWithoutStoring(replay->difficulty);
+    session.Replay(*replay);
+  }
   // Its own stream: the game's generator runs as it would under a person.
   if (options.autopilot) session.UseAutopilot(seed ^ 0x9E3779B9u, options.autopilotDelay);
   if (replay || options.autopilot) engine.prefs.SuspendWrites();

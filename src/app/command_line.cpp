@@ -140,6 +140,12 @@ constexpr CommandLine::Option kOptions[] = {
        l.autopilotDelay = static_cast<float>(d);
        return l.autopilot = true;
      }},
+    {"--difficulty", "D", "easy, normal or hard for this run (the settings keep their own)",
+     [](Line& l, const std::string& v, std::string& error) {
+       l.difficulty = Difficulty::Parse(v);
+       if (!l.difficulty) error = "--difficulty: \"" + v + "\" is not easy, normal or hard";
+       return l.difficulty.has_value();
+     }},
     {"--export-code", "FILE", "print the share code of a stage file and stop",
      [](Line& l, const std::string& v, std::string& error) {
        return NonEmpty("--export-code", "a stage file", v, l.exportCode, error);
@@ -245,10 +251,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
 }
 
 bool CommandLine::CheckCombination(std::string& error) const {
-  if (!replay.empty() && (autopilot || stage > 0 || seed)) {
+  if (!replay.empty() && (autopilot || stage > 0 || seed || difficulty)) {
     error =
-        "--replay brings its own stage, seed and inputs; leave out --stage, --seed and "
-        "--autopilot";
+        "--replay brings its own stage, seed, difficulty and inputs; leave out --stage, --seed, "
+        "--difficulty and --autopilot";
     return false;
   }
   if (!stageCode.empty() && (stage > 0 || !replay.empty())) {

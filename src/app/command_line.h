@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/difficulty.h"
+
 namespace bf {
 
 struct CommandLine {
@@ -28,8 +30,10 @@ struct CommandLine {
   std::string replay;          ///< play this replay back
   bool autopilot = false;
   float autopilotDelay = 0;  ///< the computer player's reaction time, seconds
-  std::string exportCode;    ///< print this stage file's share code and stop
-  std::string stageCode;     ///< start a battle on the stage this share code carries
+  /// The enemies' difficulty for this run, not stored; none: the stored choice.
+  std::optional<Difficulty::Level> difficulty;
+  std::string exportCode;  ///< print this stage file's share code and stop
+  std::string stageCode;   ///< start a battle on the stage this share code carries
   bool help = false;
 
   /// A headless run longer than this many frames is refused as a typo, not a plan.

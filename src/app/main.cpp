@@ -27,6 +27,7 @@
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window.h"
 #include "replay/level_page_demo.h"
+#include "replay/replay_watch.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
 #include "scene/stage_thumbnails.h"
@@ -36,6 +37,8 @@
 #include "services/leaderboard_offer.h"
 #include "services/player_name.h"
 #include "ui/focus_pause.h"
+#include "ui/records_page.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -78,6 +81,7 @@ int RunHeadless(bf::Engine& engine, bf::BattleSession& session, const bf::Comman
 struct BrowserLoop {
   bf::SdlWindow* window;
   bf::LevelPageDemo* demo;
+  bf::ReplayWatch* watch;
   int playState = -1;
 };
 BrowserLoop* browserLoop = nullptr;
@@ -102,6 +106,7 @@ void BrowserFrame(void* loop) {
     return;
   }
   parts->demo->AfterFrame();
+  parts->watch->AfterFrame();
   PostPlayState(*parts);
 }
 #endif
@@ -138,7 +143,38 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
   auto ownedDemo = std::make_unique<bf::LevelPageDemo>(engine, session, demoSeed);
   bf::LevelPageDemo* demo = ownedDemo.get();
 #endif
-  window->GetInput().onUserInput = [demo] { return demo->OnUserInput(); };
+#ifdef __EMSCRIPTEN__
+  auto* watch = new bf::ReplayWatch(engine, session);
+#else
+  auto ownedWatch = std::make_unique<bf::ReplayWatch>(engine, session);
+  bf::ReplayWatch* watch = ownedWatch.get();
+#endif
+  bf::RecordsPage::watch = [watch](const std::string& path) { return watch->Start(path); };
+  bf::RecordsPage::canWatch = &bf::ReplayWatch::CanPlay;
+  window->GetInput().onUserInput = [demo, watch] {
+    return demo->OnUserInput() || watch->OnUserInput();
+  };
+  window->GetInput().onCloseRequest = [] {
+    bf::UiManager* ui = bf::UiManager::Instance.Get();
+    return !ui || ui->OnCloseRequest();
+  };
+  bf::SdlInput& pads = window->GetInput();
+#ifdef __EMSCRIPTEN__
+  // A phone's browser shakes the phone.
+  (void)pads;
+  engine.app.SetVibrator(
+      [](float seconds) {
+        EM_ASM(
+            {
+              if (Module.vibrate) Module.vibrate($0);
+            },
+            static_cast<int>(seconds * 1000));
+      },
+      [] { return EM_ASM_INT({ return navigator.vibrate ? 1 : 0; }) != 0; });
+#else
+  engine.app.SetVibrator([&pads](float seconds) { pads.Rumble(seconds); },
+                         [&pads] { return pads.CanRumble(); });
+#endif
   window->GetInput().onFocusLost = [demo] {
     demo->Stop();
     bf::FocusPause::OnFocusLost();
@@ -152,14 +188,19 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
   EM_ASM({
     if (Module.gameStarted) Module.gameStarted();
   });
-  browserLoop = new BrowserLoop{window, demo};
+  browserLoop = new BrowserLoop{window, demo, watch};
   emscripten_set_main_loop_arg(BrowserFrame, browserLoop, 0, 1);
 #else
   while (window->RunFrames(1)) {
     demo->AfterFrame();
+    watch->AfterFrame();
     if (options.seconds > 0 && engine.clock.Time() >= options.seconds) break;
-    if (session.Replaying() && session.Finished()) break;
+    // The command line's replay ends the run; one watched from the records page does not.
+    if (run.replay && !watch->Running() && session.Finished()) break;
   }
+  bf::RecordsPage::watch = nullptr;
+  bf::RecordsPage::canWatch = nullptr;
+  engine.app.SetVibrator(nullptr, nullptr);
 #endif
   return 0;
 }
@@ -288,13 +329,6 @@ int main(int argc, char** argv) {
   if (!headless) bf::InstallSdlClipboard(engine.app);
 #ifdef __EMSCRIPTEN__
   engine.app.SetHasStorePage(false);
-  engine.app.SetVibrator([](int ms) {
-    EM_ASM(
-        {
-          if (Module.vibrate) Module.vibrate($0);
-        },
-        ms);
-  });
 #endif
   // A replay or the computer player is nobody's play: no analytics either.
   InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);

@@ -2,7 +2,6 @@
 
 #include "battle/game_controller.h"
 #include "platform/render/sprite_view.h"
-#include "ui/vibration.h"
 
 namespace bf {
 
@@ -16,7 +15,6 @@ void Castle::Gameover() {
     if (renderer->sprite != ImgDie) whole_ = renderer->sprite;
     renderer->sprite = ImgDie;
   }
-  Vibrate(kCastleLostBuzzMs);
   if (GameController* controller = GameController::Instance.Get()) controller->GameOver();
 }
 

@@ -26,6 +26,7 @@
 #include "services/ads_manager.h"
 #include "ui/game_board.h"
 #include "ui/game_events.h"
+#include "ui/game_settings.h"
 #include "ui/popup_page.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
@@ -197,6 +198,7 @@ void GameController::GameOver() {
     Player1->CanAttack = false;
   }
   GameState = 2;
+  GameSettings::Buzz(kGameOverBuzzSeconds);
   LogBattleEnd("lost", Player1 && Player1->Life <= 0 ? "lives" : "castle");
   if (GameOverAni) GameOverAni->Activate();
   StartRoutine(DelayShowGameover(battle_));

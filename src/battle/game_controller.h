@@ -109,6 +109,8 @@ class GameController : public ManualSingleton<GameController> {
   std::vector<Handle<Block>> RocksProtect;
 
   static constexpr float kTitleScale = 1.5f;
+  /// How long the device shakes when the battle is lost.
+  static constexpr float kGameOverBuzzSeconds = 0.6f;
   static constexpr float kDoorTravel = 10;
   static constexpr int kStartShield = 6;
   static constexpr float kPopupDelay = 3;

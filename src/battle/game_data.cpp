@@ -45,4 +45,19 @@ void GameData::SetCleared(int stage) {
   GetPrefs().WriteInt(kClearedKey + std::to_string(stage), 1);
 }
 
+int GameData::ClearedCount() {
+  int cleared = 0;
+  for (int stage = kFirstStage; stage <= kLastStage; ++stage) cleared += IsCleared(stage);
+  return cleared;
+}
+
+int GameData::ContinueStage() {
+  const int last = State();
+  for (int i = 0; i < kLastStage; ++i) {
+    const int stage = (last - kFirstStage + i) % kLastStage + kFirstStage;
+    if (!IsCleared(stage)) return stage;
+  }
+  return last;
+}
+
 }  // namespace bf

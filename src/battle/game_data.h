@@ -27,6 +27,11 @@ class GameData : public ManualSingleton<GameData> {
   /// Whether a stage has been cleared once: "Cleared<stage>" is 1.
   static bool IsCleared(int stage);
   static void SetCleared(int stage);
+  /// How many of the 100 stages have been cleared.
+  static int ClearedCount();
+  /// Where CONTINUE goes: the first stage not cleared from the last one played on (after
+  /// 100 comes 1); the last one played when every stage is cleared.
+  static int ContinueStage();
 
  private:
   static inline int unstoredState_ = 0;

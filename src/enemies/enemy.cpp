@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/difficulty.h"
 #include "battle/extention_class.h"
 #include "battle/game_config.h"
 #include "battle/game_controller.h"
@@ -55,7 +56,9 @@ Enemy::Enemy() {
 
 void Enemy::OnActivate() {
   ChangeDirect();
-  ScheduleRepeating("SetAttack", AttackSpeed, AttackSpeed, [this] { SetAttack(); });
+  // The template keeps the Normal period; the chosen difficulty stretches it here, at use.
+  const float period = AttackSpeed * Difficulty::FirePeriodFactor();
+  ScheduleRepeating("SetAttack", period, period, [this] { SetAttack(); });
   _colliders.clear();
 }
 

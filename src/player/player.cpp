@@ -21,11 +21,11 @@
 #include "player/gift.h"
 #include "services/ads_manager.h"
 #include "services/house_ad_presenter.h"
+#include "ui/game_settings.h"
 #include "ui/popup_page.h"
 #include "ui/score_view.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
-#include "ui/vibration.h"
 
 namespace bf {
 
@@ -343,7 +343,7 @@ Routine Player::KillPlayer() {
   GameController* gc = GameController::Instance.Get();
   if (!gc || gc->Battle() != battle || GameController::IsGameover || IsProtecting) co_return;
   Life -= 1;
-  Vibrate(kPlayerLostBuzzMs);
+  GameSettings::Buzz(kHitBuzzSeconds);
   if (Life <= 2) {
     NumBullet = 1;
     MaxNumBullet = 1;

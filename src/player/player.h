@@ -21,6 +21,8 @@ class Player : public BasicPlayerMove {
   static constexpr float kHoldRepeat = 0.4f;
   /// Points shown where a power-up was taken (the stage-end board adds them).
   static constexpr int kGiftPoints = 500;
+  /// How long the device shakes when the tank is hit.
+  static constexpr float kHitBuzzSeconds = 0.25f;
   static constexpr int kGiftShield = 15;
   static constexpr float kFreezeTime = 12;
   static constexpr float kSteelTime = 15;

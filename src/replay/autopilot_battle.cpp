@@ -31,6 +31,7 @@ AutopilotBattle AutopilotBattle::Replay(const ReplayFile& replay) {
   Plan plan;
   plan.frameTime = replay.frameTime;
   plan.maxSeconds = 1e9;
+  plan.difficulty = replay.difficulty;
   return Run(replay.stage, replay.seed, plan, &replay);
 }
 
@@ -41,6 +42,7 @@ AutopilotBattle AutopilotBattle::Run(int stage, std::uint32_t seed, const Plan& 
   AutopilotBattle out;
   Engine engine;
   engine.prefs.SuspendWrites();
+  Difficulty::PlayWithoutStoring(plan.difficulty);
   BuildGameAtlas(engine.atlas);
   BattleSession session(engine);
   engine.random.Seed(seed);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "battle/difficulty.h"
 #include "replay/battle_summary.h"
 #include "replay/replay_file.h"
 
@@ -19,6 +20,8 @@ struct AutopilotBattle {
     /// No one drives: the tank stands at its start, as a player who walked away (the revive
     /// offer is declined).
     bool idle = false;
+    /// How hard the enemies press.
+    Difficulty::Level difficulty = Difficulty::Normal;
   };
   /// Why a lost battle was lost.
   enum class Cause { None, Castle, Lives };

@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "battle/custom_stage.h"
+#include "battle/difficulty.h"
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "battle/map_file.h"
+#include "battle/record_book.h"
 #include "enemies/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
@@ -125,6 +127,14 @@ void BattleSession::Replay(ReplayFile file) {
   engine_.input.LockTo(InputSource::Script);
 }
 
+void BattleSession::StopReplay() {
+  replay_.reset();
+  replayCursor_ = 0;
+  engine_.input.ReleaseAll(InputSource::Script);
+  engine_.input.LockTo(std::nullopt);
+  fed_ = {};
+}
+
 void BattleSession::BeginBattle(std::uint32_t seed) {
   const GameController* gc = GameController::Instance.Get();
   battle_ = gc ? gc->Battle() : -1;
@@ -140,6 +150,7 @@ void BattleSession::BeginBattle(std::uint32_t seed) {
   recording_.stage = GameData::State();
   recording_.frameTime = replay_ ? replay_->frameTime : 1.0f / 60;
   if (!MapHash(recording_.stage, recording_.mapHash)) recording_.mapHash = 0;
+  recording_.difficulty = Difficulty::Current();
   const CustomStage::Infor* own = CustomStage::Current();
   recording_.ownStage = own ? own->hash : std::string();
   recording_.stageCode = own ? own->code : std::string();
@@ -225,6 +236,21 @@ void BattleSession::Feed() {
   }
 }
 
+void BattleSession::KeepRecord() const {
+  const GameController* gc = GameController::Instance.Get();
+  if (!gc) return;
+  const BattleSummary summary = Summary();
+  BattleRecord record;
+  record.score = summary.score;
+  record.stage = recording_.stage;
+  record.date = RecordBook::Today();
+  record.difficulty = recording_.difficulty;
+  record.won = summary.outcome == "won";
+  const int place =
+      RecordBook::Add(record, gc->Scores, summary.gifts, summary.time, recording_.Write());
+  if (place >= 0) LogInfo("records", "the battle ranks " + std::to_string(place + 1) + " of 10");
+}
+
 void BattleSession::Capture() {
   if (!recordingLive_) return;
   if (GameController* gc = GameController::Instance.Get(); gc && gc->GameState == 0) {
@@ -232,6 +258,8 @@ void BattleSession::Capture() {
   }
   if (BattleDecided()) {
     recordingLive_ = false;
+    // Only a person's battle counts: a replay, the computer player and the demo never do.
+    if (!replay_ && !autopilot_ && !engine_.prefs.WritesSuspended()) KeepRecord();
     return;
   }
   const Input& input = engine_.input;

@@ -18,7 +18,8 @@ class Engine;
 
 /// Lives as long as the engine's frames it watches (it installs the engine's phase observer
 /// and removes it when destroyed). Every battle of the scene is recorded; the recording of
-/// the battle now running, or of the last one, is Recording().
+/// the battle now running, or of the last one, is Recording(). A person's battle that ends is
+/// counted in the records (RecordBook), its replay kept when it ranks among the ten best.
 class BattleSession {
  public:
   explicit BattleSession(Engine& engine);
@@ -44,6 +45,8 @@ class BattleSession {
   /// Plays `file` back (checked with Fits); only it feeds the inputs. Seed the game's
   /// generator with file.seed and start its stage, then call BeginBattle.
   void Replay(ReplayFile file);
+  /// Ends a playback: the inputs it held are released and every source feeds again.
+  void StopReplay();
   /// The scene's battle began before the next frame, with the game's generator seeded `seed`.
   void BeginBattle(std::uint32_t seed);
 
@@ -63,6 +66,8 @@ class BattleSession {
   void Feed();
   void Capture();
   bool BattleDecided() const;
+  // A person's battle ended: into the records, with its replay when it ranks.
+  void KeepRecord() const;
   static bool PausePopupShown();
 
   Engine& engine_;

@@ -11,9 +11,9 @@
 #include "services/analytics_client.h"
 #include "ui/focus_pause.h"
 #include "ui/game_board.h"
+#include "ui/game_settings.h"
 #include "ui/level_page.h"
 #include "ui/ui_manager.h"
-#include "ui/vibration.h"
 
 namespace bf {
 
@@ -26,7 +26,8 @@ LevelPageDemo::~LevelPageDemo() {
 
 bool LevelPageDemo::OnLevelPage() const {
   const UiManager* ui = UiManager::Instance.Get();
-  return ui && ui->LevelPage && ui->LevelPage->GetObject().IsActiveInTree();
+  // A menu page over it is a person reading, not an idle screen.
+  return ui && ui->LevelPage && ui->LevelPage->GetObject().IsActiveInTree() && !ui->MenuPage();
 }
 
 void LevelPageDemo::AfterFrame() {
@@ -58,7 +59,7 @@ void LevelPageDemo::Start() {
   // Quiet, still and not counted: the switches go back with the preferences.
   prefs.WriteInt("OnSound", 1);
   prefs.WriteInt(AnalyticsClient::kRecordingKey, 0);
-  prefs.WriteInt(kVibrationKey, 0);
+  prefs.WriteInt(GameSettings::kVibrationKey, 0);
   FocusPause::StopAllSounds();
   const int stage = random_.Range(GameData::kFirstStage, GameData::kLastStage + 1);
   session_.UseAutopilot(static_cast<std::uint32_t>(random_.Range(0, 0x7FFFFFFF)));

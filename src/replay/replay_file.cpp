@@ -147,7 +147,8 @@ std::string ReplayFile::Write() const {
       << "seed " << seed << '\n'
       << "stage " << stage << '\n'
       << "frame-time " << Number(frameTime) << '\n'
-      << "map " << hash << '\n';
+      << "map " << hash << '\n'
+      << "difficulty " << Difficulty::Name(difficulty) << '\n';
   if (!ownStage.empty())
     out << "own-stage " << ownStage << '\n' << "stage-code " << stageCode << '\n';
   ReplayInputs was{0, 0, 0, false, 0, frameTime};
@@ -176,11 +177,22 @@ class ReplayReader {
   ReplayFile file;
 
  private:
-  // The last two come only with a battle on an own stage.
-  enum Header { kBuild, kSeed, kStage, kFrameTime, kMap, kOwnStage, kStageCode, kHeaders };
+  // The own stage's two come only with a battle on an own stage; a replay of a build before
+  // the difficulty line was played at Normal.
+  enum Header {
+    kBuild,
+    kSeed,
+    kStage,
+    kFrameTime,
+    kMap,
+    kOwnStage,
+    kStageCode,
+    kDifficulty,
+    kHeaders
+  };
   static constexpr int kNeeded = kOwnStage;
-  static constexpr const char* kNames[kHeaders] = {"build", "seed",      "stage",     "frame-time",
-                                                   "map",   "own-stage", "stage-code"};
+  static constexpr const char* kNames[kHeaders] = {
+      "build", "seed", "stage", "frame-time", "map", "own-stage", "stage-code", "difficulty"};
 
   bool ReadHeader(int h, std::string_view value, std::string& fault);
   bool ReadEnd(const std::vector<std::string_view>& words, std::string& fault);
@@ -258,6 +270,12 @@ bool ReplayReader::ReadHeader(int h, std::string_view v, std::string& fault) {
     case kStageCode:
       file.stageCode = std::string(v);
       return true;
+    case kDifficulty:
+      if (const auto level = Difficulty::Parse(v)) {
+        file.difficulty = *level;
+        return true;
+      }
+      break;
   }
   static constexpr const char* kWant[kHeaders] = {
       "",
@@ -266,7 +284,8 @@ bool ReplayReader::ReadHeader(int h, std::string_view v, std::string& fault) {
       "the frame time is not seconds above 0 and up to 1",
       "the map hash is not 16 hex digits",
       "the own stage's hash is not 16 hex digits",
-      ""};
+      "",
+      "the difficulty is not easy, normal or hard"};
   fault = kWant[h];
   return false;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/difficulty.h"
+
 namespace bf {
 
 /// What the game read from the named inputs on one frame, and the frame's length.
@@ -53,6 +55,8 @@ class ReplayFile {
   /// On a player's own stage: its content hash and its share code; empty on a built-in one.
   std::string ownStage;
   std::string stageCode;
+  /// The enemies' difficulty; a replay without the line was played at Normal.
+  Difficulty::Level difficulty = Difficulty::Normal;
   std::vector<ReplayChange> changes;
   /// Frames in the battle; the replay ends after this many.
   long frames = 0;

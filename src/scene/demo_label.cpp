@@ -16,13 +16,13 @@ constexpr int kLabelOrder = layout::kPopupCanvasOrder - 1;
 
 }  // namespace
 
-Object& BuildDemoLabel(Scene& scene) {
+Object& BuildDemoLabel(Scene& scene, const char* text) {
   Object& canvas = scene.CreateObject("DemoLabel");
   canvas.Add<UiCanvas>().layer = kLabelOrder;
-  Object& text = scene.CreateObject("Text", &canvas);
-  PlaceUi(text, {0.5f, 1}, kLabelPos, kLabelSize);
-  auto& label = text.Add<UiText>();
-  label.text = "DEMO";
+  Object& sign = scene.CreateObject("Text", &canvas);
+  PlaceUi(sign, {0.5f, 1}, kLabelPos, kLabelSize);
+  auto& label = sign.Add<UiText>();
+  label.text = text;
   label.color = layout::kTitleColor;
   label.fontSize = kLabelFontSize;
   return canvas;

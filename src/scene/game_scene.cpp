@@ -43,6 +43,7 @@
 #include "ui/publish_capture.h"
 #include "ui/score_offer.h"
 #include "ui/show_button_effect.h"
+#include "ui/touch_layout.h"
 #include "ui/ui_manager.h"
 
 namespace bf {
@@ -246,14 +247,18 @@ HudLayout& BuildHud(Scene& scene, GameController& gc, LevelManager& levels, Came
   return hud;
 }
 
-// The kit's controls animate their own scale, so each sits in a slot the HUD places.
-// On a tall screen both sit in the bottom strip: the stick at its left, fire at its right.
-void SlotControl(Scene& scene, HudLayout& hud, Object& canvas, Object& control, int wideStrip,
-                 bool tallAtEnd) {
+// The kit's controls animate their own scale, so each sits in a slot the HUD places, over a
+// sizer that the touch layout scales. On a tall screen both sit in the bottom strip: the stick
+// at its left, fire at its right (the other way round for a left-handed player).
+TouchLayout::Control SlotControl(Scene& scene, HudLayout& hud, Object& canvas, Object& control,
+                                 int wideStrip, bool tallAtEnd) {
   Object& slot = scene.CreateObject(control.Name() + "Slot", &canvas);
   const UiRect* own = control.Get<UiRect>();
-  PlaceUi(slot, {0, 0}, {0, 0}, own ? own->size : Vec2{100, 100});
-  control.SetParent(&slot, false);
+  const Vec2 size = own ? own->size : Vec2{100, 100};
+  PlaceUi(slot, {0, 0}, {0, 0}, size);
+  Object& sizer = scene.CreateObject("Sizer", &slot);
+  PlaceUi(sizer, {0.5f, 0.5f}, {0, 0}, size);
+  control.SetParent(&sizer, false);
   if (auto* rect = control.Get<UiRect>()) {
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
     rect->offset = {0, 0};
@@ -264,6 +269,12 @@ void SlotControl(Scene& scene, HudLayout& hud, Object& canvas, Object& control, 
   } else {
     hud.cells.insert(hud.cells.begin(), cell);
   }
+  TouchLayout::Control out;
+  out.slot = &slot;
+  out.sizer = &sizer;
+  out.size = size;
+  TouchLayout::CollectImages(control, out);
+  return out;
 }
 
 void BuildControls(Scene& scene, GameController& gc, HudLayout& hud) {
@@ -275,19 +286,21 @@ void BuildControls(Scene& scene, GameController& gc, HudLayout& hud) {
   look.fire = Find("Button-Fire");
   look.firePressed = Find("Button-FirePressed");
   const TouchControls controls = BuildTouchControls(canvas, look);
-  if (controls.joystick) SlotControl(scene, hud, canvas, controls.joystick->GetObject(), 0, false);
-  if (controls.fireButton)
-    SlotControl(scene, hud, canvas, controls.fireButton->GetObject(), 1, true);
-  auto& manager = scene.CreateObject("ControlManager").Add<ControlManager>();
-  manager.moveJoystick = controls.joystick;
-  manager.fireButton = controls.fireButton;
+  auto& touchLayout = canvas.Add<TouchLayout>();
+  touchLayout.hud = &hud;
   if (TouchJoystick* stick = controls.joystick) {
     Object& hint = Icon(scene, "ImgJoystick", stick->GetObject(), {0.5f, 0.5f}, {0, 0},
                         layout::kJoystickHintSize, "DPad");
     gc.ImgJoystick = &hint;
     stick->onTouchBegin = [&gc] { gc.StartMove(); };
     stick->onTouchEnd = [&gc] { gc.EndMove(); };
+    touchLayout.stick = SlotControl(scene, hud, canvas, stick->GetObject(), 0, false);
   }
+  if (controls.fireButton)
+    touchLayout.fire = SlotControl(scene, hud, canvas, controls.fireButton->GetObject(), 1, true);
+  auto& manager = scene.CreateObject("ControlManager").Add<ControlManager>();
+  manager.moveJoystick = controls.joystick;
+  manager.fireButton = controls.fireButton;
 }
 
 void BuildField(Scene& scene, GameController& gc) {

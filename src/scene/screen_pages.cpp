@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/ui/ui_place.h"
 #include "platform/ui/ui_widgets.h"
+#include "scene/menu_pages.h"
 #include "scene/screen_layout.h"
 #include "scene/stage_thumbnails.h"
 #include "scene/ui_builders.h"
@@ -132,6 +133,7 @@ void BuildLevelPage(Scene& scene, UiManager& ui) {
        L::kTitleColor, L::kTitleFontSize);
   BuildStages(scene, canvas);
   BuildMenu(scene, canvas);
+  BuildMenuPages(scene, ui, canvas);
 }
 
 void BuildBoard(Scene& scene, UiManager& ui) {
@@ -207,6 +209,7 @@ void BuildFocus(Scene& scene, UiManager& ui) {
     if (ui.PopupPage) {
       if (Object* shown = ui.PopupPage->Shown()) return shown;
     }
+    if (PageBase* page = ui.MenuPage()) return &page->GetObject();
     if (ui.LevelPage && ui.LevelPage->GetObject().IsActive()) return &ui.LevelPage->GetObject();
     // The construction page steers its cursor itself; YOUR STAGES is a menu.
     if (OwnStagesPage* own = OwnStagesPage::Instance.Get(); own && own->GetObject().IsActive())

@@ -1,6 +1,7 @@
 #include "ui/sound_controller.h"
 
 #include "platform/engine.h"
+#include "ui/game_settings.h"
 
 namespace bf {
 
@@ -18,7 +19,9 @@ bool SoundController::SoundOn() {
 }
 
 void SoundController::PlayStartSound() {
-  if (SoundOn() && AudioStartGame) AudioStartGame->Play();
+  if (!SoundOn() || !AudioStartGame) return;
+  AudioStartGame->volume = GameSettings::MusicGain();
+  AudioStartGame->Play();
 }
 
 void SoundController::StopStartSound() {
@@ -28,7 +31,7 @@ void SoundController::StopStartSound() {
 void SoundController::PlayerSoundEffect(int id) {
   if (!SoundOn()) return;
   const AudioClip* clip = Clips.at(static_cast<std::size_t>(id));
-  GetAudioSource(clip)->Play();
+  PlayOnVoice(clip);
 }
 
 void SoundController::Play(SoundEffect effect) {
@@ -40,7 +43,13 @@ void SoundController::Play(const AudioClip* SoundController::*clip) {
 }
 
 void SoundController::PlayerSoundEffect(const AudioClip* clip) {
-  if (SoundOn()) GetAudioSource(clip)->Play();
+  if (SoundOn()) PlayOnVoice(clip);
+}
+
+void SoundController::PlayOnVoice(const AudioClip* clip) {
+  AudioSource* voice = GetAudioSource(clip);
+  voice->volume = GameSettings::EffectsGain();
+  voice->Play();
 }
 
 AudioSource* SoundController::GetAudioSource(const AudioClip* clip) {

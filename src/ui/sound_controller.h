@@ -47,6 +47,10 @@ class SoundController : public Component {
 
   /// True when the stored switch lets sound play.
   static bool SoundOn();
+
+ private:
+  // Effects play at the stored effects volume, the tune at the music volume.
+  void PlayOnVoice(const AudioClip* clip);
 };
 
 }  // namespace bf

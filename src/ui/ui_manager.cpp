@@ -11,6 +11,7 @@
 #include "services/house_ad_presenter.h"
 #include "ui/game_events.h"
 #include "ui/game_page.h"
+#include "ui/game_settings.h"
 #include "ui/level_page.h"
 #include "ui/popup_page.h"
 
@@ -42,6 +43,51 @@ void UiManager::OnStart() {
     if (!OpenOnBattle) controls->HideControl();
   }
   StartRoutine(IeDelayLogPlayCount());
+  GameSettings::LoadKeys(GetInput().bindings);
+  for (PageBase* page : {Settings, HowToPlay, Records}) {
+    if (page) page->GetObject().Deactivate();
+  }
+  // A new player learns the controls before the first stage.
+  if (!OpenOnBattle && HowToPlay && !GameSettings::HowToPlaySeen()) {
+    OpenMenuPage(HowToPlay);
+    GameSettings::SetHowToPlaySeen();
+  }
+}
+
+void UiManager::OpenMenuPage(PageBase* page) {
+  for (PageBase* other : {Settings, HowToPlay, Records}) {
+    if (other && other != page) other->Hide();
+  }
+  if (page) page->Show();
+}
+
+bool UiManager::CloseMenuPage() {
+  PageBase* shown = MenuPage();
+  if (shown) shown->Hide();
+  return shown != nullptr;
+}
+
+PageBase* UiManager::MenuPage() const {
+  for (PageBase* page : {Settings, HowToPlay, Records}) {
+    if (page && page->GetObject().IsActive()) return page;
+  }
+  return nullptr;
+}
+
+bool UiManager::BattleOpen() const {
+  const GameController* controller = GameController::Instance.Get();
+  return controller && controller->IngameObjects && controller->IngameObjects->IsActiveInTree() &&
+         GamePage && GamePage->GetObject().IsActive();
+}
+
+bool UiManager::OnCloseRequest() {
+  if (!BattleOpen() || !PopupPage) return true;
+  GameController* controller = GameController::Instance.Get();
+  // A battle won or lost has kept what it had to; one still opening pauses like one in play.
+  if (PopupPage->Shown() || !controller || controller->GameState == 1 || controller->GameState == 2)
+    return true;
+  controller->ButtonPauseClick(nullptr);
+  return false;
 }
 
 Routine UiManager::IeDelayLogPlayCount() {

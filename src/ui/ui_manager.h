@@ -9,6 +9,7 @@ namespace bf {
 class GameBoard;
 class GamePage;
 class LevelPage;
+class PageBase;
 class PopupPage;
 
 /// Its first-frame step opens the app on the level page. The back key pauses a running
@@ -23,6 +24,11 @@ class UiManager : public ManualSingleton<UiManager> {
   bf::PopupPage* PopupPage = nullptr;
   /// The score board shown at the end of every battle, before its popup; may be null.
   GameBoard* Board = nullptr;
+  /// The menu's own pages, each over the level page: settings, how to play, records. May be
+  /// null.
+  PageBase* Settings = nullptr;
+  PageBase* HowToPlay = nullptr;
+  PageBase* Records = nullptr;
   /// Set before the first frame when a battle is started at once (command line, tests): the
   /// game page is shown instead of the level page.
   bool OpenOnBattle = false;
@@ -37,6 +43,17 @@ class UiManager : public ManualSingleton<UiManager> {
   void OpenGamePage();
   /// Shows the level page and hides the game and popup pages.
   void OpenLevelPage();
+  /// Shows one of the menu's pages over the level page (closing another one).
+  void OpenMenuPage(PageBase* page);
+  /// Closes the menu page shown; false when none was.
+  bool CloseMenuPage();
+  /// The menu page shown, or null.
+  PageBase* MenuPage() const;
+  /// The window's close button: true to quit now. A battle that runs unpaused is paused
+  /// instead, so a stray click loses nothing; asked again, the app quits.
+  bool OnCloseRequest();
+  /// A battle is on the field (running, paused or ending).
+  bool BattleOpen() const;
 
   Routine IeDelayLogPlayCount();
 };

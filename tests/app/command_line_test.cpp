@@ -49,8 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "--leaderboard-url: \"file:///etc/passwd\": only http:// and https:// addresses "
                 "are used"},
         BadLine{{"--replay", "r.txt", "--stage", "2"},
-                "--replay brings its own stage, seed and inputs; leave out --stage, --seed and "
-                "--autopilot"},
+                "--replay brings its own stage, seed, difficulty and inputs; leave out --stage, "
+                "--seed, --difficulty and --autopilot"},
+        BadLine{{"--replay", "r.txt", "--difficulty", "hard"},
+                "--replay brings its own stage, seed, difficulty and inputs; leave out --stage, "
+                "--seed, --difficulty and --autopilot"},
+        BadLine{{"--difficulty", "brutal"}, "--difficulty: \"brutal\" is not easy, normal or hard"},
         BadLine{{"--headless"},
                 "--headless needs --seconds S, --screenshot FILE or --replay FILE, else it would "
                 "never end"},
@@ -72,9 +76,10 @@ TEST(CommandLine, ReadsTheLeaderboardOptions) {
 TEST(CommandLine, ReadsEveryValueAndHelpListsEveryOption) {
   CommandLine line;
   std::string error;
-  ASSERT_TRUE(line.Parse({"--headless", "--stage", "7", "--seed", "4294967295", "--seconds", "2",
-                          "--frame-time", "0.02", "--data-dir", "d", "--record", "r.txt"},
-                         error))
+  ASSERT_TRUE(line.Parse(
+      {"--headless", "--stage", "7", "--seed", "4294967295", "--seconds", "2", "--frame-time",
+       "0.02", "--data-dir", "d", "--record", "r.txt", "--difficulty", "hard"},
+      error))
       << error;
   EXPECT_TRUE(line.headless);
   EXPECT_EQ(line.stage, 7);
@@ -84,6 +89,7 @@ TEST(CommandLine, ReadsEveryValueAndHelpListsEveryOption) {
   EXPECT_FLOAT_EQ(line.frameTime, 0.02f);
   EXPECT_EQ(line.dataDir, "d");
   EXPECT_EQ(line.record, "r.txt");
+  EXPECT_EQ(line.difficulty, Difficulty::Hard);
 
   const std::string usage = CommandLine::Usage();
   for (const CommandLine::Option& o : CommandLine::Options()) {

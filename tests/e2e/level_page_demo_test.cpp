@@ -24,6 +24,7 @@
 #include "services/analytics_client.h"
 #include "ui/focus_pause.h"
 #include "ui/game_page.h"
+#include "ui/game_settings.h"
 #include "ui/level_page.h"
 #include "ui/popup_page.h"
 #include "ui/sound_controller.h"
@@ -48,6 +49,8 @@ class LevelPageDemoTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     engine.prefs.Open((dir / "prefs.json").string());
+    engine.prefs.WriteInt(GameSettings::kHowToPlayKey, 1);  // not a first start
+    engine.prefs.Save();
     engine.app.SetDataDir(dir.string());
     AnalyticsClient::Install(
         std::make_unique<AnalyticsClient>(dir.string(), AnalyticsClient::Options{}));

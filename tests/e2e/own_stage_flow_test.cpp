@@ -28,6 +28,7 @@
 #include "scene/stage_thumbnails.h"
 #include "support/log_capture.h"
 #include "ui/build_page.h"
+#include "ui/game_settings.h"
 #include "ui/own_stages_page.h"
 
 namespace bf {
@@ -56,6 +57,7 @@ class OwnStageFlow : public ::testing::Test {
     AddOwnThumbnailSlots(engine.atlas);
     engine.app.SetScreenSize({kWidth, kHeight});
     router.SetScreenSize({kWidth, kHeight});
+    engine.prefs.WriteInt(GameSettings::kHowToPlayKey, 1);  // not a first start
     ASSERT_TRUE(OpenGameScene(engine));
     Frames(2);
   }

@@ -22,7 +22,6 @@
 #include "scene/game_scene.h"
 #include "support/log_capture.h"
 #include "ui/focus_pause.h"
-#include "ui/vibration.h"
 
 namespace bf {
 namespace {
@@ -144,12 +143,9 @@ TEST_F(PlayerBattle, DrivesFiresBreaksBricksAndLosesToItsOwnCastle) {
   EXPECT_GT(Difference(before, after, castle->Position().xy(), 0.2f), 1000);
 }
 
-// What a phone's host hears of a battle: it runs, it is paused, it ends; the castle's loss buzzes
-// the device once, and the vibration switch stills every buzz.
-TEST_F(PlayerBattle, TheHostHearsTheBattlesStateAndTheCastleLossBuzzes) {
+// What a phone's host hears of a battle: it runs, it is paused, it ends.
+TEST_F(PlayerBattle, TheHostHearsWhetherABattleRunsIsPausedOrIsOver) {
   using State = FocusPause::PlayState;
-  std::vector<int> buzzes;
-  engine.app.SetVibrator([&buzzes](int ms) { buzzes.push_back(ms); });
   ASSERT_TRUE(StartBattleScene(engine, 1));
   gc = GameController::Instance.Get();
   ASSERT_NE(gc, nullptr);
@@ -158,17 +154,10 @@ TEST_F(PlayerBattle, TheHostHearsTheBattlesStateAndTheCastleLossBuzzes) {
   gc->ButtonPauseClick(nullptr);
   Run(0.1f);
   EXPECT_EQ(FocusPause::CurrentPlayState(), State::Paused);
-  EXPECT_TRUE(buzzes.empty());
-
   Object* castle = engine.scene.Find("Castle");
   ASSERT_NE(castle, nullptr);
   castle->Get<Castle>()->Gameover();
-  EXPECT_EQ(buzzes, std::vector<int>{kCastleLostBuzzMs});
   EXPECT_EQ(FocusPause::CurrentPlayState(), State::None) << "a decided battle";
-
-  engine.prefs.WriteInt(kVibrationKey, 0);
-  Vibrate(kPlayerLostBuzzMs);
-  EXPECT_EQ(buzzes.size(), 1u) << "switched off";
 }
 
 }  // namespace

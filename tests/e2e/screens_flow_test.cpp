@@ -33,6 +33,7 @@
 #include "support/log_capture.h"
 #include "ui/game_board.h"
 #include "ui/game_page.h"
+#include "ui/game_settings.h"
 #include "ui/item_level.h"
 #include "ui/level_page.h"
 #include "ui/popup_page.h"
@@ -124,6 +125,7 @@ class ScreensFlow : public ::testing::Test {
 };
 
 TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
+  engine.prefs.WriteInt(GameSettings::kHowToPlayKey, 1);  // not a first start
   ASSERT_TRUE(OpenGameScene(engine));
   Frames(30);
   UiManager& ui = *UiManager::Instance;
@@ -250,6 +252,7 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
 // A keyboard or pad player meets the house ads over the pause popup: the keys go to the ad, and
 // none of them reaches the popup or the tank underneath.
 TEST_F(ScreensFlow, TheKeysAndThePadGoToAnAdBeforeThePopupUnderIt) {
+  engine.prefs.WriteInt(GameSettings::kHowToPlayKey, 1);  // not a first start
   ASSERT_TRUE(OpenGameScene(engine));
   Frames(30);
   UiManager& ui = *UiManager::Instance;

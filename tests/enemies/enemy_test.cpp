@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/difficulty.h"
 #include "enemy_stand_in.h"
 
 namespace bf {
@@ -107,6 +108,32 @@ TEST_F(EnemyStandIn, FiresOnlyAtAStepBoundaryAndAtMostOncePerPeriod) {
     EXPECT_NEAR(d.y, std::round(d.y), 1e-3f) << "shot " << shots;
   }
   EXPECT_GT(shots, 12 / period - 3);
+}
+
+// Easy and Hard change the time between shots and nothing else.
+TEST_F(EnemyStandIn, TheDifficultyScalesOnlyTheTimeBetweenShots) {
+  for (const auto level : {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard}) {
+    Difficulty::PlayWithoutStoring(level);
+    Enemy& enemy = Place(2, {0.6f, 0.6f});
+    const float period = enemy.AttackSpeed * Difficulty::FirePeriodFactor(level);
+    const double spawned = engine.clock.Time();
+    int shells = ShellsOut();
+    double first = -1;
+    int shots = 0;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+      Step(1);
+      if (ShellsOut() <= shells) continue;
+      shells = ShellsOut();
+      if (shots++ == 0) first = engine.clock.Time() - spawned;
+    }
+    const std::string name(Difficulty::Name(level));
+    EXPECT_EQ(enemy.AttackSpeed, EnemyKinds()[2].attackSpeed) << name << ": the template stays";
+    EXPECT_GE(first, period - 1e-3) << name;
+    EXPECT_LT(first, period + enemy.MoveSpeed + 0.05) << name << ": the next step boundary";
+    EXPECT_NEAR(shots, 12 / period, 3) << name;
+    engine.scene.Destroy(enemy.GetObject());
+    Step(1);
+  }
 }
 
 struct HitCase {

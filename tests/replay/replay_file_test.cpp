@@ -21,6 +21,7 @@ ReplayFile Sample() {
   file.stage = 42;
   file.frameTime = 1.0f / 60;
   file.mapHash = 0x0123456789abcdefull;
+  file.difficulty = Difficulty::Hard;
   ReplayInputs in{0, 0, ReplayInputs::kReleased, false, 0, file.frameTime};
   file.Append(0, in);
   in.horizontal = 0.70710678f;
@@ -50,6 +51,7 @@ TEST(ReplayFile, WrittenAndReadBackItGivesEveryFrameItsInputs) {
   EXPECT_EQ(back.stage, file.stage);
   EXPECT_EQ(back.frameTime, file.frameTime);
   EXPECT_EQ(back.mapHash, file.mapHash);
+  EXPECT_EQ(back.difficulty, Difficulty::Hard);
   EXPECT_EQ(back.frames, 20);
   std::size_t a = 0, b = 0;
   for (long frame = 0; frame < file.frames; ++frame) {
@@ -78,6 +80,7 @@ TEST(ReplayFile, EveryFaultIsOneLineNamingIt) {
       {"frames out of order", head + "5 Fire1=1\n5 Fire1=0\nend 9\n", "not after"},
       {"end before the inputs", head + "5 Fire1=1\nend 3\n", "before the last input"},
       {"stage out of range", "brickfire replay 1\nstage 101\n", "stage"},
+      {"unknown difficulty", head + "difficulty brutal\nend 9\n", "difficulty"},
       {"huge", head + std::string(ReplayFile::kMaxBytes, '\n') + "end 9\n", "more than"},
   };
   for (const auto& c : cases) {
@@ -141,6 +144,13 @@ TEST(ReplayFile, WhatItAcceptsItWritesBackWithTheSameMeaning) {
     }
     EXPECT_EQ(again.Write(), first.Write());
   }
+}
+
+TEST(ReplayFile, OneWrittenBeforeTheDifficultyLineWasPlayedAtNormal) {
+  ReplayFile out;
+  std::string fault;
+  ASSERT_TRUE(ReplayFile::Parse(kHead + "5 Fire1=1\nend 9\n", out, fault)) << fault;
+  EXPECT_EQ(out.difficulty, Difficulty::Normal);
 }
 
 TEST(ReplayFile, ALineOfBlanksReadsAsAnEmptyLine) {

@@ -22,6 +22,7 @@
 #include "ui/canvas_follow_device.h"
 #include "ui/game_board.h"
 #include "ui/game_page.h"
+#include "ui/game_settings.h"
 #include "ui/horizontal_scroll.h"
 #include "ui/hud_layout.h"
 #include "ui/item_level.h"
@@ -39,6 +40,8 @@ class Screens : public ::testing::Test {
   void SetUp() override {
     StaticResets::ResetAll();
     events.Install();
+    // The how-to page of a first start would lie over the level page these tests drive.
+    engine.prefs.WriteInt(GameSettings::kHowToPlayKey, 1);
     ASSERT_TRUE(OpenGameScene(engine));
     ui = UiManager::Instance.Get();
     ASSERT_NE(ui, nullptr);

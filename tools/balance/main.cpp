@@ -1,7 +1,8 @@
 // balance [options] [STAGE | FIRST-LAST ...]: plays N seeded battles of the computer player on
 // each stage headless, side by side on every core, and prints per stage how the battles ended
 // (won, lost by the castle or by the lives, unfinished), the ten-stage means and the goals the
-// curve is held to. Every stage when none is named.
+// curve is held to. Every stage when none is named. --difficulty all adds the computer player's
+// passes at Easy and Hard and prints the three curves side by side.
 
 #include <cerrno>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "balance_report.h"
+#include "battle/difficulty.h"
 #include "battle_pool.h"
 #include "curve_chart.h"
 #include "platform/core/log.h"
@@ -28,6 +30,9 @@ constexpr const char* kUsage =
     "  --delay S          the computer player reacts S seconds late (0 to 2); given again, one\n"
     "                     more pass with that delay (the first pass is the chart's bars)\n"
     "  --idle             one more pass in which no one drives (the castle's time alone)\n"
+    "  --difficulty D     easy, normal (default) or hard for every pass; all: the passes at\n"
+    "                     normal, then the computer player at easy and hard, and the three\n"
+    "                     curves side by side\n"
     "  --frame-time S     the fixed frame time (default 1/60 s)\n"
     "  --max-seconds S    a battle still running then is unfinished (default 600)\n"
     "  --jobs N           worker processes (default: every core)\n"
@@ -70,6 +75,8 @@ struct Pass {
   std::string name;
   float delay = 0;
   bool idle = false;
+  bf::Difficulty::Level difficulty = bf::Difficulty::Normal;
+  bool curveOnly = false;  // an added difficulty's pass: no goal or chart is drawn from it
 };
 
 std::string DelayName(double delay) {
@@ -95,6 +102,8 @@ int main(int argc, char** argv) {
   std::vector<Pass> passes;
   bool idle = false;
   std::string csv, chart;
+  bf::Difficulty::Level difficulty = bf::Difficulty::Normal;
+  bool allDifficulties = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -115,6 +124,11 @@ int main(int argc, char** argv) {
       passes.push_back({DelayName(d), static_cast<float>(d), false}), ++i;
     } else if (a == "--idle") {
       idle = true;
+    } else if (a == "--difficulty") {
+      const auto level = bf::Difficulty::Parse(v);
+      allDifficulties = v == "all";
+      if (!level && !allDifficulties) return Usage("--difficulty needs easy, normal, hard or all");
+      difficulty = level.value_or(bf::Difficulty::Normal), ++i;
     } else if (a == "--frame-time") {
       if (!Seconds(v, 0.0005, 0.1, d))
         return Usage("--frame-time needs seconds from 0.0005 to 0.1");
@@ -132,6 +146,20 @@ int main(int argc, char** argv) {
   if (stages.empty()) StageList("1-100", stages);
   if (passes.empty()) passes.push_back({DelayName(0), 0, false});
   if (idle) passes.push_back({"idle player", 0, true});
+  for (Pass& pass : passes) {
+    pass.difficulty = difficulty;
+    if (difficulty != bf::Difficulty::Normal)
+      pass.name += ", " + std::string(bf::Difficulty::Name(difficulty));
+  }
+  if (allDifficulties) {
+    for (auto level : {bf::Difficulty::Easy, bf::Difficulty::Hard}) {
+      Pass pass = passes.front();
+      pass.name += ", " + std::string(bf::Difficulty::Name(level));
+      pass.difficulty = level;
+      pass.curveOnly = true;
+      passes.push_back(pass);
+    }
+  }
   bf::SetLogToStderr(false);
 
   std::vector<BalanceReport> reports;
@@ -146,6 +174,7 @@ int main(int argc, char** argv) {
         job.plan.maxSeconds = maxSeconds;
         job.plan.delay = pass.delay;
         job.plan.idle = pass.idle;
+        job.plan.difficulty = pass.difficulty;
         work.push_back(job);
       }
     std::vector<BattleResult> results;
@@ -170,6 +199,7 @@ int main(int argc, char** argv) {
   const BalanceReport* person = nullptr;
   const BalanceReport* idlePass = nullptr;
   for (std::size_t p = 1; p < passes.size(); ++p) {
+    if (passes[p].curveOnly) continue;
     if (passes[p].idle)
       idlePass = &reports[p];
     else if (!person)
@@ -177,6 +207,20 @@ int main(int argc, char** argv) {
   }
   std::printf("goals (%ld seeds a stage):\n%s", seeds,
               GoalLines(reports.front(), person, idlePass).c_str());
+
+  if (allDifficulties) {
+    const BalanceReport& easy = reports[reports.size() - 2];
+    const BalanceReport& hard = reports.back();
+    std::printf(
+        "\nwon by difficulty (computer player):\n| stage | easy | normal | hard |\n"
+        "|---:|---:|---:|---:|\n");
+    for (const StageFigures& normal : reports.front().Stages()) {
+      const StageFigures* e = easy.Stage(normal.stage);
+      const StageFigures* h = hard.Stage(normal.stage);
+      std::printf("| %d | %.0f%% | %.0f%% | %.0f%% |\n", normal.stage, e ? e->Share(e->won) : 0,
+                  normal.Share(normal.won), h ? h->Share(h->won) : 0);
+    }
+  }
 
   int status = 0;
   if (!csv.empty()) {

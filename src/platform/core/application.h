@@ -27,16 +27,23 @@ class Application {
   /// The back end's way to open an address; without one, addresses are only logged.
   void SetUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
 
+  /// Shakes the device (a phone, a game controller that rumbles) for `seconds`; nothing where
+  /// there is nothing to shake.
+  void Vibrate(float seconds) const {
+    if (vibrator_ && CanVibrate()) vibrator_(seconds);
+  }
+  /// Whether something can shake now (a controller may come and go).
+  bool CanVibrate() const { return canVibrate_ && canVibrate_(); }
+  /// The back end's way to shake, and to tell whether it can.
+  void SetVibrator(std::function<void(float)> vibrate, std::function<bool()> canVibrate) {
+    vibrator_ = std::move(vibrate);
+    canVibrate_ = std::move(canVibrate);
+  }
+
   /// The drawing size of the screen or window in pixels; back ends keep it current (a window
   /// that changes size, a headless picture of a chosen size).
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
-
-  /// A short buzz of the device, where the back end has one (a phone's browser); else nothing.
-  void Vibrate(int milliseconds) const {
-    if (vibrator_) vibrator_(milliseconds);
-  }
-  void SetVibrator(std::function<void(int)> vibrator) { vibrator_ = std::move(vibrator); }
 
   /// False where no store sells the game (the browser build): store links are not offered.
   bool HasStorePage() const { return hasStorePage_; }
@@ -64,9 +71,10 @@ class Application {
   int targetFrameRate_ = 60;
   Vec2 screenSize_{1280, 720};
   std::function<bool(const std::string&)> opener_;
-  std::function<void(int)> vibrator_;
   bool hasStorePage_ = true;
   std::string dataDir_;
+  std::function<void(float)> vibrator_;
+  std::function<bool()> canVibrate_;
   std::function<void(const std::string&)> putClipboard_;
   std::function<std::string()> getClipboard_;
   std::string clipboard_;

@@ -29,6 +29,7 @@ constexpr std::size_t kMaxCopyDigits = 18;
 void Preferences::Open(std::string path) {
   path_ = std::move(path);
   values_.clear();
+  warned_.clear();
   dirty_ = false;
   if (path_.empty()) return;
   RemoveStaleTemporaries();
@@ -185,6 +186,23 @@ int Preferences::ReadInt(std::string_view key, int defaultValue) const {
   return v ? *v : defaultValue;
 }
 
+int Preferences::ReadIntIn(std::string_view key, int min, int max, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  if (v && *v >= min && *v <= max) return *v;
+  const std::string shown = v ? std::to_string(*v) : "a text";
+  WarnUnusable(key, "is " + shown + ", not " + std::to_string(min) + " to " + std::to_string(max) +
+                        "; using " + std::to_string(defaultValue));
+  return defaultValue;
+}
+
+void Preferences::WarnUnusable(std::string_view key, std::string_view why) const {
+  if (warned_.find(key) != warned_.end()) return;
+  warned_.emplace(key);
+  LogWarning("prefs", "\"" + std::string(key) + "\" " + std::string(why));
+}
+
 std::string Preferences::ReadString(std::string_view key, std::string_view defaultValue) const {
   auto it = values_.find(key);
   if (it != values_.end()) {
@@ -194,6 +212,7 @@ std::string Preferences::ReadString(std::string_view key, std::string_view defau
 }
 
 void Preferences::WriteInt(std::string_view key, int value) {
+  if (auto w = warned_.find(key); w != warned_.end()) warned_.erase(w);
   auto it = values_.find(key);
   if (it != values_.end() && it->second == Value(value)) return;
   if (it == values_.end()) {
@@ -206,6 +225,7 @@ void Preferences::WriteInt(std::string_view key, int value) {
 }
 
 void Preferences::WriteString(std::string_view key, std::string value) {
+  if (auto w = warned_.find(key); w != warned_.end()) warned_.erase(w);
   auto it = values_.find(key);
   if (it != values_.end()) {
     if (const auto* v = std::get_if<std::string>(&it->second); v && *v == value) return;

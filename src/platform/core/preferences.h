@@ -2,6 +2,7 @@
 // Preferences: integers and strings under string keys, kept in one JSON file.
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -24,6 +25,12 @@ class Preferences {
   const std::string& Path() const { return path_; }
 
   int ReadInt(std::string_view key, int defaultValue = 0) const;
+  /// ReadInt for a setting with a range: absent reads `defaultValue`; a stored text or a
+  /// number outside min..max reads `defaultValue` too, with one warning per key (until the
+  /// key is written). The stored value stays as it was, so nothing is lost unseen.
+  int ReadIntIn(std::string_view key, int min, int max, int defaultValue) const;
+  /// Logs the one warning ReadIntIn gives for a stored value the caller cannot use.
+  void WarnUnusable(std::string_view key, std::string_view why) const;
   std::string ReadString(std::string_view key, std::string_view defaultValue = {}) const;
   void WriteInt(std::string_view key, int value);
   void WriteString(std::string_view key, std::string value);
@@ -60,6 +67,7 @@ class Preferences {
   std::string lastSaveError_;                       // the failure told last, so it is told once
   std::map<std::string, Value, std::less<>> kept_;  // the values at SuspendWrites
   bool keptDirty_ = false;
+  mutable std::set<std::string, std::less<>> warned_;  // keys whose bad value was reported
 };
 
 }  // namespace bf

@@ -35,6 +35,7 @@ void Input::SetAxis(InputSource source, std::string_view name, float value) {
   auto it = axes_.find(name);
   if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
   it->second.values[static_cast<int>(source)] = value;
+  if (std::fabs(value) > 0.5f) Used(source);
 }
 
 void Input::SetButton(InputSource source, std::string_view name, bool held) {
@@ -43,7 +44,10 @@ void Input::SetButton(InputSource source, std::string_view name, bool held) {
   if (it == buttons_.end()) it = buttons_.emplace(std::string(name), Button{}).first;
   Button& b = it->second;
   bool& slot = b.held[static_cast<int>(source)];
-  if (held && !slot) b.latched = true;
+  if (held && !slot) {
+    b.latched = true;
+    Used(source);
+  }
   slot = held;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/input/key_bindings.h"
+
 namespace bf {
 
 /// Who feeds an input. Each source keeps its own value; readers see them combined.
@@ -38,7 +40,9 @@ class Input {
   void SetAxis(InputSource source, std::string_view name, float value);
   void SetButton(InputSource source, std::string_view name, bool held);
   void PressBackKey(InputSource source = InputSource::Keyboard) {
-    if (Takes(source)) backLatched_ = true;
+    if (!Takes(source)) return;
+    backLatched_ = true;
+    Used(source);
   }
   /// Releases everything a source holds (a controller unplugged, a window losing focus).
   void ReleaseAll(InputSource source);
@@ -49,6 +53,16 @@ class Input {
 
   /// Called by the engine at the start of each frame: turns what was fed into this frame's state.
   void BeginFrame();
+
+  /// The device the player used last (a press or a push, not a release): what a help page
+  /// describes. The keyboard until anything is used; the script feeds are never counted.
+  InputSource LastUsed() const { return lastUsed_; }
+  /// A source was used without feeding a named input (a finger on the screen).
+  void Used(InputSource source) {
+    if (source != InputSource::Script) lastUsed_ = source;
+  }
+  /// Which keys the keyboard back end reads for each action.
+  KeyBindings bindings;
 
  private:
   static constexpr int kSources = 4;
@@ -68,6 +82,7 @@ class Input {
   bool backLatched_ = false;
   bool backDown_ = false;
   std::optional<InputSource> lock_;
+  InputSource lastUsed_ = InputSource::Keyboard;
 };
 
 }  // namespace bf

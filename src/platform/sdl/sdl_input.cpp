@@ -54,7 +54,9 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
   if (pressed && onUserInput && onUserInput()) return true;
   switch (e.type) {
     case SDL_QUIT:
-      return false;
+      // The game may answer a close by pausing its battle first.
+      if (!onCloseRequest || onCloseRequest()) return false;
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       HandleKey(e);
@@ -75,6 +77,7 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       break;
     // Finger ids are only unique within one touch device; fold the device in.
     case SDL_FINGERDOWN:
+      input_.Used(InputSource::Touch);
       router_.PointerDown(e.tfinger.fingerId ^ (e.tfinger.touchId << 20),
                           {e.tfinger.x * pixelSize_.x, e.tfinger.y * pixelSize_.y});
       break;
@@ -133,8 +136,19 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
 void SdlInput::HandleKey(const SDL_Event& e) {
   const SDL_Scancode code = e.key.keysym.scancode;
   const bool down = e.type == SDL_KEYDOWN;
+  KeyBindings& bindings = input_.bindings;
+  if (down && !e.key.repeat && bindings.Capturing()) {
+    // The key is wanted by a settings page, not by the game; Escape gives up the wait.
+    if (code == SDL_SCANCODE_ESCAPE) {
+      bindings.CancelCapture();
+    } else if (const char* name = SDL_GetScancodeName(code); name && *name) {
+      bindings.OfferKey(name);
+    }
+    return;
+  }
   if (down && !e.key.repeat) {
-    if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) input_.PressBackKey();
+    if (code == SDL_SCANCODE_AC_BACK) input_.PressBackKey();
+    if (IsBound(KeyAction::Pause, code)) input_.PressBackKey();
     const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
     // Alt+Enter belongs to the window; it must not press a menu button as well.
     if (code == SDL_SCANCODE_RETURN) altEnter_ = alt;
@@ -148,20 +162,68 @@ void SdlInput::HandleKey(const SDL_Event& e) {
   UpdateKeyboard();
 }
 
+void SdlInput::ResolveBindings() {
+  const KeyBindings& bindings = input_.bindings;
+  if (bindings.Version() == bindingsVersion_) return;
+  bindingsVersion_ = bindings.Version();
+  for (KeyAction action : KeyBindings::kAll) {
+    for (int slot = 0; slot < KeyBindings::kSlots; ++slot) {
+      const std::string& name = bindings.Key(action, slot);
+      const SDL_Scancode code =
+          name.empty() ? SDL_SCANCODE_UNKNOWN : SDL_GetScancodeFromName(name.c_str());
+      bound_[static_cast<std::size_t>(action)][static_cast<std::size_t>(slot)] =
+          static_cast<int>(code);
+    }
+  }
+}
+
+bool SdlInput::IsBound(KeyAction action, int code) {
+  ResolveBindings();
+  if (code == SDL_SCANCODE_UNKNOWN) return false;
+  for (int bound : bound_[static_cast<std::size_t>(action)]) {
+    if (bound == code) return true;
+  }
+  return false;
+}
+
+bool SdlInput::Held(KeyAction action) {
+  ResolveBindings();
+  for (int bound : bound_[static_cast<std::size_t>(action)]) {
+    if (bound > 0 && bound < static_cast<int>(keys_.size()) &&
+        keys_[static_cast<std::size_t>(bound)])
+      return true;
+  }
+  return false;
+}
+
 void SdlInput::UpdateKeyboard() {
-  auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys_[a] || keys_[b]; };
-  const float h = (held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) -
-                  (held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f);
-  const float v = (held(SDL_SCANCODE_UP, SDL_SCANCODE_W) ? 1.0f : 0.0f) -
-                  (held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S) ? 1.0f : 0.0f);
+  const float h = (Held(KeyAction::Right) ? 1.0f : 0.0f) - (Held(KeyAction::Left) ? 1.0f : 0.0f);
+  const float v = (Held(KeyAction::Up) ? 1.0f : 0.0f) - (Held(KeyAction::Down) ? 1.0f : 0.0f);
   input_.SetAxis(InputSource::Keyboard, Input::kHorizontal, h);
   input_.SetAxis(InputSource::Keyboard, Input::kVertical, v);
-  input_.SetButton(InputSource::Keyboard, Input::kFire, held(SDL_SCANCODE_SPACE, SDL_SCANCODE_J));
+  input_.SetButton(InputSource::Keyboard, Input::kFire, Held(KeyAction::Fire));
   input_.SetButton(InputSource::Keyboard, Input::kSubmit,
-                   !altEnter_ && held(SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER));
+                   !altEnter_ && (keys_[SDL_SCANCODE_RETURN] || keys_[SDL_SCANCODE_KP_ENTER]));
   input_.SetButton(InputSource::Keyboard, Input::kUndo,
-                   held(SDL_SCANCODE_Z, SDL_SCANCODE_BACKSPACE));
+                   keys_[SDL_SCANCODE_Z] || keys_[SDL_SCANCODE_BACKSPACE]);
   input_.SetButton(InputSource::Keyboard, Input::kRedo, keys_[SDL_SCANCODE_Y]);
+}
+
+void SdlInput::Rumble(float seconds) {
+  const auto ms = static_cast<Uint32>(seconds * 1000);
+  for (const Pad& p : pads_) {
+    if (p.controller) {
+      SDL_GameControllerRumble(static_cast<SDL_GameController*>(p.controller), 0xC000, 0xC000, ms);
+    }
+  }
+}
+
+bool SdlInput::CanRumble() const {
+  for (const Pad& p : pads_) {
+    if (p.controller && SDL_GameControllerHasRumble(static_cast<SDL_GameController*>(p.controller)))
+      return true;
+  }
+  return false;
 }
 
 SdlInput::Pad* SdlInput::FindPad(int id, bool create) {
@@ -233,7 +295,7 @@ void SdlInput::HandlePad(const SDL_Event& e) {
         pad->south = down;
         break;
       case SDL_CONTROLLER_BUTTON_BACK:
-        if (down) input_.PressBackKey();
+        if (down) input_.PressBackKey(InputSource::Gamepad);
         break;
       case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
         input_.SetButton(InputSource::Gamepad, Input::kUndo, down);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/core/math.h"
+#include "platform/input/key_bindings.h"
 
 union SDL_Event;
 
@@ -14,9 +15,9 @@ namespace bf {
 class Input;
 class UiPointerRouter;
 
-/// Keyboard: arrows and WASD to "Horizontal"/"Vertical", Space and J to "Fire1", Enter to
-/// "Submit", Escape and a
-/// phone's back key to the back key. The left mouse button is one finger (id kMouseId); real
+/// Keyboard: the input's key bindings (arrows and WASD by default) to "Horizontal"/"Vertical",
+/// its fire keys (Space, J) to "Fire1", its pause keys (Escape, P) and a phone's back key to the
+/// back key, Enter to "Submit". The left mouse button is one finger (id kMouseId); real
 /// fingers keep their own ids, and the mouse events SDL makes from touches are ignored. Game
 /// controllers (plugged in at any time): left stick and d-pad to the axes, the south button
 /// to "Fire1", Back to the back key.
@@ -39,6 +40,11 @@ class SdlInput {
   /// Handles one event; false when it asks to quit.
   bool HandleEvent(const SDL_Event& event);
 
+  /// Rumbles every game controller that can, for `seconds`.
+  void Rumble(float seconds);
+  /// Whether a plugged-in controller can rumble.
+  bool CanRumble() const;
+
   /// Window keys, left to the window: F11 or Alt+Enter, and F12.
   std::function<void()> onToggleFullscreen;
   std::function<void()> onScreenshot;
@@ -49,6 +55,9 @@ class SdlInput {
   /// A key, a mouse button, a finger or a controller button went down. Returning true spends
   /// the event: it goes no further.
   std::function<bool()> onUserInput;
+  /// The window's close button or the system asked to quit. Returning false keeps the app
+  /// running (a battle pauses first); without a handler the app quits.
+  std::function<bool()> onCloseRequest;
   /// Window size changes (in window coordinates).
   std::function<void()> onResized;
   /// The window's pixels were lost (uncovered, shown again, restored): draw them anew.
@@ -66,6 +75,9 @@ class SdlInput {
   void HandleKey(const SDL_Event& event);
   void HandlePad(const SDL_Event& event);
   void UpdateKeyboard();
+  void ResolveBindings();
+  bool IsBound(KeyAction action, int code);
+  bool Held(KeyAction action);
   void UpdatePads();
   Pad* FindPad(int id, bool create);
   Vec2 ToPixels(float x, float y) const;
@@ -75,6 +87,8 @@ class SdlInput {
   Vec2 pixelRatio_{1, 1};
   Vec2 pixelSize_{1280, 720};
   std::array<bool, 512> keys_{};
+  int bindingsVersion_ = -1;
+  std::array<std::array<int, KeyBindings::kSlots>, KeyBindings::kActions> bound_{};
   bool mouseDown_ = false;
   bool altEnter_ = false;
   std::array<Pad, 8> pads_{};

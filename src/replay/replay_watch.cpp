@@ -1,0 +1,100 @@
+#include "replay/replay_watch.h"
+
+#include "battle/difficulty.h"
+#include "battle/game_controller.h"
+#include "battle/game_data.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/engine.h"
+#include "replay/battle_session.h"
+#include "scene/demo_label.h"
+#include "ui/focus_pause.h"
+#include "ui/game_board.h"
+#include "ui/ui_manager.h"
+
+namespace bf {
+
+ReplayWatch::ReplayWatch(Engine& engine, BattleSession& session)
+    : engine_(engine), session_(session) {}
+
+ReplayWatch::~ReplayWatch() {
+  if (running_ && Engine::Exists()) Stop();
+}
+
+bool ReplayWatch::CanPlay(const std::string& path) {
+  ReplayFile file;
+  std::string fault;
+  return ReplayFile::Load(path, file, fault) && BattleSession::Fits(file, fault);
+}
+
+bool ReplayWatch::Start(const std::string& path) {
+  UiManager* ui = UiManager::Instance.Get();
+  GameController* gc = GameController::Instance.Get();
+  if (!ui || !gc || running_ || session_.Replaying() || session_.AutopilotOn()) return false;
+  ReplayFile file;
+  std::string fault;
+  if (!ReplayFile::Load(path, file, fault) || !BattleSession::Fits(file, fault)) {
+    LogWarning("replay", path + " cannot be watched: " + fault);
+    return false;
+  }
+  engine_.prefs.SuspendWrites();
+  FocusPause::StopAllSounds();
+  Difficulty::PlayWithoutStoring(file.difficulty);
+  GameData::PlayWithoutStoring(file.stage);
+  const std::uint32_t seed = file.seed;
+  session_.Replay(std::move(file));
+  ui->CloseMenuPage();
+  ui->OpenGamePage();
+  if (!gc->StartGame(true)) {
+    Stop();
+    return false;
+  }
+  // A battle started from the menus took its seed after its start, on its first frame: the
+  // same order here, or the first draws of the battle come out otherwise.
+  engine_.random.Seed(seed);
+  session_.BeginBattle(seed);
+  running_ = true;
+  linger_ = 0;
+  label_ = BuildDemoLabel(engine_.scene, "REPLAY").GetHandle();
+  LogInfo("replay", "watching " + path);
+  return true;
+}
+
+void ReplayWatch::AfterFrame() {
+  if (!running_) return;
+  if (!GameController::Instance.Get()) {
+    Stop();
+    return;
+  }
+  if (!session_.Finished()) return;
+  linger_ += engine_.clock.UnscaledDeltaTime();
+  if (linger_ >= kLinger) Stop();
+}
+
+bool ReplayWatch::OnUserInput() {
+  if (!running_) return false;
+  Stop();
+  return true;
+}
+
+void ReplayWatch::Stop() {
+  const bool wasRunning = running_;
+  running_ = false;
+  session_.StopReplay();
+  if (GameController* gc = GameController::Instance.Get()) gc->StopGame();
+  GameController::SetScore(0);
+  engine_.clock.SetTimeScale(1);
+  FocusPause::StopAllSounds();
+  GameData::PlayWithoutStoring(0);
+  Difficulty::PlayWithoutStoring(std::nullopt);
+  if (Object* label = label_.Get()) engine_.scene.Destroy(*label);
+  label_ = {};
+  engine_.prefs.ResumeWrites();
+  if (UiManager* ui = UiManager::Instance.Get()) {
+    if (ui->Board) ui->Board->Close();
+    ui->OpenLevelPage();
+    if (wasRunning) ui->OpenMenuPage(ui->Records);
+  }
+}
+
+}  // namespace bf

@@ -1,0 +1,47 @@
+#pragma once
+// Watching a kept replay from the records page: the battle plays back in the window behind a
+// "REPLAY" sign, then the records page comes back.
+
+#include <string>
+
+#include "platform/core/handle.h"
+
+namespace bf {
+
+class BattleSession;
+class Engine;
+class Object;
+
+/// Lives beside the window's frame loop, with the session that plays the replay back. Like
+/// the demo, nothing it plays reaches the disk: the preferences are suspended for its length.
+class ReplayWatch {
+ public:
+  /// Seconds the last frame stays on screen before the page comes back.
+  static constexpr float kLinger = 2;
+
+  ReplayWatch(Engine& engine, BattleSession& session);
+  ~ReplayWatch();
+  ReplayWatch(const ReplayWatch&) = delete;
+  ReplayWatch& operator=(const ReplayWatch&) = delete;
+
+  /// Plays the replay file at `path`; false (logged) when it cannot be read or played here.
+  bool Start(const std::string& path);
+  /// Whether the file at `path` is a replay this build plays (quietly: no log line).
+  static bool CanPlay(const std::string& path);
+  /// After each frame: ends the watch once the replay has played and lingered.
+  void AfterFrame();
+  /// A key, a tap, a click: ends a watch (true: the input is spent on that).
+  bool OnUserInput();
+  bool Running() const { return running_; }
+  /// Back to the records page as it was.
+  void Stop();
+
+ private:
+  Engine& engine_;
+  BattleSession& session_;
+  bool running_ = false;
+  float linger_ = 0;
+  Handle<Object> label_;
+};
+
+}  // namespace bf

@@ -1,0 +1,77 @@
+#pragma once
+// Every value of the menu's own pages (settings, how to play, records) and of the level
+// page's menu row that an editor would have set. Canvas units (1280 x 720 reference).
+
+#include "platform/core/math.h"
+
+namespace bf::menus {
+
+// Over the level page, under its focus frame's own canvas order + 2 so the frame still shows.
+constexpr int kPageCanvasOrder = 33;
+constexpr Color kPageBackground{0.09f, 0.1f, 0.14f, 1};
+constexpr Color kHeadColor{1, 0.85f, 0.2f, 1};
+constexpr Color kTextColor{1, 1, 1, 1};
+constexpr Color kNoteColor{0.7f, 0.8f, 0.95f, 1};
+
+constexpr Vec2 kTitlePos{0, -44};
+constexpr float kTitleFontSize = 36;
+constexpr Vec2 kBackPos{90, -44};
+constexpr Vec2 kBackSize{140, 56};
+constexpr float kButtonFontSize = 18;
+constexpr float kLabelFontSize = 18;
+constexpr float kNoteFontSize = 15;
+
+// The level page's menu: a column left of the stage grid on a wide screen (the top row holds
+// the title and the stage-building buttons), a row under the title on a tall one.
+constexpr Vec2 kMenuButtonSize{124, 52};
+constexpr Vec2 kMenuWidePos[] = {{72, -160}, {72, -222}, {72, -284}};
+constexpr Vec2 kMenuTallPos[] = {{80, -130}, {212, -130}, {344, -130}};
+constexpr Vec2 kQuitPos{-260, -52};
+constexpr Vec2 kQuitSize{84, 52};
+// The foot's middle is the banner's: CONTINUE takes the left corner, the count the right.
+constexpr Vec2 kContinuePos{-480, -318};
+constexpr Vec2 kContinueSize{220, 54};
+constexpr Vec2 kClearedPos{470, -318};
+constexpr Vec2 kTallContinuePos{0, -470};
+constexpr Vec2 kTallClearedPos{0, -540};
+
+// Settings: two columns of rows.
+constexpr float kLeftLabelX = -600;
+constexpr float kLeftControlX = -390;
+constexpr float kRightLabelX = 30;
+constexpr float kRightControlX = 230;
+constexpr float kLabelWidth = 200;
+constexpr float kRowTop = 220;
+constexpr float kRowStep = 62;
+constexpr Vec2 kToggleSize{120, 46};
+constexpr Vec2 kStepButtonSize{46, 46};
+constexpr Vec2 kSegmentSize{20, 30};
+constexpr float kSegmentStep = 24;
+constexpr Vec2 kLevelButtonSize{116, 46};
+constexpr float kLevelButtonStep = 124;
+constexpr Vec2 kKeyButtonSize{104, 42};
+constexpr float kKeyLabelWidth = 76;
+constexpr float kKeyPairStep = 300;
+
+// How to play: controls and the rules on top, power-ups and enemies below.
+constexpr float kHowLeftX = -600;
+constexpr float kHowRightX = 40;
+constexpr float kHowTop = 250;
+constexpr float kHowLine = 28;
+constexpr float kHowListTop = 60;
+constexpr float kHowListStep = 46;
+constexpr Vec2 kHowIconSize{36, 36};
+constexpr float kHowFontSize = 17;
+
+// Records: the ten on the left, totals and the leaderboard's place on the right.
+constexpr float kRecordsTop = 230;
+constexpr float kRecordsStep = 44;
+constexpr float kColumnRank = -590, kColumnScore = -470, kColumnStage = -330, kColumnDate = -170,
+                kColumnLevel = -10, kColumnWatch = 110;
+constexpr Vec2 kWatchSize{100, 38};
+constexpr float kTotalsX = 250;
+constexpr float kTotalsValueX = 560;
+constexpr Vec2 kLeaderboardPos{400, -190};
+constexpr Vec2 kLeaderboardSize{420, 200};
+
+}  // namespace bf::menus
