@@ -29,6 +29,7 @@ const at = {
   dpadLeft: {x: 72, y: 290},
   dpadUp: {x: 122, y: 246},
   pause: {x: 122, y: 32},
+  helpBack: {x: 48, y: 22},  // the how-to-play page a first start opens on
   stages: {x: 517, y: 200},  // on the pause popup
   closeCard: {x: 422, y: 295},  // the house card a pause may bring, once it can be closed
   sound: {x: 122, y: 89},
@@ -45,6 +46,7 @@ const areas = {
   soundButton: {x: 102, y: 69, width: 40, height: 40},
   levelSoundButton: {x: 793, y: 10, width: 36, height: 36},
   popup: {x: 290, y: 108, width: 40, height: 40},
+  helpBack: {x: 24, y: 14, width: 48, height: 16},
 };
 const colours = {
   stageButton: ([r, g, b]) => r < 90 && g > 60 && g < 120 && b > 150,
@@ -53,6 +55,7 @@ const colours = {
   brick: ([r, g, b]) => r > 150 && g > 60 && g < 160 && b < 120,
   tank: ([r, g, b]) => r > 200 && g > 170 && b < 100,
   popup: ([r, g, b]) => r < 40 && g < 50 && b > 45 && b < 100,
+  helpBack: ([r, g, b]) => r < 90 && g > 140 && b < 150,
 };
 
 // web/serve.py on `dir` (a link the update test moves to another build), and in front of it a
@@ -220,6 +223,11 @@ const steps = [
   },
   async function levelPage(page, state) {
     state.audioBefore = await audioState(page);
+    // A first start opens on how to play; its BACK leads to the level page.
+    if ((await share(page, areas.helpBack, colours.helpBack)) > 0.5) {
+      await page.touchscreen.tap(at.helpBack.x, at.helpBack.y);
+      await sleep(800);
+    }
     state.levelSoundOn = await pixels(page, areas.levelSoundButton);
     const buttons = await share(page, areas.stageGrid, colours.stageButton);
     check('the level page shows', buttons > 0.2, 'stage button share ' + buttons.toFixed(2));
