@@ -12,6 +12,8 @@
 // every gap at a sample time clear of the edge-touching band where Box2D's polygon skin and our
 // slop would read it differently, so both engines must report exactly the same contacts.
 //
+// Patrols (below) drive tanks as the battle does, by code in grid steps, firing pooled shells.
+//
 // Prints per scene: scene=NAME ours_us=X box2d_us=Y ratio=Y/X contacts_equal=yes|no
 
 #include <box2d/box2d.h>
@@ -185,6 +187,192 @@ Scene MakeScene(const std::vector<std::vector<bool>>& map, int side, int movers)
   return s;
 }
 
+// ---- Patrols: tanks driven as the battle drives them ----
+//
+// A tank is a box with a front sensor on a child object. It moves by code, not by velocity (its
+// body stands still): a grid step of two cells in straight moves of one lattice sub-step per
+// Box2D sub-step, and at each cell it goes on or turns, to a neighbouring cell its box finds
+// free of bricks. Tanks fire shells from a fixed pool; a shell leaving the field goes back into
+// it. Tanks start crowded on the free cells, so many overlap. Every gap at a sample time stays
+// clear of the edge-touching band for the pairs compared: a mover with a brick, a shell with a
+// tank or a sensor. Pairs of two tank parts or of two shells can meet edge to edge on the
+// lattice; both engines still find them, the tallies leave them out.
+//
+// Not yet equal: when code moves a tank off a shell that catches it up within the step and the
+// shell stops at a brick before that, ours reports an end and a begin where Box2D, looking only
+// where sub-steps begin, sees the pair touch throughout (under 1% of the contacts).
+
+constexpr float kSensorDepth = 0.5f, kSensorWidth = 2.5f;  // cells, ahead of the tank's front
+constexpr float kSensorAhead = 2.0f;                       // sensor centre from the tank's
+constexpr int kStepsPerCell = 12;                          // a two-cell move in tank strides
+constexpr float kStride = 2.0f / kStepsPerCell;            // cells per physics step
+constexpr int kFireEvery = 20;                             // steps between a tank's shells
+
+enum Part { kBrick, kTank, kSensor, kShell };
+
+struct PatrolScene {
+  std::string name;
+  int side = 0;
+  std::vector<Brick> bricks;
+  std::vector<std::vector<bool>> field;
+  int tanks = 0, shells = 0;
+  std::vector<Vec2> starts;  // tank centres, cells
+  // Ids as the tallies see them: bricks -1 - i; tanks, then their sensors, then shells.
+  Part PartOf(int id) const {
+    if (id < 0) return kBrick;
+    if (id < tanks) return kTank;
+    return id < 2 * tanks ? kSensor : kShell;
+  }
+  bool Compared(int a, int b) const {
+    const Part pa = PartOf(a), pb = PartOf(b);
+    if (pa == kShell && pb == kShell) return false;
+    return !((pa == kTank || pa == kSensor) && (pb == kTank || pb == kSensor));
+  }
+};
+
+constexpr Vec2 kHeading[4] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};  // up, left, down, right
+constexpr float kHeadingDegrees[4] = {0, 90, 180, 270};
+
+// The whole battle's script, the same for both engines: where each tank is and faces, and which
+// shells are fired and retired before each step.
+class Patrol {
+ public:
+  struct Tank {
+    Vec2 at;  // centre, cells
+    int heading = 0, stride = 0, cooldown = 0;
+  };
+  struct Shell {
+    bool flying = false;
+    Vec2 at, velocity;  // cells, cells per second
+  };
+  struct Fire {
+    int shell, tank;
+  };
+
+  explicit Patrol(const PatrolScene& s) : scene_(s) {
+    for (int t = 0; t < s.tanks; ++t) {
+      tanks_.push_back({s.starts[static_cast<std::size_t>(t)], t % 4, 0, (t * 7) % kFireEvery});
+    }
+    shells_.resize(static_cast<std::size_t>(s.shells));
+  }
+  const std::vector<Tank>& Tanks() const { return tanks_; }
+  const std::vector<Shell>& Shells() const { return shells_; }
+  // Advances the script by one step: the moves and turns of tanks, the shells retired and fired.
+  void Advance(int step, std::vector<int>& retired, std::vector<Fire>& fired) {
+    retired.clear();
+    fired.clear();
+    for (std::size_t k = 0; k < shells_.size(); ++k) {
+      Shell& sh = shells_[k];
+      if (!sh.flying) continue;
+      sh.at = sh.at + sh.velocity * kStep;
+      if (sh.at.x < 0 || sh.at.x > scene_.side || sh.at.y > 0 || sh.at.y < -scene_.side) {
+        sh.flying = false;
+        retired.push_back(static_cast<int>(k));
+      }
+    }
+    std::size_t free = 0;
+    for (std::size_t t = 0; t < tanks_.size(); ++t) {
+      Tank& tank = tanks_[t];
+      if (tank.stride == 0) Turn(tank, static_cast<int>(t), step);
+      if (tank.stride > 0) {
+        tank.at = tank.at + kHeading[tank.heading] * kStride;
+        tank.stride = (tank.stride + 1) % (kStepsPerCell + 1);
+      }
+      if (++tank.cooldown < kFireEvery) continue;
+      while (free < shells_.size() && shells_[free].flying) ++free;
+      if (free == shells_.size()) continue;
+      tank.cooldown = 0;
+      Shell& sh = shells_[free];
+      // On the shell lattice: the tank's phase off, two cells ahead.
+      sh.at = tank.at - Vec2{kPhase, kPhase} + kHeading[tank.heading] * kSensorAhead;
+      sh.velocity = kHeading[tank.heading] * kShellSpeed;
+      sh.flying = true;
+      fired.push_back({static_cast<int>(free), static_cast<int>(t)});
+    }
+  }
+
+ private:
+  static std::uint32_t Hash(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    return x ^ (x >> 16);
+  }
+  // Whether a tank centred on `at` has its box inside the field and off every brick.
+  bool Free(Vec2 at) const {
+    const int c0 = static_cast<int>(std::lround(at.x - kPhase)) - 2;
+    const int r0 = static_cast<int>(std::lround(-(at.y - kPhase))) - 2;
+    if (c0 < 0 || r0 < 0 || c0 + 4 > scene_.side || r0 + 4 > scene_.side) return false;
+    for (int r = r0; r < r0 + 4; ++r) {
+      for (int c = c0; c < c0 + 4; ++c) {
+        if (scene_.field[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) return false;
+      }
+    }
+    return true;
+  }
+  // At a cell: mostly straight on while the way is free, else the first free heading from a
+  // random one; a tank boxed in waits.
+  void Turn(Tank& tank, int index, int step) {
+    const std::uint32_t r = Hash(static_cast<std::uint32_t>(index * 7919 + step));
+    auto freeAhead = [&](int h) { return Free(tank.at + kHeading[h] * 2.0f); };
+    if (r % 200 < 150 && freeAhead(tank.heading)) {
+      tank.stride = 1;
+      return;
+    }
+    for (int k = 0; k < 4; ++k) {
+      const int h = static_cast<int>((r / 200 + static_cast<std::uint32_t>(k)) % 4);
+      if (freeAhead(h)) {
+        tank.heading = h;
+        tank.stride = 1;
+        return;
+      }
+    }
+  }
+
+  const PatrolScene& scene_;
+  std::vector<Tank> tanks_;
+  std::vector<Shell> shells_;
+};
+
+PatrolScene MakePatrolScene(const std::vector<std::vector<bool>>& map, int side, int movers) {
+  PatrolScene s;
+  s.side = side;
+  const int rows = static_cast<int>(map.size()), cols = static_cast<int>(map[0].size());
+  s.field.assign(static_cast<std::size_t>(side), std::vector<bool>(static_cast<std::size_t>(side)));
+  for (int r = 0; r < side; ++r) {
+    for (int c = 0; c < side; ++c) {
+      const bool brick =
+          map[static_cast<std::size_t>(r % rows)][static_cast<std::size_t>(c % cols)];
+      s.field[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = brick;
+      if (brick) s.bricks.push_back({r, c});
+    }
+  }
+  s.tanks = movers / 3;
+  s.shells = movers - s.tanks;
+  // Every cell a tank's box fits in, taken in turn: a crowded field stacks them.
+  std::vector<Vec2> spots;
+  for (int r = 2; r + 2 <= side; r += 2) {
+    for (int c = 2; c + 2 <= side; c += 2) {
+      bool free = true;
+      for (int rr = r - 2; rr < r + 2 && free; ++rr) {
+        for (int cc = c - 2; cc < c + 2 && free; ++cc) {
+          free = !s.field[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)];
+        }
+      }
+      if (free) spots.push_back({c + kPhase, -r + kPhase});
+    }
+  }
+  if (spots.empty()) spots.push_back({2 + kPhase, -2 + kPhase});
+  for (int t = 0; t < s.tanks; ++t) {
+    s.starts.push_back(spots[static_cast<std::size_t>(t * 5) % spots.size()]);
+  }
+  char name[64];
+  std::snprintf(name, sizeof name, "patrol%dx%d_movers%d", side, side, movers);
+  s.name = name;
+  return s;
+}
+
 // ---- Ours ----
 
 struct Counter : bf::Component {
@@ -257,6 +445,21 @@ struct Listener : b2ContactListener {
   }
 };
 
+// Every brick a fixture of one static body, as a user builds a tile map.
+void AddBricks(b2World& world, const std::vector<Brick>& bricks) {
+  b2BodyDef mapDef;
+  b2Body* map = world.CreateBody(&mapDef);
+  for (std::size_t i = 0; i < bricks.size(); ++i) {
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f, b2Vec2(bricks[i].col + 0.5f, -(bricks[i].row + 0.5f)), 0);
+    b2FixtureDef fd;
+    fd.shape = &box;
+    fd.userData.pointer =
+        static_cast<std::uintptr_t>(static_cast<std::intptr_t>(-1 - static_cast<int>(i)));
+    map->CreateFixture(&fd);
+  }
+}
+
 struct Box2d {
   const Scene& scene;
   b2World world{b2Vec2(0, 0)};
@@ -266,17 +469,7 @@ struct Box2d {
 
   explicit Box2d(const Scene& s) : scene(s) {
     world.SetContactListener(&listener);
-    b2BodyDef mapDef;
-    b2Body* map = world.CreateBody(&mapDef);
-    for (std::size_t i = 0; i < s.bricks.size(); ++i) {
-      b2PolygonShape box;
-      box.SetAsBox(0.5f, 0.5f, b2Vec2(s.bricks[i].col + 0.5f, -(s.bricks[i].row + 0.5f)), 0);
-      b2FixtureDef fd;
-      fd.shape = &box;
-      fd.userData.pointer =
-          static_cast<std::uintptr_t>(static_cast<std::intptr_t>(-1 - static_cast<int>(i)));
-      map->CreateFixture(&fd);
-    }
+    AddBricks(world, s.bricks);
     for (std::size_t i = 0; i < s.movers.size(); ++i) {
       const Mover& m = s.movers[i];
       b2BodyDef def;
@@ -308,6 +501,226 @@ struct Box2d {
   void Flush() { world.Step(0, 8, 3); }
 };
 
+// ---- Patrols in both engines ----
+
+// Who a shape of ours is, as the tallies name it.
+struct Who : bf::Component {
+  int id = 0;
+};
+
+struct PatrolCounter : bf::Component {
+  int id = 0;
+  Tally* tally = nullptr;
+  const PatrolScene* scene = nullptr;
+  void Report(bf::BoxShape& other, bool begin) {
+    const Who* who = other.GetObject().Get<Who>();
+    if (!who) return;
+    const int o = who->id;
+    // A pair of two movers is told to both: count it from the lower id.
+    if ((o >= 0 && o < id) || !scene->Compared(id, o)) return;
+    tally->Add(begin, id, o);
+  }
+  void OnContactBegin(bf::BoxShape& other) override { Report(other, true); }
+  void OnContactEnd(bf::BoxShape& other) override { Report(other, false); }
+};
+
+struct OursPatrol {
+  const PatrolScene& scene;
+  Patrol patrol;
+  bf::Engine engine;
+  std::vector<bf::Object*> tanks, shells;
+  std::vector<int> headings;
+  std::vector<int> retired;
+  std::vector<Patrol::Fire> fired;
+  Tally tally;
+  int step = 0;
+
+  bf::Object& Part(const char* name, int id, bf::Object* parent = nullptr) {
+    bf::Object& o = engine.scene.CreateObject(name, parent);
+    o.Add<Who>().id = id;
+    auto& counter = o.Add<PatrolCounter>();
+    counter.id = id;
+    counter.tally = &tally;
+    counter.scene = &scene;
+    return o;
+  }
+
+  explicit OursPatrol(const PatrolScene& s) : scene(s), patrol(s) {
+    for (std::size_t i = 0; i < s.bricks.size(); ++i) {
+      bf::Object& o = engine.scene.CreateObject("Brick");
+      o.SetPosition(Vec2{s.bricks[i].col + 0.5f, -(s.bricks[i].row + 0.5f)} * kUnit);
+      o.Add<bf::BoxShape>(Vec2{kUnit, kUnit});
+      o.Add<Who>().id = -1 - static_cast<int>(i);
+    }
+    for (int t = 0; t < s.tanks; ++t) {
+      bf::Object& tank = Part("Tank", t);
+      tank.SetPosition(patrol.Tanks()[static_cast<std::size_t>(t)].at * kUnit);
+      tank.Add<bf::BoxShape>(Vec2{kTankSize, kTankSize} * kUnit);
+      tank.Add<bf::Body>();
+      bf::Object& front = Part("Front", s.tanks + t, &tank);
+      front.SetLocalPosition(bf::Vec3(Vec2{0, kSensorAhead} * kUnit));
+      front.Add<bf::BoxShape>(Vec2{kSensorWidth, kSensorDepth} * kUnit);
+      tanks.push_back(&tank);
+      headings.push_back(-1);
+    }
+    for (int k = 0; k < s.shells; ++k) {
+      bf::Object& shell = Part("Shell", 2 * s.tanks + k);
+      shell.Add<bf::BoxShape>(Vec2{kShellSize, kShellSize} * kUnit);
+      shell.Add<bf::Body>();
+      shell.Deactivate();
+      shells.push_back(&shell);
+    }
+    Place();
+  }
+  // Tanks where the script has them: set by code every step, as tweens do.
+  void Place() {
+    for (std::size_t t = 0; t < tanks.size(); ++t) {
+      const Patrol::Tank& plan = patrol.Tanks()[t];
+      if (headings[t] != plan.heading) {
+        headings[t] = plan.heading;
+        tanks[t]->SetRotation(kHeadingDegrees[plan.heading]);
+      }
+      tanks[t]->SetPosition(plan.at * kUnit);
+    }
+  }
+  void Steps(int n) {
+    for (int k = 0; k < n; ++k, ++step) {
+      patrol.Advance(step, retired, fired);
+      for (int r : retired) shells[static_cast<std::size_t>(r)]->Deactivate();
+      Place();
+      for (const Patrol::Fire& f : fired) {
+        const Patrol::Shell& plan = patrol.Shells()[static_cast<std::size_t>(f.shell)];
+        bf::Object& shell = *shells[static_cast<std::size_t>(f.shell)];
+        shell.SetPosition(plan.at * kUnit);
+        shell.Get<bf::Body>()->velocity = plan.velocity * kUnit;
+        shell.Activate();
+      }
+      engine.physics.Step(kStep);
+    }
+  }
+};
+
+struct PatrolListener : b2ContactListener {
+  Tally tally;
+  const PatrolScene* scene = nullptr;
+  bool muted = false;  // a pooled shell put away: ours drops its contacts silently
+  // Ours ends contacts only where a body stops and where the step ends: a pair that code moved
+  // apart and that meets again within the step stays touching there. Ends seen where a step
+  // begins wait for the step's end; a begin of the same pair before it takes both back.
+  bool deferEnds = false;
+  std::vector<std::pair<int, int>> deferred;
+  void Report(b2Contact* c, bool begin) {
+    int a = Listener::Id(c->GetFixtureA()), b = Listener::Id(c->GetFixtureB());
+    if (muted || !scene->Compared(a, b)) return;
+    if (a > b) std::swap(a, b);
+    if (!begin && deferEnds) {
+      deferred.push_back({a, b});
+      return;
+    }
+    if (begin) {
+      auto it = std::find(deferred.begin(), deferred.end(), std::pair{a, b});
+      if (it != deferred.end()) {
+        *it = deferred.back();
+        deferred.pop_back();
+        return;
+      }
+    }
+    tally.Add(begin, a, b);
+  }
+  void EndOfStep() {
+    for (auto [a, b] : deferred) tally.Add(false, a, b);
+    deferred.clear();
+  }
+  void BeginContact(b2Contact* c) override { Report(c, true); }
+  void EndContact(b2Contact* c) override { Report(c, false); }
+};
+
+struct Box2dPatrol {
+  const PatrolScene& scene;
+  Patrol patrol;
+  b2World world{b2Vec2(0, 0)};
+  PatrolListener listener;
+  std::vector<b2Body*> tanks, shells;
+  std::vector<int> retired;
+  std::vector<Patrol::Fire> fired;
+  int step = 0;
+  // Box2D looks at contacts where a sub-step begins, ours also where a step ends, before code
+  // moves the tanks: when counting, a zero step looks there too. Timed turns go without it.
+  bool lookAtEnds = false;
+
+  static void Fixture(b2Body* body, b2Vec2 half, b2Vec2 centre, int id) {
+    b2PolygonShape box;
+    box.SetAsBox(half.x, half.y, centre, 0);
+    b2FixtureDef fd;
+    fd.shape = &box;
+    fd.isSensor = true;
+    fd.density = 1;
+    fd.userData.pointer = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(id));
+    body->CreateFixture(&fd);
+  }
+  b2Body* Mover(Vec2 at, bool enabled) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(at.x, at.y);
+    def.fixedRotation = true;
+    def.allowSleep = false;
+    def.enabled = enabled;
+    return world.CreateBody(&def);
+  }
+
+  explicit Box2dPatrol(const PatrolScene& s) : scene(s), patrol(s) {
+    listener.scene = &s;
+    world.SetContactListener(&listener);
+    AddBricks(world, s.bricks);
+    for (int t = 0; t < s.tanks; ++t) {
+      b2Body* tank = Mover(patrol.Tanks()[static_cast<std::size_t>(t)].at, true);
+      Fixture(tank, b2Vec2(kTankSize / 2, kTankSize / 2), b2Vec2(0, 0), t);
+      Fixture(tank, b2Vec2(kSensorWidth / 2, kSensorDepth / 2), b2Vec2(0, kSensorAhead),
+              s.tanks + t);
+      tanks.push_back(tank);
+    }
+    for (int k = 0; k < s.shells; ++k) {
+      b2Body* shell = Mover({-100, 100}, false);
+      Fixture(shell, b2Vec2(kShellSize / 2, kShellSize / 2), b2Vec2(0, 0), 2 * s.tanks + k);
+      shells.push_back(shell);
+    }
+    Place();
+  }
+  void Place() {
+    for (std::size_t t = 0; t < tanks.size(); ++t) {
+      const Patrol::Tank& plan = patrol.Tanks()[t];
+      tanks[t]->SetTransform(b2Vec2(plan.at.x, plan.at.y),
+                             kHeadingDegrees[plan.heading] * b2_pi / 180);
+    }
+  }
+  void Steps(int n) {
+    for (int k = 0; k < n; ++k, ++step) {
+      patrol.Advance(step, retired, fired);
+      listener.muted = true;
+      for (int r : retired) shells[static_cast<std::size_t>(r)]->SetEnabled(false);
+      listener.muted = false;
+      Place();
+      for (const Patrol::Fire& f : fired) {
+        const Patrol::Shell& plan = patrol.Shells()[static_cast<std::size_t>(f.shell)];
+        b2Body* shell = shells[static_cast<std::size_t>(f.shell)];
+        shell->SetEnabled(true);
+        shell->SetTransform(b2Vec2(plan.at.x, plan.at.y), 0);
+        shell->SetLinearVelocity(b2Vec2(plan.velocity.x, plan.velocity.y));
+      }
+      for (int sub = 0; sub < kBox2dSubsteps; ++sub) {
+        listener.deferEnds = lookAtEnds && sub == 0;
+        world.Step(kStep / kBox2dSubsteps, 8, 3);
+      }
+      listener.deferEnds = false;
+      if (lookAtEnds) {
+        world.Step(0, 8, 3);
+        listener.EndOfStep();
+      }
+    }
+  }
+  void Flush() { world.Step(0, 8, 3); }
+};
+
 template <class F>
 double Seconds(F&& f) {
   const auto t0 = std::chrono::steady_clock::now();
@@ -320,12 +733,14 @@ struct Result {
   bool equal;
 };
 
-Result Run(const Scene& s) {
-  Ours ours(s);
-  Box2d box2d(s);
-  // Warm: one whole period, so every pool and contact list has its size.
-  ours.Steps(2 * s.halfPeriod);
-  box2d.Steps(2 * s.halfPeriod);
+// Both engines over the same scene, taking turns.
+template <class OursT, class Box2dT, class SceneT>
+Result Run(const SceneT& s, int warmSteps) {
+  OursT ours(s);
+  Box2dT box2d(s);
+  // Warm: so every pool and contact list has its size.
+  ours.Steps(warmSteps);
+  box2d.Steps(warmSteps);
   // Turns of 40 steps each; each engine's time is the median of its turns, so a turn that the
   // shared machine slowed down does not count.
   constexpr int kChunk = 40, kRounds = 21;
@@ -335,11 +750,19 @@ Result Run(const Scene& s) {
     box2dTimes.push_back(Seconds([&] { box2d.Steps(kChunk); }));
   }
   box2d.Flush();
-  const bool equal = ours.tally == box2d.listener.tally;
+  const Tally* theirs = &box2d.listener.tally;
+  std::unique_ptr<Box2dT> counted;
+  if constexpr (requires { box2d.lookAtEnds; }) {
+    counted = std::make_unique<Box2dT>(s);
+    counted->lookAtEnds = true;
+    counted->Steps(box2d.step);
+    counted->Flush();
+    theirs = &counted->listener.tally;
+  }
+  const bool equal = ours.tally == *theirs;
   if (!equal) {
     std::printf("# %s: ours %ld begins %ld ends, box2d %ld begins %ld ends\n", s.name.c_str(),
-                ours.tally.begins, ours.tally.ends, box2d.listener.tally.begins,
-                box2d.listener.tally.ends);
+                ours.tally.begins, ours.tally.ends, theirs->begins, theirs->ends);
   }
   auto median = [](std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
@@ -350,7 +773,9 @@ Result Run(const Scene& s) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // An argument runs only the patrols: the quick look while tuning.
+  const bool patrolsOnly = argc > 1 && std::string(argv[1]) == "patrols";
   const auto map = DensestMap();
   if (map.empty()) {
     std::fprintf(stderr, "physics_vs_box2d: no stage map found under %s\n",
@@ -363,12 +788,12 @@ int main() {
   const int moverCounts[] = {15, 150, 300};
   int bricks[3] = {};
   bool allEqual = true;
-  for (int b = 0; b < 3; ++b) {
+  for (int b = 0; b < 3 && !patrolsOnly; ++b) {
     results.emplace_back();
     for (int movers : moverCounts) {
       const Scene s = MakeScene(map, sides[b], movers);
       bricks[b] = static_cast<int>(s.bricks.size());
-      const Result r = Run(s);
+      const Result r = Run<Ours, Box2d>(s, 2 * s.halfPeriod);
       allEqual = allEqual && r.equal;
       std::printf("scene=%s ours_us=%.2f box2d_us=%.2f ratio=%.2f contacts_equal=%s\n",
                   s.name.c_str(), r.ours, r.box2d, r.box2d / r.ours, r.equal ? "yes" : "no");
@@ -376,14 +801,30 @@ int main() {
       results.back().push_back(r);
     }
   }
-  for (int b = 0; b < 3; ++b) {
+  for (int b = 0; b < 3 && !patrolsOnly; ++b) {
     std::printf("# %d bricks: 150 -> 300 movers costs ours x%.2f, box2d x%.2f\n", bricks[b],
                 results[b][2].ours / results[b][1].ours, results[b][2].box2d / results[b][1].box2d);
   }
-  for (int m = 0; m < 3; ++m) {
+  for (int m = 0; m < 3 && !patrolsOnly; ++m) {
     std::printf("# %d movers: %d -> %d bricks costs ours x%.2f, box2d x%.2f\n", moverCounts[m],
                 bricks[1], bricks[2], results[2][m].ours / results[1][m].ours,
                 results[2][m].box2d / results[1][m].box2d);
+  }
+  // Patrols: the densest map's quarter and the whole map, crowded.
+  const int patrolSides[] = {side / 2, side};
+  for (int p = 0; p < 2; ++p) {
+    Result pair[2];
+    for (int m = 0; m < 2; ++m) {
+      const PatrolScene s = MakePatrolScene(map, patrolSides[p], moverCounts[m + 1]);
+      pair[m] = Run<OursPatrol, Box2dPatrol>(s, 100);
+      allEqual = allEqual && pair[m].equal;
+      std::printf("scene=%s ours_us=%.2f box2d_us=%.2f ratio=%.2f contacts_equal=%s\n",
+                  s.name.c_str(), pair[m].ours, pair[m].box2d, pair[m].box2d / pair[m].ours,
+                  pair[m].equal ? "yes" : "no");
+      std::fflush(stdout);
+    }
+    std::printf("# patrol %dx%d: 150 -> 300 movers costs ours x%.2f, box2d x%.2f\n", patrolSides[p],
+                patrolSides[p], pair[1].ours / pair[0].ours, pair[1].box2d / pair[0].box2d);
   }
   return allEqual ? 0 : 2;
 }

@@ -155,7 +155,7 @@ std::string BattleRun::SaveInDataFolder(const BattleSession& session) {
   const std::time_t now = std::time(nullptr);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
   // Two saves in one second keep two files.
-  const std::string path = KeptFile::FreeName(dir + "/replay-" + stamp, ".txt");
+  std::string path = KeptFile::FreeName(dir + "/replay-" + stamp, ".txt");
   if (!session.Recording().Save(path)) return {};
   LogInfo("replay", "saved " + path);
   return path;

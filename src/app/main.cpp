@@ -28,6 +28,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "replay/level_page_demo.h"
 #include "replay/replay_watch.h"
+#include "scene/build_pages.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
 #include "scene/stage_thumbnails.h"
@@ -82,6 +83,8 @@ struct BrowserLoop {
   bf::SdlWindow* window;
   bf::LevelPageDemo* demo;
   bf::ReplayWatch* watch;
+  bf::Engine* engine;
+  std::string sharedStage;  // a link's fragment, opened once the pages stand
   int playState = -1;
 };
 BrowserLoop* browserLoop = nullptr;
@@ -104,6 +107,10 @@ void BrowserFrame(void* loop) {
   if (!parts->window->RunFrames(1)) {
     emscripten_cancel_main_loop();
     return;
+  }
+  if (!parts->sharedStage.empty()) {
+    bf::OpenSharedStage(parts->engine->scene, parts->sharedStage);
+    parts->sharedStage.clear();
   }
   parts->demo->AfterFrame();
   parts->watch->AfterFrame();
@@ -180,6 +187,25 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
     bf::FocusPause::OnFocusLost();
   };
 #ifdef __EMSCRIPTEN__
+  // A stage is shared as a link to this very page with its code in the fragment; the
+  // clipboard is the browser's, and pasting asks for the text, as a page cannot read it.
+  engine.app.shareAddress = emscripten_run_script_string("location.origin + location.pathname");
+  engine.app.SetClipboard(
+      [](const std::string& text) {
+        EM_ASM(
+            {
+              if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString($0));
+            },
+            text.c_str());
+      },
+      [] {
+        return std::string(
+            emscripten_run_script_string("window.prompt('Paste a stage code or link') || ''"));
+      });
+  std::string shared = emscripten_run_script_string("location.hash");
+  if (shared.find("stage=") == std::string::npos) shared.clear();
+  // The link opens its stage once: a reload shows the game as it was left.
+  if (!shared.empty()) emscripten_run_script("history.replaceState(null, '', location.pathname)");
   bf::KeptFile::afterFileWritten = [] {
     EM_ASM({
       if (Module.saveData) Module.saveData();
@@ -188,7 +214,7 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
   EM_ASM({
     if (Module.gameStarted) Module.gameStarted();
   });
-  browserLoop = new BrowserLoop{window, demo, watch};
+  browserLoop = new BrowserLoop{window, demo, watch, &engine, shared};
   emscripten_set_main_loop_arg(BrowserFrame, browserLoop, 0, 1);
 #else
   while (window->RunFrames(1)) {

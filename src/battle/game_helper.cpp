@@ -83,7 +83,7 @@ void GameHelper::OrderByY(Object& t) {
 
 void GameHelper::DeleteAllChilds(Object& t) {
   Scene& scene = t.GetScene();
-  const std::vector<Object*> children = t.Children();  // Destroy may reorder the list
+  std::vector<Object*> children = t.Children();  // a copy: Destroy may reorder the list
   for (Object* child : children) scene.Destroy(*child);
 }
 

@@ -176,6 +176,8 @@ bool Autopilot::Chase(const GameController& gc, Vec2 me, Vec2 target, bool shoot
   }
   const Vec2 d = target - me;
   if (std::fabs(d.x) < kLane && std::fabs(d.y) < kLane) return false;
+  // Several reasons give the same move; they are tried in this order.
+  // NOLINTBEGIN(bugprone-branch-clone)
   if (shoot && std::fabs(d.x) < kLane) {
     plan.move = Toward(d.y, MoveDirection::Up, MoveDirection::Down);
   } else if (shoot && std::fabs(d.y) < kLane) {
@@ -189,6 +191,7 @@ bool Autopilot::Chase(const GameController& gc, Vec2 me, Vec2 target, bool shoot
   } else {
     plan.move = Toward(d.x, MoveDirection::Right, MoveDirection::Left);
   }
+  // NOLINTEND(bugprone-branch-clone)
   // Never into the castle: along the other axis instead.
   const Vec2 next = me + Unit(plan.move) * BasicPlayerMove::kStep - layout::kCastlePos.xy();
   if (std::fabs(next.x) < kCastleKeepOut + 0.1f && std::fabs(next.y) < kCastleKeepOut + 0.1f) {

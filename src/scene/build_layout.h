@@ -67,7 +67,7 @@ constexpr Vec2 kEntryBestPos{0, -80};
 constexpr float kEntryFont = 18;
 constexpr Vec2 kBrokenPos{100, 76};
 constexpr Vec2 kEditSize{110, 36};
-constexpr float kEditY = -118;
+constexpr float kEditY = -126;
 constexpr float kListToolsY = -300;
 constexpr Vec2 kPagePos{0, -248};
 constexpr Vec2 kListStatusPos{0, -340};

@@ -168,8 +168,8 @@ void BuildEnemyIcons(Scene& scene, HudLayout& hud, Object& canvas, LevelManager&
   PlaceUi(cell, {0, 0}, {0, 0}, layout::kHudEnemyCell);
   const Vec2 topLeft{layout::kHudEnemyIconSpacing / 2, -layout::kHudEnemyIconSpacing / 2};
   for (int i = 0; i < 20; ++i) {
-    const Vec2 at = topLeft + Vec2(static_cast<float>(i % layout::kHudEnemyIconColumns),
-                                   -static_cast<float>(i / layout::kHudEnemyIconColumns)) *
+    const int column = i % layout::kHudEnemyIconColumns, row = i / layout::kHudEnemyIconColumns;
+    const Vec2 at = topLeft + Vec2(static_cast<float>(column), -static_cast<float>(row)) *
                                   layout::kHudEnemyIconSpacing;
     levels.EnemysView.push_back(
         &Icon(scene, "EnemyIcon", cell, {0, 1}, at, layout::kHudEnemyIconSize, "Icon-Enemy"));

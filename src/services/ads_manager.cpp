@@ -28,7 +28,7 @@ void AdsManager::HideBanner() {
   for (auto& ads : listAds) ads->HideBanner();
 }
 
-void AdsManager::ShowFull(std::function<void()> callBack) {
+void AdsManager::ShowFull(const std::function<void()>& callBack) {
   for (auto& ads : listAds) {
     if (ads->ShowFull(callBack)) {
       AnalyticsClient::Current().LogEvent("AdShown", "kind", std::string_view("interstitial"));
@@ -39,7 +39,7 @@ void AdsManager::ShowFull(std::function<void()> callBack) {
   if (callBack) callBack();
 }
 
-void AdsManager::ShowReward(std::function<void(bool)> callBack) {
+void AdsManager::ShowReward(const std::function<void(bool)>& callBack) {
   for (auto& ads : listAds) {
     if (ads->ShowReward(callBack)) {
       AnalyticsClient::Current().LogEvent("AdShown", "kind", std::string_view("rewarded"));

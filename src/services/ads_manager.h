@@ -33,9 +33,9 @@ class AdsManager : public Component {
   /// Every provider hides its banner.
   virtual void HideBanner();
   /// Shows an interstitial; `callBack` runs when it closes, or at once when none is shown.
-  virtual void ShowFull(std::function<void()> callBack = {});
+  virtual void ShowFull(const std::function<void()>& callBack = {});
   /// Shows a rewarded video; when none can be shown nothing happens and nothing is called.
-  virtual void ShowReward(std::function<void(bool)> callBack = {});
+  virtual void ShowReward(const std::function<void(bool)>& callBack = {});
   /// True as soon as one provider has a rewarded video ready.
   virtual bool IsRewardReady();
 

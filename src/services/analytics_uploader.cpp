@@ -19,10 +19,10 @@ constexpr std::size_t kMaxOutboxBytes = std::size_t{8} << 20;
 
 }  // namespace
 
-AnalyticsUploader::AnalyticsUploader(std::string url, std::string folder)
-    : AnalyticsUploader(std::move(url), std::move(folder), Options{}) {}
+AnalyticsUploader::AnalyticsUploader(const std::string& url, std::string folder)
+    : AnalyticsUploader(url, std::move(folder), Options{}) {}
 
-AnalyticsUploader::AnalyticsUploader(std::string url, std::string folder, Options options,
+AnalyticsUploader::AnalyticsUploader(const std::string& url, std::string folder, Options options,
                                      HttpLimits limits)
     : folder_(std::move(folder)), options_(options), limits_(limits) {
   std::string error;

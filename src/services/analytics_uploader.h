@@ -33,8 +33,9 @@ class AnalyticsUploader {
   };
   static constexpr const char* kOutboxFileName = "events.outbox.jsonl";
 
-  AnalyticsUploader(std::string url, std::string folder);
-  AnalyticsUploader(std::string url, std::string folder, Options options, HttpLimits limits = {});
+  AnalyticsUploader(const std::string& url, std::string folder);
+  AnalyticsUploader(const std::string& url, std::string folder, Options options,
+                    HttpLimits limits = {});
   /// Stops the worker at once (an upload in flight is cut) and keeps the unsent lines.
   ~AnalyticsUploader();
   AnalyticsUploader(const AnalyticsUploader&) = delete;

@@ -19,6 +19,7 @@
 #include "services/ads_manager.h"
 #include "services/house_ad_presenter.h"
 #include "ui/level_page.h"
+#include "ui/own_stages_page.h"
 #include "ui/ui_manager.h"
 
 namespace bf {
@@ -56,6 +57,8 @@ void BuildPage::Open(maps::OwnStage stage, std::string file, Object* returnTo) {
   if (AdsManager* ads = AdsManager::Instance.Get()) ads->HideBanner();
   drawn_ = -1;
   heldRows_ = heldCols_ = 0;
+  // The key that pressed BUILD must not paint on the page it opened.
+  skipInput_ = true;
   Redraw();
   Say(editor_.Faults().empty() ? "DRAW YOUR STAGE: TAP, DRAG OR ARROWS AND FIRE" : "");
 }
@@ -64,13 +67,19 @@ void BuildPage::Close() {
   editor_.EndStroke();
   GetObject().Deactivate();
   if (ReturnTo) ReturnTo->Activate();
+  // What was saved shows in the list at once.
+  if (OwnStagesPage* own = ReturnTo ? ReturnTo->Get<OwnStagesPage>() : nullptr) own->Refresh();
   const UiManager* ui = UiManager::Instance.Get();
   AdsManager* ads = AdsManager::Instance.Get();
   if (ads && ui && ui->LevelPage && ReturnTo == &ui->LevelPage->GetObject()) ads->ShowBanner();
 }
 
 void BuildPage::OnUpdate() {
-  if (HouseAdPresenter::TakesInput()) return;
+  if (skipInput_ || HouseAdPresenter::TakesInput()) {
+    skipInput_ = false;
+    Redraw();
+    return;
+  }
   Input& input = GetInput();
   if (input.BackKeyDown()) {
     Close();

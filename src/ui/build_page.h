@@ -95,6 +95,7 @@ class BuildPage : public ManualSingleton<BuildPage> {
   float repeatIn_ = 0;
   int heldRows_ = 0, heldCols_ = 0;
   float blinkClock_ = 0;
+  bool skipInput_ = false;
   std::string status_;
 };
 

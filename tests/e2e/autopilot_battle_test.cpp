@@ -18,6 +18,7 @@
 #include "replay/replay_file.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
+#include "support/game_binary.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
 
@@ -166,27 +167,9 @@ class ReplayCommandLine : public ::testing::Test {
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
 
-  /// Runs the game with `args`; its stdout, stderr and exit status.
-  struct Run {
-    std::string out, err;
-    int status = -1;
-  };
-  Run Game(const std::string& args) {
-    const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
-    const std::string command = std::string(BRICKFIRE_BINARY_DIR) + "/brickfire --headless " +
-                                "--data-dir " + (dir / "data").string() + " " + args + " >" + out +
-                                " 2>" + err;
-    Run run;
-    const int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = Read(out);
-    run.err = Read(err);
-    return run;
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  using Run = test::GameRun;
+  Run Game(const std::string& args) { return test::RunGame(dir, "--headless " + args); }
+  static std::string Read(const fs::path& path) { return test::ReadText(path); }
 };
 
 TEST_F(ReplayCommandLine, MissingAssetsAreOneLineNamingTheFolderAndTheWayToPointAtIt) {

@@ -4,10 +4,8 @@
 // game binary's own-stage options, and the codes and files it refuses.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -26,6 +24,7 @@
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
 #include "scene/stage_thumbnails.h"
+#include "support/game_binary.h"
 #include "support/log_capture.h"
 #include "ui/build_page.h"
 #include "ui/game_settings.h"
@@ -41,8 +40,7 @@ constexpr float kDt = 1.0f / 60;
 constexpr int kWidth = 1280, kHeight = 720;
 
 std::string Read(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return test::ReadText(path);
 }
 
 class OwnStageFlow : public ::testing::Test {
@@ -242,21 +240,8 @@ class OwnStageCommandLine : public ::testing::Test {
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
 
-  struct Run {
-    std::string out, err;
-    int status = -1;
-  };
-  Run Game(const std::string& args) {
-    const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
-    const std::string command = std::string(BRICKFIRE_BINARY_DIR) + "/brickfire --data-dir " +
-                                (dir / "data").string() + " " + args + " >" + out + " 2>" + err;
-    Run run;
-    const int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = Read(out);
-    run.err = Read(err);
-    return run;
-  }
+  using Run = test::GameRun;
+  Run Game(const std::string& args) { return test::RunGame(dir, args); }
   std::string File(const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;
     return (dir / name).string();

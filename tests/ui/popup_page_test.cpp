@@ -167,12 +167,12 @@ class FakeAds : public AdsManager {
  public:
   int fulls = 0;
   bool rewardReady = true;
-  void ShowFull(std::function<void()> callBack) override {
+  void ShowFull(const std::function<void()>& callBack) override {
     ++fulls;
     LastTimeShowFull = static_cast<float>(GetClock().Time());
     if (callBack) callBack();
   }
-  void ShowReward(std::function<void(bool)> callBack) override {
+  void ShowReward(const std::function<void(bool)>& callBack) override {
     if (callBack) callBack(true);
   }
   bool IsRewardReady() override { return rewardReady; }

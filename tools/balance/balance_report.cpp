@@ -1,6 +1,7 @@
 #include "balance_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace bf::balance {
@@ -13,7 +14,7 @@ std::string Format(const char* format, auto... values) {
 }
 
 int Percent(double share) {
-  return static_cast<int>(share + 0.5);
+  return static_cast<int>(std::lround(share));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ StageGenerator::Theme StageGenerator::ThemeOf(int stage) {
     std::vector<Theme> out;
     while (static_cast<int>(out.size()) < kStageCount - kHandStageCount) {
       std::vector<Theme> round;
+      round.reserve(kMixedThemes);
       for (int t = 0; t < kMixedThemes; ++t) round.push_back(static_cast<Theme>(t));
       std::shuffle(round.begin(), round.end(), rng);
       if (!out.empty() && round.front() == out.back()) std::swap(round.front(), round.back());

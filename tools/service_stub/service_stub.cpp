@@ -71,7 +71,8 @@ void ServiceStub::Routes() {
   });
   s.Get("/config/garbage", [this](const httplib::Request&, httplib::Response& res) {
     ++configRequests_;
-    res.set_content(std::string("\x00\xff{{not json", 13), "application/json");
+    static constexpr char kGarbage[] = "\x00\xff{{not json";
+    res.set_content(std::string(kGarbage, sizeof kGarbage - 1), "application/json");
   });
   s.Get("/config/huge", [this](const httplib::Request&, httplib::Response& res) {
     ++configRequests_;

@@ -86,7 +86,7 @@ std::string Preferences::KeepCorruptCopy(std::error_code& ec) const {
     return n == 1 ? path_ + ".corrupt" : path_ + ".corrupt-" + std::to_string(n);
   };
   const long long next = numbers.empty() ? 1 : numbers.back() + 1;
-  const std::string aside = nameOf(next);
+  std::string aside = nameOf(next);
   // Never over a kept copy, whatever its number says.
   if (std::to_string(next).size() > kMaxCopyDigits ||
       KeptFile::Check(aside) != KeptFile::Kind::Missing) {

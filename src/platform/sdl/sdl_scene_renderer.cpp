@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -29,7 +30,7 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const Image& image) {
 }
 
 Uint8 Channel(float v) {
-  return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 // Which alpha values the sprite's pixels take: bit 0 for clear, 1 for opaque, 2 for partial.
@@ -117,19 +118,24 @@ void SdlSceneRenderer::InvalidateStaticLayers() {
 }
 
 void SdlSceneRenderer::DrawScene(const Scene& scene) {
-  // Pictures drawn anew while the game runs (own stages' thumbnails) reach the textures here.
-  if (sprites_ && sprites_->Revision() != revision_) {
-    revision_ = sprites_->Revision();
-    const Image& image = sprites_->image;
-    for (SDL_Texture* texture : {atlas_, opaqueAtlas_})
-      if (texture) SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
-    InvalidateStaticLayers();
-  }
+  UploadChangedAtlas();
   collector_.Collect(scene, OutputSize(), list_);
   DrawList(list_);
 }
 
+// Pictures drawn anew while the game runs (own stages' thumbnails) reach the textures here.
+bool SdlSceneRenderer::UploadChangedAtlas() {
+  if (!sprites_ || sprites_->Revision() == revision_) return false;
+  revision_ = sprites_->Revision();
+  const Image& image = sprites_->image;
+  for (SDL_Texture* texture : {atlas_, opaqueAtlas_})
+    if (texture) SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+  InvalidateStaticLayers();
+  return true;
+}
+
 bool SdlSceneRenderer::DrawSceneIfChanged(const Scene& scene) {
+  if (UploadChangedAtlas()) drawnFingerprint_ = 0;
   const Vec2 size = OutputSize();
   collector_.Collect(scene, size, list_);
   // The size counts too: an empty scene looks the same at every size but must fill the window.

@@ -77,6 +77,8 @@ class SdlSceneRenderer {
   // Shorter runs draw faster one by one than through a picture.
   static constexpr std::size_t kMinRun = 8;
 
+  /// Uploads the atlas picture again after SpriteAtlas::MarkChanged; true when it did.
+  bool UploadChangedAtlas();
   bool Cacheable(const DrawItem& item) const;
   void Draw(const DrawItem& item);
   void SetClip(const Rect& clip);

@@ -276,7 +276,7 @@ std::string SdlWindow::SaveScreenshot() {
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  const std::string path = KeptFile::FreeName(dir + "/screenshot-" + stamp, ".png");
+  std::string path = KeptFile::FreeName(dir + "/screenshot-" + stamp, ".png");
   const Vec2 size = drawer_->OutputSize();
   const Image image = RenderOffscreen(engine_->scene, engine_->atlas, static_cast<int>(size.x),
                                       static_cast<int>(size.y));
