@@ -1,5 +1,6 @@
 #include "replay/replay_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -241,6 +242,9 @@ bool ReplayReader::ReadHeader(int h, std::string_view v, std::string& fault) {
   float f = 0;
   switch (h) {
     case kBuild:
+      // Our builds are printable words; a control character (a carriage return) would not
+      // read back as it was written.
+      if (std::any_of(v.begin(), v.end(), [](char c) { return c >= 0 && c < 0x20; })) break;
       file.build = std::string(v);
       return true;
     case kSeed:
@@ -278,7 +282,7 @@ bool ReplayReader::ReadHeader(int h, std::string_view v, std::string& fault) {
       break;
   }
   static constexpr const char* kWant[kHeaders] = {
-      "",
+      "the build holds control characters",
       "the seed is not 0 to 4294967295",
       "the stage is not 1 to 100",
       "the frame time is not seconds above 0 and up to 1",

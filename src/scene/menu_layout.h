@@ -73,5 +73,7 @@ constexpr float kTotalsX = 250;
 constexpr float kTotalsValueX = 560;
 constexpr Vec2 kLeaderboardPos{400, -190};
 constexpr Vec2 kLeaderboardSize{420, 200};
+constexpr int kLeaderboardLines = 6;
+constexpr float kLeaderboardLineHeight = 32;
 
 }  // namespace bf::menus

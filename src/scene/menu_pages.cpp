@@ -15,6 +15,7 @@
 #include "ui/game_settings.h"
 #include "ui/how_to_play_page.h"
 #include "ui/level_page.h"
+#include "ui/online_board.h"
 #include "ui/orientation_placement.h"
 #include "ui/records_page.h"
 #include "ui/setting_bar.h"
@@ -315,10 +316,17 @@ void BuildRecords(Scene& scene, UiManager& ui) {
             FindSprite("Enemy" + std::to_string(k + 1)), false);
     page.totalKills.push_back(&Label(scene, root, x + M::kHowIconSize.x + 10, y, "0", 110));
   }
-  // The online leaderboard's place: empty until the server side fills it.
+  // The online leaderboard: a heading and the best names, read when the page opens.
   Object& board = scene.CreateObject("Leaderboard", &root);
   Place(board, kCentre, M::kLeaderboardPos, M::kLeaderboardSize);
   page.Leaderboard = &board;
+  auto& online = board.Add<OnlineBoard>();
+  for (int i = 0; i < M::kLeaderboardLines; ++i) {
+    online.Lines.push_back(
+        &Label(scene, board, -M::kLeaderboardSize.x / 2,
+               M::kLeaderboardSize.y / 2 - M::kLeaderboardLineHeight * (i + 0.5f), "",
+               M::kLeaderboardSize.x));
+  }
   ui.Records = &page;
 }
 

@@ -58,6 +58,9 @@ constexpr float kBoardFontSize = 26;
 constexpr Vec2 kBoardHiCaptionPos{-150, 230};
 constexpr Vec2 kBoardHiScorePos{130, 230};
 constexpr Vec2 kBoardStatePos{0, 180};
+// The difficulty, at the right end of the stage's line.
+constexpr Vec2 kBoardLevelPos{210, 180};
+constexpr Vec2 kBoardLevelSize{180, 24};
 constexpr Vec2 kBoardBannerPos{0, 130};
 constexpr float kBoardRowTop = 70;
 constexpr float kBoardRowStep = 62;

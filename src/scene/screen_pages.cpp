@@ -147,6 +147,8 @@ void BuildBoard(Scene& scene, UiManager& ui) {
                         L::kBoardLabelSize, "0", L::kTextColor, f);
   board.State = &Text(scene, "State", panel, {0.5f, 0.5f}, L::kBoardStatePos, {L::kBoardSize.x, f},
                       "", L::kTextColor, f);
+  board.Level = &Text(scene, "Level", panel, {0.5f, 0.5f}, L::kBoardLevelPos, L::kBoardLevelSize,
+                      "", L::kBestColor, f * 0.7f, TextAlign::Right);
   board.Win = &Text(scene, "Win", panel, {0.5f, 0.5f}, L::kBoardBannerPos, {L::kBoardSize.x, 36},
                     "STAGE CLEAR", L::kTitleColor, 36)
                    .GetObject();

@@ -29,7 +29,7 @@ std::string Upper(std::string text) {
 }  // namespace
 
 LeaderboardOffer::LeaderboardOffer(const std::string& url, std::string name, BattleSource source)
-    : client_(url), name_(std::move(name)), source_(std::move(source)) {}
+    : url_(url), client_(url), name_(std::move(name)), source_(std::move(source)) {}
 
 LeaderboardOffer* LeaderboardOffer::Current() {
   return Slot().get();

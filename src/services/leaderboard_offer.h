@@ -29,6 +29,7 @@ class LeaderboardOffer {
   static void Install(std::unique_ptr<LeaderboardOffer> offer);
 
   const std::string& Name() const { return name_; }
+  const std::string& Url() const { return url_; }
   /// What the win popup may offer to send: a name is set and the battle is a person's.
   std::optional<Battle> Offered() const;
   /// Main thread: sends `battle`, then reads its stage's board back.
@@ -38,6 +39,7 @@ class LeaderboardOffer {
 
  private:
   enum class Step { Idle, Sending, Reading, Done };
+  std::string url_;
   LeaderboardClient client_;
   std::string name_;
   BattleSource source_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/difficulty.h"
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/core/log.h"
@@ -44,6 +45,7 @@ Routine GameBoard::Show(int battle) {
   if (Win) Win->SetActivated(won);
   if (GameOver) GameOver->SetActivated(!won);
   if (State) State->text = "STATE " + std::to_string(GameData::State());
+  if (Level) Level->text = std::string(Difficulty::Title(Difficulty::Current()));
   SetText(HiScore, GetPrefs().ReadInt(kHiScoreKey, 0));
   // Every opening is a fresh tally, labels included.
   index = 0;

@@ -28,6 +28,8 @@ class GameBoard : public Component {
   UiText* PScore = nullptr;
   int PlayerScore = 0;
   UiText* State = nullptr;
+  /// The difficulty the battle was played at; may be null.
+  UiText* Level = nullptr;
   UiText* Total = nullptr;
   int total = 0;
   Object* GameOver = nullptr;

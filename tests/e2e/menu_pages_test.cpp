@@ -3,8 +3,12 @@
 // first start, CONTINUE and the cleared count, a battle kept in the records and watched again,
 // and the window's close.
 
+#include <httplib.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "battle/difficulty.h"
 #include "battle/game_controller.h"
@@ -21,6 +25,8 @@
 #include "replay/replay_watch.h"
 #include "scene/game_scene.h"
 #include "services/house_ad_presenter.h"
+#include "services/leaderboard_offer.h"
+#include "ui/game_board.h"
 #include "ui/game_settings.h"
 #include "ui/how_to_play_page.h"
 #include "ui/level_page.h"
@@ -273,6 +279,7 @@ TEST_F(MenuPages, ABattlePlayedToItsEndIsKeptAndItsReplayWatchedFromTheRecords) 
   Autopilot::Feed(engine.input, {}, fed);
   Object* shown = PopupAfterAnyAd();  // after the board
   ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(ui->Board->Level->text, "NORMAL") << "the board says the difficulty";
   const std::vector<BattleRecord> best = RecordBook::Best();
   ASSERT_EQ(best.size(), 1u);
   EXPECT_EQ(best[0].score, score);
@@ -306,6 +313,51 @@ TEST_F(MenuPages, ABattlePlayedToItsEndIsKeptAndItsReplayWatchedFromTheRecords) 
   EXPECT_FALSE(watch.Running());
   EXPECT_TRUE(Shown(ui->Records)) << "back where the player pressed WATCH";
   EXPECT_EQ(RecordBook::Totals().battles, 1) << "watching a replay is nobody's battle";
+}
+
+// The records page reads the online board from the address the player gave, drops names no
+// player could choose, and says so when there is no address or no answer.
+TEST_F(MenuPages, TheRecordsPageShowsTheOnlineBoard) {
+  httplib::Server server;
+  server.Get("/api/leaderboard", [](const httplib::Request& req, httplib::Response& res) {
+    EXPECT_EQ(req.get_param_value("stage"), "0");
+    res.set_content(R"([{"name": "Ann", "score": 4400, "stage": 2, "verified": true},
+                        {"name": "<b>x</b>", "score": 9, "stage": 1, "verified": true},
+                        {"name": "bo", "score": 2200, "stage": 1, "verified": true}])",
+                    "application/json");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread serving([&server] { server.listen_after_bind(); });
+  const auto lines = [&] {
+    std::vector<std::string> out;
+    for (Object* child : static_cast<RecordsPage*>(ui->Records)->Leaderboard->Children()) {
+      if (const UiText* text = child->Get<UiText>(); text && !text->text.empty())
+        out.push_back(text->text);
+    }
+    return out;
+  };
+  const auto openRecords = [&](const std::string& until) {
+    Click(Level("ButtonRecords"));
+    for (int i = 0; i < 300 && (lines().empty() || lines()[0] != until); ++i) {
+      Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  NotFirstStart();
+  Open();
+  openRecords("ONLINE: NO LEADERBOARD ADDRESS GIVEN");
+  EXPECT_EQ(lines(), std::vector<std::string>{"ONLINE: NO LEADERBOARD ADDRESS GIVEN"});
+  Tap(SDL_SCANCODE_ESCAPE);
+  LeaderboardOffer::Install(std::make_unique<LeaderboardOffer>(
+      "http://127.0.0.1:" + std::to_string(port), "Ann", nullptr));
+  openRecords("ONLINE BEST, ALL STAGES");
+  EXPECT_EQ(lines(),
+            (std::vector<std::string>{"ONLINE BEST, ALL STAGES", "1. ANN 4400", "2. BO 2200"}));
+  Tap(SDL_SCANCODE_ESCAPE);
+  server.stop();
+  serving.join();
+  openRecords("ONLINE: THE SERVER CANNOT BE REACHED");
+  EXPECT_EQ(lines(), std::vector<std::string>{"ONLINE: THE SERVER CANNOT BE REACHED"});
 }
 
 TEST_F(MenuPages, TheCloseAsksNothingOnTheMenusButPausesABattleFirst) {

@@ -111,6 +111,8 @@ TEST(ReplayFile, WhatTheWriterCouldNotGiveBackIsRefused) {
        "brickfire replay 1\nbuild b\nseed 1\nstage 3\nframe-time 0x1p-140\n"
        "map 0123456789abcdef\nend 9\n",
        "line 5"},
+      {"carriage returns in the build", "brickfire replay 1\nbuild b\r\r\nseed 1\n" + tail,
+       "line 2"},
       {"NUL in the seed", "brickfire replay 1\nbuild b\nseed 77" + nul + "junk\n" + tail, "line 3"},
       {"NUL in a frame number", kHead + "5" + nul + "x Fire1=1\nend 9\n", "line 7"},
       {"NUL in a value", kHead + "5 Fire1=1" + nul + "\nend 9\n", "line 7"},
