@@ -10,7 +10,7 @@ for t in "$@"; do targets+=(--target "$t"); done
 
 packages=(cmake g++ make pkg-config clang-tidy libsdl2-dev libsdl2-image-dev nlohmann-json3-dev
           libcpp-httplib-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev appstream
-          libsqlite3-dev libpq-dev)
+          libsqlite3-dev libpq-dev lintian desktop-file-utils)
 # brickfire-server's tests start a throwaway PostgreSQL cluster of their own.
 [ "$preset" = fuzz ] || packages+=(postgresql)
 # The fuzz targets need clang and its libFuzzer runtime.

@@ -5,13 +5,11 @@ enable_language(C)
 # checks whose answers its emscripten config header already holds.
 set(BRICKFIRE_SDL2_SOURCE "" CACHE PATH "SDL2's unpacked source package")
 set(BRICKFIRE_SDL2_IMAGE_SOURCE "" CACHE PATH "SDL2_image's unpacked source package")
-set(BRICKFIRE_HTTPLIB_SOURCE "" CACHE PATH "cpp-httplib's unpacked source package")
 set(BRICKFIRE_ZLIB_SOURCE "" CACHE PATH "zlib's unpacked source package")
 if(NOT EXISTS "${BRICKFIRE_SDL2_SOURCE}/include/SDL_config_emscripten.h"
    OR NOT EXISTS "${BRICKFIRE_SDL2_IMAGE_SOURCE}/SDL_image.h"
-   OR NOT EXISTS "${BRICKFIRE_HTTPLIB_SOURCE}/httplib.h"
    OR NOT EXISTS "${BRICKFIRE_ZLIB_SOURCE}/zlib.h")
-  message(FATAL_ERROR "the web build needs SDL2, SDL2_image, cpp-httplib and zlib sources: run scripts/web.sh")
+  message(FATAL_ERROR "the web build needs SDL2, SDL2_image and zlib sources: run scripts/web.sh")
 endif()
 
 # zlib from Debian's source package (emscripten's own port would be downloaded).
@@ -49,22 +47,25 @@ target_compile_options(brickfire_web_sdl2_image PRIVATE -w)
 add_library(PkgConfig::SDL2_IMAGE ALIAS brickfire_web_sdl2_image)
 
 # nlohmann_json is headers only: Debian's copy, seen through a folder of its own so the
-# machine's other headers stay out of the browser build. Debian's cpp-httplib is a compiled
-# library; its source package holds the header-only form.
+# machine's other headers stay out of the browser build.
 set(web_include "${CMAKE_BINARY_DIR}/web-include")
 file(MAKE_DIRECTORY "${web_include}")
 find_path(BRICKFIRE_JSON_INCLUDE nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(CREATE_LINK "${BRICKFIRE_JSON_INCLUDE}/nlohmann" "${web_include}/nlohmann" SYMBOLIC)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE "${web_include}")
-file(CREATE_LINK "${BRICKFIRE_HTTPLIB_SOURCE}/httplib.h" "${web_include}/httplib.h" SYMBOLIC)
+# A browser opens no sockets: the services send through its fetch (http_fetch_caller.cpp).
 add_library(PkgConfig::HTTPLIB INTERFACE IMPORTED)
-target_include_directories(PkgConfig::HTTPLIB SYSTEM INTERFACE "${web_include}")
 
 # No threads in the browser build.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 # This libc++ has coroutines only under std::experimental; the compat folder maps them.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# EM_ASM's arguments are named $0, $1...
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine
+  -Wno-dollar-in-identifier-extension)
 add_link_options(-fexceptions)
+# Smallest code: the whole wasm comes down on the first visit.
+add_compile_options(-Oz)
+add_link_options(-Oz)
 include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")

@@ -85,7 +85,22 @@ struct BrowserLoop {
   bf::ReplayWatch* watch;
   bf::Engine* engine;
   std::string sharedStage;  // a link's fragment, opened once the pages stand
+  int playState = -1;
 };
+BrowserLoop* browserLoop = nullptr;
+
+// The page keeps the screen on through a battle and offers a new build only between them; a
+// demo is nobody's battle.
+void PostPlayState(BrowserLoop& loop) {
+  const int state = loop.demo->Running() ? 0 : static_cast<int>(bf::FocusPause::CurrentPlayState());
+  if (state == loop.playState) return;
+  loop.playState = state;
+  EM_ASM(
+      {
+        if (Module.playState) Module.playState($0);
+      },
+      state);
+}
 
 void BrowserFrame(void* loop) {
   auto* parts = static_cast<BrowserLoop*>(loop);
@@ -99,6 +114,7 @@ void BrowserFrame(void* loop) {
   }
   parts->demo->AfterFrame();
   parts->watch->AfterFrame();
+  PostPlayState(*parts);
 }
 #endif
 
@@ -150,8 +166,22 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
     return !ui || ui->OnCloseRequest();
   };
   bf::SdlInput& pads = window->GetInput();
+#ifdef __EMSCRIPTEN__
+  // A phone's browser shakes the phone.
+  (void)pads;
+  engine.app.SetVibrator(
+      [](float seconds) {
+        EM_ASM(
+            {
+              if (Module.vibrate) Module.vibrate($0);
+            },
+            static_cast<int>(seconds * 1000));
+      },
+      [] { return EM_ASM_INT({ return navigator.vibrate ? 1 : 0; }) != 0; });
+#else
   engine.app.SetVibrator([&pads](float seconds) { pads.Rumble(seconds); },
                          [&pads] { return pads.CanRumble(); });
+#endif
   window->GetInput().onFocusLost = [demo] {
     demo->Stop();
     bf::FocusPause::OnFocusLost();
@@ -188,8 +218,8 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
   EM_ASM({
     if (Module.gameStarted) Module.gameStarted();
   });
-  emscripten_set_main_loop_arg(BrowserFrame, new BrowserLoop{window, demo, watch, &engine, shared},
-                               0, 1);
+  browserLoop = new BrowserLoop{window, demo, watch, &engine, shared};
+  emscripten_set_main_loop_arg(BrowserFrame, browserLoop, 0, 1);
 #else
   while (window->RunFrames(1)) {
     demo->AfterFrame();
@@ -261,6 +291,16 @@ void StopServices() {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The page calls it when it is hidden: the battle pauses and the data is kept now, while the
+// browser still runs code for the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void brickfire_page_hidden() {
+  if (!browserLoop) return;
+  if (auto& lost = browserLoop->window->GetInput().onFocusLost) lost();
+  PostPlayState(*browserLoop);
+}
+#endif
+
 int main(int argc, char** argv) {
   bf::CommandLine options;
   std::string error;
@@ -317,6 +357,9 @@ int main(int argc, char** argv) {
   bf::AddOwnThumbnailSlots(engine.atlas);
   bf::InstallSdlUrlOpener(engine.app);
   if (!headless) bf::InstallSdlClipboard(engine.app);
+#ifdef __EMSCRIPTEN__
+  engine.app.SetHasStorePage(false);
+#endif
   // A replay or the computer player is nobody's play: no analytics either.
   InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
   int status = 1;

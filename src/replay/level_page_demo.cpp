@@ -11,6 +11,7 @@
 #include "services/analytics_client.h"
 #include "ui/focus_pause.h"
 #include "ui/game_board.h"
+#include "ui/game_settings.h"
 #include "ui/level_page.h"
 #include "ui/ui_manager.h"
 
@@ -55,9 +56,10 @@ void LevelPageDemo::Start() {
   if (!ui || !gc) return;
   Preferences& prefs = engine_.prefs;
   prefs.SuspendWrites();
-  // Quiet, and not counted: both switches go back with the preferences.
+  // Quiet, still and not counted: the switches go back with the preferences.
   prefs.WriteInt("OnSound", 1);
   prefs.WriteInt(AnalyticsClient::kRecordingKey, 0);
+  prefs.WriteInt(GameSettings::kVibrationKey, 0);
   FocusPause::StopAllSounds();
   const int stage = random_.Range(GameData::kFirstStage, GameData::kLastStage + 1);
   session_.UseAutopilot(static_cast<std::uint32_t>(random_.Range(0, 0x7FFFFFFF)));

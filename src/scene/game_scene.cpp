@@ -35,6 +35,7 @@
 #include "scene/screen_pages.h"
 #include "scene/services_scene.h"
 #include "scene/ui_builders.h"
+#include "services/house_ad_presenter.h"
 #include "ui/canvas_follow_device.h"
 #include "ui/game_page.h"
 #include "ui/hud_layout.h"
@@ -379,6 +380,18 @@ void BuildGameScene(Scene& scene) {
   BuildField(scene, gc);
   HudLayout& hud = BuildHud(scene, gc, levels, cam);
   BuildControls(scene, gc, hud);
+  // No banner over the field while it shows: it moves beside it or waits.
+  HouseAdPresenter::settings.keepClear =
+      [hud = Handle<HudLayout>(&hud),
+       gc = Handle<GameController>(&gc)](Vec2 screen) -> std::optional<Aabb> {
+    const HudLayout* layout = hud.Get();
+    const GameController* controller = gc.Get();
+    if (!layout || !controller || !controller->IngameObjects ||
+        !controller->IngameObjects->IsActiveInTree()) {
+      return std::nullopt;
+    }
+    return layout->FieldOnScreen(screen);
+  };
   auto& ui = scene.CreateObject("UiManager").Add<UiManager>();
   ui.GamePage = hud.GetObject().Get<GamePage>();
   ui.PopupPage = &BuildPopups(scene);

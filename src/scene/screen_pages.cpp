@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/scene.h"
+#include "platform/engine.h"
 #include "platform/ui/ui_place.h"
 #include "platform/ui/ui_widgets.h"
 #include "scene/menu_pages.h"
@@ -115,6 +116,8 @@ void BuildMenu(Scene& scene, Object& canvas) {
       Button(scene, "ButtonRate", menu, {1, 1}, L::kMenuRatePos, L::kMenuButtonSize, "Button");
   Text(scene, "Caption", rate, {0.5f, 0.5f}, {0, 0}, L::kMenuButtonSize, "RATE", L::kTextColor, 18);
   rate.Get<UiButton>()->onClick = [&state] { state.OnButtonRateClick(); };
+  // Where no store sells the game (the browser), there is nothing to rate.
+  if (!GetApp().HasStorePage()) rate.Deactivate();
 }
 
 }  // namespace

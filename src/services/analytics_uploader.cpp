@@ -32,7 +32,11 @@ AnalyticsUploader::AnalyticsUploader(const std::string& url, std::string folder,
     return;
   }
   LoadOutbox();
+#ifdef __EMSCRIPTEN__
+  Pump();  // no threads in the browser: each new line and each answer sends the next batch
+#else
   worker_ = std::thread([this] { Run(); });
+#endif
 }
 
 AnalyticsUploader::~AnalyticsUploader() {
@@ -55,6 +59,9 @@ void AnalyticsUploader::Add(std::string line) {
     }
   }
   wake_.notify_one();
+#ifdef __EMSCRIPTEN__
+  if (address_) Pump();
+#endif
 }
 
 void AnalyticsUploader::Run() {
@@ -62,56 +69,81 @@ void AnalyticsUploader::Run() {
     std::atomic<bool>& flag;
     ~Done() { flag = true; }
   } done{workerDone_};
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point nextTry = Clock::now();
-  double backOff = 0;
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait_until(lock, nextTry, [this] { return stop_; });
+    wake_.wait_until(lock, nextTry_, [this] { return stop_; });
     if (stop_) return;
     if (queue_.empty()) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       continue;
     }
-    if (Clock::now() < nextTry) continue;
-    inFlight_ = std::min(queue_.size(), options_.batchLines);
-    std::string body;
-    for (std::size_t i = 0; i < inFlight_; ++i) body += queue_[i] + '\n';
+    if (Clock::now() < nextTry_) continue;
+    const std::string body = TakeBatch();
     lock.unlock();
     const HttpAnswer answer =
         caller_.Send("POST", *address_, body, "application/x-ndjson", limits_);
     lock.lock();
     if (answer.kind == HttpAnswer::Kind::Canceled) return;
-    const bool accepted =
-        answer.kind == HttpAnswer::Kind::Answered && answer.status >= 200 && answer.status < 300;
-    if (accepted) {
-      for (; inFlight_ > 0 && !queue_.empty(); --inFlight_) {
-        queue_.pop_front();
-        ++sent_;
-      }
-      backOff = 0;
-      nextTry = Clock::now();
-      continue;
-    }
-    inFlight_ = 0;
-    ++failed_;
-    backOff = backOff == 0 ? options_.firstBackOffSeconds
-                           : std::min(options_.maxBackOffSeconds, backOff * 2);
-    // Told once a run for each kind of failure; the main thread logs it (Poll), as log
-    // sinks are not made for workers.
-    const std::string why = answer.kind == HttpAnswer::Kind::Answered
-                                ? "HTTP " + std::to_string(answer.status)
-                                : answer.detail;
-    const std::string kind = answer.kind == HttpAnswer::Kind::Answered
-                                 ? why
-                                 : std::to_string(static_cast<int>(answer.kind));
-    if (toldKinds_.insert(kind).second) {
-      notes_.push_back("upload to " + address_->ToString() + " failed (" + why +
-                       "); the events wait and are tried again later");
-    }
-    nextTry = Clock::now() +
-              std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(backOff));
+    Settle(answer);
   }
+}
+
+#ifdef __EMSCRIPTEN__
+void AnalyticsUploader::Pump() {
+  std::unique_lock lock(mutex_);
+  if (stop_ || sending_ || queue_.empty() || Clock::now() < nextTry_) return;
+  sending_ = true;
+  const std::string body = TakeBatch();
+  lock.unlock();
+  caller_.Start("POST", *address_, body, "application/x-ndjson", limits_,
+                [this](HttpAnswer answer) {
+                  {
+                    std::lock_guard settle(mutex_);
+                    sending_ = false;
+                    Settle(answer);
+                  }
+                  Pump();
+                });
+}
+#endif
+
+std::string AnalyticsUploader::TakeBatch() {
+  inFlight_ = std::min(queue_.size(), options_.batchLines);
+  std::string body;
+  for (std::size_t i = 0; i < inFlight_; ++i) body += queue_[i] + '\n';
+  return body;
+}
+
+void AnalyticsUploader::Settle(const HttpAnswer& answer) {
+  const bool accepted =
+      answer.kind == HttpAnswer::Kind::Answered && answer.status >= 200 && answer.status < 300;
+  if (accepted) {
+    for (; inFlight_ > 0 && !queue_.empty(); --inFlight_) {
+      queue_.pop_front();
+      ++sent_;
+    }
+    backOff_ = 0;
+    nextTry_ = Clock::now();
+    return;
+  }
+  inFlight_ = 0;
+  ++failed_;
+  backOff_ = backOff_ == 0 ? options_.firstBackOffSeconds
+                           : std::min(options_.maxBackOffSeconds, backOff_ * 2);
+  // Told once a run for each kind of failure; the main thread logs it (Poll), as log
+  // sinks are not made for workers.
+  const std::string why = answer.kind == HttpAnswer::Kind::Answered
+                              ? "HTTP " + std::to_string(answer.status)
+                              : answer.detail;
+  const std::string kind = answer.kind == HttpAnswer::Kind::Answered
+                               ? why
+                               : std::to_string(static_cast<int>(answer.kind));
+  if (toldKinds_.insert(kind).second) {
+    notes_.push_back("upload to " + address_->ToString() + " failed (" + why +
+                     "); the events wait and are tried again later");
+  }
+  nextTry_ = Clock::now() +
+             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(backOff_));
 }
 
 void AnalyticsUploader::LoadOutbox() {

@@ -55,7 +55,16 @@ class AnalyticsUploader {
   int FailedAttempts() const;
 
  private:
+  using Clock = std::chrono::steady_clock;
   void Run();
+#ifdef __EMSCRIPTEN__
+  void Pump();
+  bool sending_ = false;
+#endif
+  /// Under the lock: the body of the next batch, whose lines stay queued until it is accepted.
+  std::string TakeBatch();
+  /// Under the lock: drops the accepted batch, or counts the failure and backs off.
+  void Settle(const HttpAnswer& answer);
   void LoadOutbox();
   void SaveOutbox();
 
@@ -68,6 +77,8 @@ class AnalyticsUploader {
   std::deque<std::string> queue_;
   std::size_t inFlight_ = 0;  // lines at the queue's front that the current upload carries
   std::size_t sent_ = 0;
+  Clock::time_point nextTry_ = Clock::now();
+  double backOff_ = 0;
   int failed_ = 0;
   std::deque<std::string> notes_;
   std::set<std::string> toldKinds_;

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "platform/engine.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_place.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -24,6 +26,10 @@ constexpr Color kSky = Hex(0x55cdfc);
 constexpr Color kSlate = Hex(0x4c4a52);
 constexpr Color kShade = Hex(0x171318, 0.85f);
 constexpr float kBarWidth = 600;
+constexpr Vec2 kBannerSize{640, 72};
+// Shrunk below this the banner's text cannot be read: it is not shown at all.
+constexpr float kBannerMinShrink = 0.4f;
+constexpr float kBannerMargin = 8;
 
 UiImage& Box(Object& o, Color color, bool takesPointer) {
   UiImage& image = o.Add<UiImage>();
@@ -77,7 +83,7 @@ void HouseAdPresenter::Build() {
   dispatching_.reserve(8);
 
   banner_ = &scene.CreateObject("Banner", &root);
-  PlaceUi(*banner_, {0.5f, 0}, {0, 0}, {640, 72}, {0.5f, 0});
+  bannerRect_ = &PlaceUi(*banner_, {0.5f, 0}, {0, 0}, kBannerSize, {0.5f, 0});
   Box(*banner_, kCobalt, true);
   Object& stripe = scene.CreateObject("Stripe", banner_);
   PlaceUi(stripe, {0.5f, 1}, {0, 0}, {640, 4}, {0.5f, 1});
@@ -158,7 +164,47 @@ void HouseAdPresenter::Load(HouseAdSlot& slot) {
 void HouseAdPresenter::SetBannerWanted(HouseAdSlot& slot, bool wanted) {
   bannerSlot_ = slot.id;
   bannerWanted_ = wanted;
-  banner_->SetActivated(wanted && slot.state == HouseAdState::Loaded);
+  ShowBannerIfWanted();
+}
+
+void HouseAdPresenter::ShowBannerIfWanted() {
+  const HouseAdSlot* slot = SlotById(bannerSlot_);
+  const bool loaded = slot && slot->state == HouseAdState::Loaded;
+  banner_->SetActivated(bannerWanted_ && loaded && PlaceBanner());
+}
+
+bool HouseAdPresenter::PlaceBanner() {
+  const Vec2 screen = GetApp().ScreenSize();
+  const UiCanvas* canvas = GetObject().Get<UiCanvas>();
+  const float perUnit = canvas ? CanvasScale(*canvas, screen) : 1;
+  if (perUnit <= 0) return false;
+  const Vec2 units{screen.x / perUnit, screen.y / perUnit};
+  const std::optional<Aabb> field = settings.keepClear ? settings.keepClear(screen) : std::nullopt;
+  Vec2 anchor{0.5f, 0};
+  Vec2 offset{0, 0};
+  float shrink = std::min(1.0f, (units.x - 2 * kBannerMargin) / kBannerSize.x);
+  if (field) {
+    // Under the field or at the bottom of its wider side, whichever shows the banner larger:
+    // the controls are hidden whenever a banner is wanted in a battle (its opening, its end).
+    const float below = (screen.y - field->max.y) / perUnit - kBannerMargin;
+    const float left = field->min.x / perUnit;
+    const float right = (screen.x - field->max.x) / perUnit;
+    const float side = std::max(left, right);
+    const float underShrink = std::min(shrink, below / kBannerSize.y);
+    const float sideShrink = std::min(1.0f, (side - 2 * kBannerMargin) / kBannerSize.x);
+    if (underShrink >= sideShrink) {
+      shrink = underShrink;
+    } else {
+      shrink = sideShrink;
+      anchor = {left >= right ? 0.0f : 1.0f, 0};
+      offset = {(left >= right ? 1 : -1) * side / 2, kBannerMargin};
+    }
+  }
+  if (shrink < kBannerMinShrink) return false;
+  bannerRect_->anchorMin = bannerRect_->anchorMax = anchor;
+  bannerRect_->offset = offset;
+  banner_->SetLocalScale({shrink, shrink, 1});
+  return true;
 }
 
 bool HouseAdPresenter::ShowFullScreen(HouseAdSlot& slot) {
@@ -254,9 +300,10 @@ void HouseAdPresenter::OnUpdate() {
                              : "no house creative for unit \"" + slot->unitId + "\""});
     } else {
       slot->state = HouseAdState::Loaded;
-      if (slot->id == bannerSlot_ && bannerWanted_) banner_->Activate();
     }
   }
+  // Each frame: the window may have changed its shape, and the field comes and goes.
+  if (bannerWanted_ || banner_->IsActive()) ShowBannerIfWanted();
   TakeKeys();
   UpdateFullScreen(now);
   Dispatch();

@@ -64,6 +64,10 @@ class HouseAdPresenter : public Component {
     std::string message;
   };
   void Build();
+  /// Puts the banner at the bottom of the screen, under the field or beside it, where it shows
+  /// largest, shrunk to the room there; false when no room is left (it stays hidden).
+  bool PlaceBanner();
+  void ShowBannerIfWanted();
   HouseAdSlot* SlotById(int id) const;
   void CloseFullScreen(bool rewarded);
   void UpdateFullScreen(double now);
@@ -84,6 +88,7 @@ class HouseAdPresenter : public Component {
   long keysFrame_ = -1;
 
   Object* banner_ = nullptr;
+  UiRect* bannerRect_ = nullptr;
   Object* full_ = nullptr;
   UiText* title_ = nullptr;
   UiText* body_ = nullptr;

@@ -2,7 +2,10 @@
 // One ad object of the house network as its presenter sees it.
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "platform/core/math.h"
 
 namespace bf {
 
@@ -15,6 +18,9 @@ struct HouseAdSettings {
   bool failLoads = false;
   float cardClosableAfter = 3;
   float clipSeconds = 5;
+  /// Where the banner may never lie, in screen pixels (y down) for a screen of that size: the
+  /// battle's field while it shows. Nothing (or no function): the whole screen is free.
+  std::function<std::optional<Aabb>(Vec2 screen)> keepClear;
 };
 
 /// Owned by the ad object it describes; the handler pointers name that object's handlers and

@@ -1,6 +1,8 @@
 #include "services/http_caller.h"
 
+#ifndef __EMSCRIPTEN__  // the browser build sends through fetch: http_fetch_caller.cpp
 #include <httplib.h>
+#endif
 
 #include <condition_variable>
 #include <ctime>
@@ -14,6 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr long kMaxRetryAfter = 24 * 60 * 60;
 
+#ifndef __EMSCRIPTEN__
 template <class Duration>
 void SetTimeout(httplib::Client& client, void (httplib::Client::*set)(time_t, time_t), Duration d) {
   const auto us = std::chrono::duration_cast<std::chrono::microseconds>(d).count();
@@ -81,6 +84,7 @@ void Prepare(Exchange& x, const std::string& method, const HttpAddress& address,
     return true;
   };
 }
+#endif
 
 }  // namespace
 
@@ -93,6 +97,7 @@ std::uint64_t DeclaredLength(std::string_view value, std::size_t cap) {
   return declared;
 }
 
+#ifndef __EMSCRIPTEN__
 HttpAnswer HttpCaller::Send(const std::string& method, HttpAddress address, const std::string& body,
                             const std::string& contentType, const HttpLimits& limits) {
   // Counted from the request's start, so headers trickling in are cut off like a body.
@@ -196,6 +201,7 @@ void HttpCaller::CancelAndJoin(std::thread& worker, const std::atomic<bool>& wor
   }
   if (worker.joinable()) worker.join();
 }
+#endif
 
 std::optional<HttpAddress> RedirectTarget(const HttpAddress& given, const HttpAddress& current,
                                           std::string_view location, std::string* why) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -59,6 +60,14 @@ class HttpCaller {
   /// Cancels until `worker` has left its request, then joins it: a cancel that lands before
   /// the request has its socket cuts nothing. Bounded, in case a name lookup holds it.
   void CancelAndJoin(std::thread& worker, const std::atomic<bool>& workerDone);
+#ifdef __EMSCRIPTEN__
+  /// The browser build has no threads and no sockets: the browser's fetch sends the request
+  /// (http_fetch_caller.cpp) and `done` gets the answer later on the main thread, from the
+  /// page's event loop; Send answers Unreachable there. Cancel drops the answer unheard.
+  void Start(const std::string& method, const HttpAddress& address, const std::string& body,
+             const std::string& contentType, const HttpLimits& limits,
+             std::function<void(HttpAnswer)> done);
+#endif
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -69,8 +78,9 @@ class HttpCaller {
            httplib::Error& error, Clock::time_point deadline, bool& late);
 
   std::mutex mutex_;
-  httplib::Client* active_ = nullptr;
+  [[maybe_unused]] httplib::Client* active_ = nullptr;  // not in the browser build
   std::atomic<bool> canceled_{false};
+  int fetch_ = 0;  // the browser's request in flight, if any
 };
 
 /// Where a redirect from `current` to `location` goes, when it may: to an http(s) address

@@ -84,12 +84,20 @@ void HttpRemoteConfig::Fetch(std::chrono::seconds, std::function<void(FetchOutco
   waiting_.push_back(std::move(done));
   if (inFlight_) return;
   inFlight_ = true;
+#ifdef __EMSCRIPTEN__
+  // No threads in the browser: the page's fetch answers on the main thread, and Poll hands
+  // the answer on as it does a worker's.
+  caller_.Start("GET", *address_, {}, {}, limits_, [this](HttpAnswer answer) {
+    queue_.Post([this, answer = std::move(answer)] { Finish(answer); });
+  });
+#else
   {
     std::lock_guard lock(mutex_);
     requested_ = true;
   }
   if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
   wake_.notify_one();
+#endif
 }
 
 void HttpRemoteConfig::Run() {

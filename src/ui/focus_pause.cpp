@@ -12,16 +12,33 @@
 
 namespace bf {
 
+namespace {
+
+bool BattleUndecided(const GameController* gc) {
+  const UiManager* ui = UiManager::Instance.Get();
+  const bool onGamePage = ui && ui->GamePage && ui->GamePage->GetObject().IsActiveInTree();
+  return onGamePage && gc && gc->IngameObjects && gc->IngameObjects->IsActiveInTree() &&
+         !GameController::IsGameover && gc->GameState != 1 && gc->GameState != 2;
+}
+
+bool PopupShown() {
+  const UiManager* ui = UiManager::Instance.Get();
+  return ui && ui->PopupPage && ui->PopupPage->Shown();
+}
+
+}  // namespace
+
+FocusPause::PlayState FocusPause::CurrentPlayState() {
+  if (!BattleUndecided(GameController::Instance.Get())) return PlayState::None;
+  const bool frozen = PopupShown() || Engine::Get().clock.TimeScale() <= 0;
+  return frozen ? PlayState::Paused : PlayState::Running;
+}
+
 bool FocusPause::OnFocusLost() {
   Engine& engine = Engine::Get();
   bool paused = false;
   GameController* gc = GameController::Instance.Get();
-  const UiManager* ui = UiManager::Instance.Get();
-  const bool onGamePage = ui && ui->GamePage && ui->GamePage->GetObject().IsActiveInTree();
-  const bool popupShown = ui && ui->PopupPage && ui->PopupPage->Shown();
-  const bool running = gc && gc->IngameObjects && gc->IngameObjects->IsActiveInTree() &&
-                       !GameController::IsGameover && gc->GameState != 1 && gc->GameState != 2;
-  if (running && onGamePage && !popupShown && engine.clock.TimeScale() > 0) {
+  if (BattleUndecided(gc) && !PopupShown() && engine.clock.TimeScale() > 0) {
     gc->ButtonPauseClick(nullptr);
     StopAllSounds();
     paused = true;

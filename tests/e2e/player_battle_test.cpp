@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -19,6 +21,7 @@
 #include "player/player.h"
 #include "scene/game_scene.h"
 #include "support/log_capture.h"
+#include "ui/focus_pause.h"
 
 namespace bf {
 namespace {
@@ -138,6 +141,23 @@ TEST_F(PlayerBattle, DrivesFiresBreaksBricksAndLosesToItsOwnCastle) {
     lit += after.rgba[i] + after.rgba[i + 1] > 0;
   EXPECT_GT(lit, kShotWidth * kShotHeight / 10);
   EXPECT_GT(Difference(before, after, castle->Position().xy(), 0.2f), 1000);
+}
+
+// What a phone's host hears of a battle: it runs, it is paused, it ends.
+TEST_F(PlayerBattle, TheHostHearsWhetherABattleRunsIsPausedOrIsOver) {
+  using State = FocusPause::PlayState;
+  ASSERT_TRUE(StartBattleScene(engine, 1));
+  gc = GameController::Instance.Get();
+  ASSERT_NE(gc, nullptr);
+  Run(2);
+  EXPECT_EQ(FocusPause::CurrentPlayState(), State::Running);
+  gc->ButtonPauseClick(nullptr);
+  Run(0.1f);
+  EXPECT_EQ(FocusPause::CurrentPlayState(), State::Paused);
+  Object* castle = engine.scene.Find("Castle");
+  ASSERT_NE(castle, nullptr);
+  castle->Get<Castle>()->Gameover();
+  EXPECT_EQ(FocusPause::CurrentPlayState(), State::None) << "a decided battle";
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The ads facade, the provider over a fake network, and the house network on a headless scene.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/render/image.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_place.h"
 #include "platform/ui/ui_pointer.h"
 #include "platform/ui/ui_widgets.h"
@@ -427,6 +429,51 @@ TEST_F(HouseAds, TheCardIsDrawnOverTheGameAndTakesThePointerFirst) {
   router.PointerDown(1, {640, 300});
   router.PointerUp(1, {640, 300});
   EXPECT_EQ(gameClicks, 1) << "with the card gone the game takes the pointer again";
+}
+
+// The banner never lies over the field: below it when there is room, beside it when the field
+// reaches the bottom, and not at all when neither side has room for a readable banner.
+TEST_F(HouseAds, TheBannerKeepsClearOfTheField) {
+  struct Case {
+    const char* what;
+    Vec2 screen;
+    std::optional<Aabb> field;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"no field", {1280, 720}, std::nullopt, true},
+      {"a wide screen, the field from top to bottom",
+       {1600, 720},
+       Aabb{{440, 0}, {1160, 720}},
+       true},
+      {"a tall screen, room under the field", {720, 1280}, Aabb{{0, 280}, {720, 1000}}, true},
+      {"the field fills the screen", {1280, 720}, Aabb{{0, 0}, {1280, 720}}, false},
+  };
+  Build();
+  Loaded();
+  ads->ShowBanner();
+  Object* banner = presenter->GetObject().FindChild("Banner");
+  ASSERT_NE(banner, nullptr);
+  for (const Case& c : cases) {
+    HouseAdPresenter::settings.keepClear = [&c](Vec2) { return c.field; };
+    engine.app.SetScreenSize(c.screen);
+    runner.StepFrames(1);
+    ASSERT_EQ(presenter->IsBannerVisible(), c.shown) << c.what;
+    if (!c.shown) continue;
+    UiNode node;
+    ASSERT_TRUE(FindUiNode(*banner, c.screen, node)) << c.what;
+    const Aabb& box = node.screen;
+    EXPECT_GE(box.min.x, 0) << c.what;
+    EXPECT_GE(box.min.y, 0) << c.what;
+    EXPECT_LE(box.max.x, c.screen.x) << c.what;
+    EXPECT_LE(box.max.y, c.screen.y) << c.what;
+    EXPECT_GT(box.max.x - box.min.x, 200) << c.what << ": big enough to read";
+    if (c.field) {
+      const bool overlaps = box.min.x < c.field->max.x && box.max.x > c.field->min.x &&
+                            box.min.y < c.field->max.y && box.max.y > c.field->min.y;
+      EXPECT_FALSE(overlaps) << c.what;
+    }
+  }
 }
 
 }  // namespace

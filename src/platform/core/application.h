@@ -1,5 +1,6 @@
 #pragma once
-// Application calls: quit, target frame rate, load the scene anew, open a URL, the data folder.
+// Application calls: quit, target frame rate, load the scene anew, open a URL, vibrate, the data
+// folder.
 
 #include <functional>
 #include <string>
@@ -44,6 +45,10 @@ class Application {
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
 
+  /// False where no store sells the game (the browser build): store links are not offered.
+  bool HasStorePage() const { return hasStorePage_; }
+  void SetHasStorePage(bool has) { hasStorePage_ = has; }
+
   /// The per-user folder for preferences, the log file and screenshots; empty when none.
   const std::string& DataDir() const { return dataDir_; }
   void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
@@ -66,6 +71,7 @@ class Application {
   int targetFrameRate_ = 60;
   Vec2 screenSize_{1280, 720};
   std::function<bool(const std::string&)> opener_;
+  bool hasStorePage_ = true;
   std::string dataDir_;
   std::function<void(float)> vibrator_;
   std::function<bool()> canVibrate_;

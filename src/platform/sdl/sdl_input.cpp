@@ -104,7 +104,10 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
         input_.ReleaseAll(InputSource::Keyboard);
         router_.ReleaseAll();
         if (onFocusLost) onFocusLost();
-      } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onFocusLost) {
+      } else if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                  e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
+                 onFocusLost) {
+        // Hidden: a browser tab put away, which need not take the focus first.
         onFocusLost();
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResized) {
         onResized();
