@@ -194,11 +194,15 @@ int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::Battle
   engine.app.shareAddress = emscripten_run_script_string("location.origin + location.pathname");
   engine.app.SetClipboard(
       [](const std::string& text) {
+// EM_ASM names its arguments $0, $1, ...
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
         EM_ASM(
             {
               if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString($0));
             },
             text.c_str());
+#pragma clang diagnostic pop
       },
       [] {
         return std::string(
