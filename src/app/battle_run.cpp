@@ -110,6 +110,13 @@ bool BattleRun::Prepare(const CommandLine& options) {
     replay = std::move(file);
   }
   if (stage == 0 && (options.autopilot || !options.record.empty())) stage = 1;
+  // Checked now, not when the battle is over and its replay would be lost.
+  if (std::string why; !options.record.empty() && !KeptFile::CanReplace(options.record, &why)) {
+    std::fprintf(stderr, "brickfire: --record %s cannot be written: %s\n", options.record.c_str(),
+                 why.c_str());
+    failStatus = 2;
+    return false;
+  }
   return true;
 }
 

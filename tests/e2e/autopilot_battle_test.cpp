@@ -227,6 +227,25 @@ TEST_F(ReplayCommandLine, MissingAssetsAreOneLineNamingTheFolderAndTheWayToPoint
   EXPECT_NE(run.err.find("--assets DIR or BRICKFIRE_ASSETS_DIR"), std::string::npos) << run.err;
 }
 
+TEST_F(ReplayCommandLine, ARecordPathThatCannotBeWrittenIsRefusedBeforeTheBattle) {
+  // A battle of an hour would be played first and its replay lost at the end.
+  fs::create_directories(dir / "taken");
+  for (const std::string& path :
+       {(dir / "no-folder" / "r.txt").string(), (dir / "taken").string()}) {
+    const Run run = Game("--stage 1 --seconds 3600 --record " + path);
+    EXPECT_EQ(run.status, 2) << path;
+    EXPECT_EQ(run.err.rfind("brickfire: --record " + path + " cannot be written: ", 0), 0u)
+        << run.err;
+    EXPECT_EQ(run.out, "") << "no battle was played";
+  }
+  const std::string file = (dir / "ok.txt").string();
+  ASSERT_EQ(Game("--stage 1 --seconds 1 --record " + file).status, 0);
+  EXPECT_TRUE(fs::exists(file));
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    EXPECT_NE(entry.path().filename().string()[0], '.') << "the check left " << entry.path();
+  }
+}
+
 TEST_F(ReplayCommandLine, ARecordedRunReplaysToTheSameResultLine) {
   const std::string file = (dir / "battle.txt").string();
   const Run recorded = Game("--stage 5 --seed 9 --autopilot --seconds 20 --record " + file);

@@ -105,15 +105,34 @@ std::optional<std::string> KeptFile::Read(const std::string& path, std::size_t m
   return text;
 }
 
-bool KeptFile::Replace(const std::string& path, std::string_view contents, std::string* error) {
-  if (Check(path) == Kind::Other) return Fail(error, "it is not a regular file; left as it is");
-  const std::filesystem::path dir = FolderOf(path);
+namespace {
+
+// The temporary a save writes beside `path` before renaming it over.
+std::string TemporaryFor(const std::string& path) {
   // Appended piece by piece: GCC 12 warns falsely about "." + name + ".tmp".
   std::string name = ".";
   name += std::filesystem::path(path).filename().string();
   name += ".tmp";
   name += std::to_string(::getpid());
-  const std::string temp = (dir / name).string();
+  return (FolderOf(path) / name).string();
+}
+
+}  // namespace
+
+bool KeptFile::CanReplace(const std::string& path, std::string* error) {
+  if (Check(path) == Kind::Other) return Fail(error, "it is not a regular file");
+  const std::string temp = TemporaryFor(path);
+  const int fd = OpenKept(temp, O_WRONLY | O_CREAT | O_EXCL, error);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(temp.c_str());
+  return true;
+}
+
+bool KeptFile::Replace(const std::string& path, std::string_view contents, std::string* error) {
+  if (Check(path) == Kind::Other) return Fail(error, "it is not a regular file; left as it is");
+  const std::filesystem::path dir = FolderOf(path);
+  const std::string temp = TemporaryFor(path);
   const int fd = OpenKept(temp, O_WRONLY | O_CREAT | O_TRUNC, error);
   if (fd < 0) return false;
   if (!WriteAll(fd, contents, error)) {

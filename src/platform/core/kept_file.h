@@ -27,6 +27,9 @@ class KeptFile {
   /// written whole, fdatasync, renamed over the old file, the folder synced. A crash leaves the
   /// old file or the new one; a failure leaves the old one as it was.
   static bool Replace(const std::string& path, std::string_view contents, std::string* error);
+  /// Whether Replace could write `path` now (its folder takes a new file, nothing but a regular
+  /// file stands there), leaving nothing behind: a run checks before an hour's work is lost.
+  static bool CanReplace(const std::string& path, std::string* error);
 
   /// Appends `text`, creating the file. When the file would grow past `maxBytes` it first moves
   /// to `rotated` (replacing the older one there), so the two together stay near twice the cap.
