@@ -8,6 +8,8 @@
 
 namespace bench {
 inline std::atomic<long> gAllocations{0};
+/// Called on every allocation when set (a bench that wants to know where they come from).
+inline void (*gOnAllocation)() = nullptr;
 inline long AllocationCount() {
   return gAllocations.load(std::memory_order_relaxed);
 }
@@ -18,6 +20,7 @@ inline long AllocationCount() {
 
 void* operator new(std::size_t size) {
   bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (bench::gOnAllocation) bench::gOnAllocation();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }

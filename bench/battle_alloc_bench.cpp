@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
+#include "allocation_counter.h"
 #include "battle/game_controller.h"
 #include "enemies/level_manager.h"
 #include "platform/core/log.h"
@@ -52,28 +52,6 @@ void Note() {
 
 }  // namespace
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  Note();
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
 namespace bf {
 namespace {
 
@@ -108,6 +86,7 @@ std::pair<long, long> Battle(int stage, std::uint32_t seed, double seconds) {
 
 // arg: the stage. Three seeds each, so different rosters of tanks live and die.
 void BM_AllocationsPerBattleFrame(benchmark::State& state) {
+  bench::gOnAllocation = Note;
   SetLogToStderr(false);
   const int stage = static_cast<int>(state.range(0));
   long frames = 0, allocations = 0;

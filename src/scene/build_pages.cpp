@@ -9,6 +9,7 @@
 #include "scene/build_layout.h"
 #include "scene/game_art.h"
 #include "scene/stage_thumbnails.h"
+#include "scene/ui_builders.h"
 #include "ui/build_field.h"
 #include "ui/build_page.h"
 #include "ui/canvas_fit_inside.h"
@@ -24,24 +25,14 @@ using maps::Pattern;
 
 Object& Box(Scene& scene, const char* name, Object& parent, Vec2 pos, Vec2 size, Color color,
             Sprite sprite = nullptr, Vec2 anchor = {0.5f, 0.5f}) {
-  Object& o = scene.CreateObject(name, &parent);
-  PlaceUi(o, anchor, pos, size);
-  auto& image = o.Add<UiImage>();
-  image.color = color;
-  image.sprite = sprite;
-  image.raycastTarget = false;
+  Object& o = B::Picture(scene, name, parent, anchor, pos, size, sprite, false);
+  o.Get<UiImage>()->color = color;
   return o;
 }
 
 UiText& Label(Scene& scene, const char* name, Object& parent, Vec2 pos, float width,
               std::string text, Color color, float font, Vec2 anchor = {0.5f, 0.5f}) {
-  Object& o = scene.CreateObject(name, &parent);
-  PlaceUi(o, anchor, pos, {width, font});
-  auto& label = o.Add<UiText>();
-  label.text = std::move(text);
-  label.color = color;
-  label.fontSize = font;
-  return label;
+  return B::Text(scene, name, parent, anchor, pos, {width, font}, std::move(text), color, font);
 }
 
 template <class Click>
