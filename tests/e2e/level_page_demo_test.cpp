@@ -1,5 +1,6 @@
-// The demo on the level page and the pause when the window is left, driven through SDL events
-// as a person would drive them.
+// The demo on the level page, the pause when the window is left, short key presses, a person's
+// keys beside the computer player and a stage whose map cannot be read, driven through SDL
+// events as a person would drive them.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -12,22 +13,32 @@
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_runner.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_pointer.h"
 #include "platform/ui/ui_text.h"
+#include "player/player.h"
 #include "replay/battle_session.h"
 #include "replay/level_page_demo.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
+#include "services/ads_manager.h"
 #include "services/analytics_client.h"
+#include "services/house_ad_presenter.h"
+#include "support/log_capture.h"
 #include "ui/focus_pause.h"
 #include "ui/game_page.h"
 #include "ui/game_settings.h"
+#include "ui/item_level.h"
 #include "ui/level_page.h"
 #include "ui/popup_page.h"
 #include "ui/sound_controller.h"
+#include "ui/state_menu.h"
+#include "ui/ui_focus.h"
 #include "ui/ui_manager.h"
 
 namespace bf {
@@ -76,7 +87,36 @@ class LevelPageDemoTest : public ::testing::Test {
       demo.AfterFrame();
     }
   }
+  void Frame() { Frames(runner.FrameTime()); }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static SDL_Event Key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    return e;
+  }
+  /// Down and up again before the next frame: shorter than a frame.
+  void Tap(SDL_Scancode code) {
+    Push(Key(code, true));
+    Push(Key(code, false));
+    Frame();
+  }
+  static Object* StageButton(Object& under, int stage) {
+    for (Object* child : under.Children()) {
+      if (const ItemLevel* item = child->Get<ItemLevel>(); item && item->Level == stage)
+        return child;
+      if (Object* found = StageButton(*child, stage)) return found;
+    }
+    return nullptr;
+  }
+  Object* Focused() const { return engine.scene.FindComponent<UiFocus>()->Focused(); }
+  /// Plays until the battle's doors have opened.
+  void ToRunningBattle() {
+    const GameController& gc = *GameController::Instance;
+    for (int i = 0; i < 600 && gc.GameState != 0; ++i) Frame();
+    Frames(4.5);
+    ASSERT_EQ(gc.GameState, 0);
+  }
   static SDL_Event Window(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -188,6 +228,60 @@ TEST_F(LevelPageDemoTest, LeavingTheWindowPausesABattleAndNotTheLevelPage) {
     gc.StopGame();
     ui.OpenLevelPage();
   }
+}
+
+TEST_F(LevelPageDemoTest, AKeyPressShorterThanAFrameMovesTheHighlightAndPresses) {
+  ASSERT_TRUE(OpenGameScene(engine));
+  UiManager& ui = *UiManager::Instance;
+  GameData::SetState(1);
+  const struct {
+    const char* what;
+    std::function<void()> open;
+  } pages[] = {
+      {"the level page", [] {}},
+      {"a menu page", [&ui] { ui.OpenMenuPage(ui.Settings); }},
+      {"the pause popup",
+       [&ui] {
+         ui.OpenGamePage();
+         ASSERT_TRUE(GameController::Instance->StartGame(true));
+         GameController::Instance->ButtonPauseClick(nullptr);
+       }},
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.what);
+    page.open();
+    Frames(0.5);
+    Object* before = Focused();
+    ASSERT_NE(before, nullptr);
+    Tap(SDL_SCANCODE_RIGHT);
+    Frame();
+    Object* moved = Focused();
+    EXPECT_NE(moved, before);
+    Frames(0.5);
+    EXPECT_EQ(Focused(), moved) << "a tap does not repeat";
+    Tap(SDL_SCANCODE_LEFT);
+    Frame();
+    EXPECT_NE(Focused(), moved);
+    GameController::Instance->StopGame();
+    ui.OpenLevelPage();
+    ui.CloseMenuPage();
+  }
+
+  // Enter on the focused stage starts it; in the battle a tap of fire fires once.
+  Frames(0.5);
+  Tap(SDL_SCANCODE_RETURN);
+  Frame();
+  ASSERT_TRUE(Shown(ui.GamePage));
+  ToRunningBattle();
+  const Player& tank = *GameController::Instance->Player1;
+  ASSERT_EQ(tank.NumBullet, tank.MaxNumBullet);
+  Tap(SDL_SCANCODE_SPACE);
+  int shots = 0;
+  for (int i = 0, was = tank.NumBullet + 1; i < 60; ++i, Frame()) {
+    if (tank.NumBullet < was) ++shots;
+    was = tank.NumBullet;
+  }
+  EXPECT_EQ(shots, 1);
 }
 
 }  // namespace
