@@ -284,5 +284,48 @@ TEST_F(LevelPageDemoTest, AKeyPressShorterThanAFrameMovesTheHighlightAndPresses)
   EXPECT_EQ(shots, 1);
 }
 
+TEST_F(LevelPageDemoTest, UnderTheComputerPlayerThePersonsKeysStillPauseGoBackAndCloseTheAd) {
+  ASSERT_TRUE(OpenGameScene(engine));
+  UiManager& ui = *UiManager::Instance;
+  GameController& gc = *GameController::Instance;
+  Frames(1);
+  GameData::SetState(2);
+  session.UseAutopilot(5, 0, true);  // it stands still: whatever moves the tank is a person
+  ui.OpenGamePage();
+  ASSERT_TRUE(gc.StartGame(true));
+  ToRunningBattle();
+  const Vec3 at = gc.Player1->GetObject().Position();
+  Push(Key(SDL_SCANCODE_UP, true));
+  Tap(SDL_SCANCODE_SPACE);
+  Frames(0.5);
+  Push(Key(SDL_SCANCODE_UP, false));
+  EXPECT_EQ(gc.Player1->GetObject().Position(), at) << "the tank is the computer player's";
+  EXPECT_EQ(gc.Player1->NumBullet, gc.Player1->MaxNumBullet);
+
+  AdsManager::Instance->DelayShowFull = 0;
+  Tap(SDL_SCANCODE_ESCAPE);
+  Frame();
+  ASSERT_EQ(ui.PopupPage->Shown(), ui.PopupPage->PausePopup) << "Escape pauses";
+  HouseAdPresenter& ads = *HouseAdPresenter::Find();
+  ASSERT_TRUE(ads.IsFullScreenVisible()) << "the pause popup's card";
+  for (int i = 0; i < 600 && ads.SecondsLeft() > 0; ++i) Frame();
+  Tap(SDL_SCANCODE_ESCAPE);
+  Frame();
+  EXPECT_FALSE(ads.IsFullScreenVisible()) << "Escape closes the card";
+  ASSERT_EQ(ui.PopupPage->Shown(), ui.PopupPage->PausePopup);
+  Object* resume = Focused();
+  Tap(SDL_SCANCODE_RIGHT);
+  Frame();
+  EXPECT_NE(Focused(), resume) << "the arrows move the popup's highlight";
+  Tap(SDL_SCANCODE_LEFT);
+  Frame();
+  Tap(SDL_SCANCODE_ESCAPE);
+  Frame();
+  EXPECT_EQ(ui.PopupPage->Shown(), nullptr) << "Escape resumes";
+  EXPECT_EQ(engine.clock.TimeScale(), 1);
+  Frames(0.5);
+  EXPECT_EQ(gc.Player1->GetObject().Position(), at);
+}
+
 }  // namespace
 }  // namespace bf
