@@ -89,13 +89,14 @@ void LevelPageDemo::Stop() {
   GameController::SetScore(0);
   engine_.clock.SetTimeScale(1);
   FocusPause::StopAllSounds();
+  if (Object* label = label_.Get()) engine_.scene.Destroy(*label);
+  label_ = {};
+  // The person's switches first: the level page shows them as it opens.
+  engine_.prefs.ResumeWrites();
   if (UiManager* ui = UiManager::Instance.Get()) {
     if (ui->Board) ui->Board->Close();
     ui->OpenLevelPage();
   }
-  if (Object* label = label_.Get()) engine_.scene.Destroy(*label);
-  label_ = {};
-  engine_.prefs.ResumeWrites();
 }
 
 }  // namespace bf

@@ -114,6 +114,8 @@ void UiManager::OpenLevelPage() {
   if (LevelPage) LevelPage->Show();
   if (PopupPage) PopupPage->Hide();
   if (GamePage) GamePage->Hide();
+  // However it was left (a battle, the demo, a replay), the level page has its banner.
+  if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowBanner();
 }
 
 void UiManager::OnUpdate() {

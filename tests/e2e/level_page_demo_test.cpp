@@ -230,6 +230,31 @@ TEST_F(LevelPageDemoTest, LeavingTheWindowPausesABattleAndNotTheLevelPage) {
   }
 }
 
+TEST_F(LevelPageDemoTest, TheLevelPageAfterADemoLooksAndActsAsBefore) {
+  ASSERT_TRUE(OpenGameScene(engine));
+  Frames(1);
+  const HouseAdPresenter* ads = HouseAdPresenter::Find();
+  ASSERT_NE(ads, nullptr);
+  const StateMenu& menu = *engine.scene.FindComponent<StateMenu>();
+  Object& sound = menu.ImgSound->GetObject();
+  ASSERT_TRUE(ads->IsBannerVisible());
+  ASSERT_TRUE(SoundController::SoundOn());
+  ASSERT_EQ(sound.Get<UiImage>()->sprite, menu.ImgSoundOn);
+
+  Frames(LevelPageDemo::kIdleSeconds + 5);
+  ASSERT_TRUE(demo.Running());
+  ASSERT_FALSE(ads->IsBannerVisible()) << "the battle hides it";
+  Tap(SDL_SCANCODE_SPACE);
+  Frame();
+  ASSERT_FALSE(demo.Running());
+  EXPECT_TRUE(ads->IsBannerVisible());
+  EXPECT_TRUE(SoundController::SoundOn());
+  EXPECT_EQ(sound.Get<UiImage>()->sprite, menu.ImgSoundOn) << "the icon says what plays";
+  sound.Get<UiButton>()->onClick();
+  EXPECT_FALSE(SoundController::SoundOn()) << "one tap turns it off";
+  EXPECT_EQ(sound.Get<UiImage>()->sprite, menu.ImgSoundOff);
+}
+
 TEST_F(LevelPageDemoTest, AKeyPressShorterThanAFrameMovesTheHighlightAndPresses) {
   ASSERT_TRUE(OpenGameScene(engine));
   UiManager& ui = *UiManager::Instance;
