@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "battle/custom_stage.h"
 #include "battle/game_controller.h"
@@ -116,6 +117,13 @@ void UiManager::OpenLevelPage() {
   if (GamePage) GamePage->Hide();
   // However it was left (a battle, the demo, a replay), the level page has its banner.
   if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowBanner();
+}
+
+void UiManager::StageRefused(int stage) {
+  OpenLevelPage();
+  // NEXT comes from a board that stopped time.
+  GetClock().SetTimeScale(1);
+  if (LevelPage) LevelPage->Tell("STAGE " + std::to_string(stage) + " CANNOT BE READ");
 }
 
 void UiManager::OnUpdate() {

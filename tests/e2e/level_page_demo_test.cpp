@@ -352,5 +352,60 @@ TEST_F(LevelPageDemoTest, UnderTheComputerPlayerThePersonsKeysStillPauseGoBackAn
   EXPECT_EQ(gc.Player1->GetObject().Position(), at);
 }
 
+TEST_F(LevelPageDemoTest, AStageWhoseMapCannotBeReadLeadsBackToTheLevelPageWithANotice) {
+  // The game's own assets, but for stage 7's map, which is not a map.
+  const fs::path assets = dir / "assets";
+  fs::create_directories(assets / "Maps");
+  const fs::path real = AssetsDir();
+  for (const auto& entry : fs::directory_iterator(real))
+    if (entry.path().filename() != "Maps")
+      fs::create_symlink(entry.path(), assets / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(real / "Maps"))
+    fs::create_symlink(entry.path(), assets / "Maps" / entry.path().filename());
+  fs::remove(assets / "Maps" / "Map7.json");
+  std::ofstream(assets / "Maps" / "Map7.json") << "{\"width\": ";
+  SetAssetsDir(assets.string());
+  ASSERT_TRUE(OpenGameScene(engine));
+  UiManager& ui = *UiManager::Instance;
+  Frames(1);
+
+  const struct {
+    const char* what;
+    std::function<void()> enter;
+  } ways[] = {
+      {"its stage button",
+       [&] { StageButton(ui.LevelPage->GetObject(), 7)->Get<UiButton>()->onClick(); }},
+      {"CONTINUE", [&] { ui.LevelPage->OnContinueClick(); }},
+      {"NEXT after stage 6",
+       [&] {
+         GameData::SetState(6);
+         ui.OpenGamePage();
+         ASSERT_TRUE(GameController::Instance->StartGame(true));
+         Frames(1);
+         ui.PopupPage->OnButtonNextClick();
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    GameData::SetState(7);
+    const int cleared = GameData::ClearedCount();
+    test::LogCapture log;
+    way.enter();
+    Frame();
+    EXPECT_TRUE(Shown(ui.LevelPage));
+    EXPECT_FALSE(Shown(ui.GamePage));
+    EXPECT_EQ(ui.PopupPage->Shown(), nullptr);
+    EXPECT_EQ(engine.clock.TimeScale(), 1);
+    ASSERT_NE(ui.LevelPage->Notice, nullptr);
+    EXPECT_TRUE(ui.LevelPage->Notice->GetObject().IsActiveInTree());
+    EXPECT_EQ(ui.LevelPage->Notice->text, "STAGE 7 CANNOT BE READ");
+    EXPECT_TRUE(log.Contains("Maps/Map7: ")) << "and the log says why";
+    EXPECT_EQ(GameData::ClearedCount(), cleared);
+    Frames(LevelPage::kNoticeSeconds + 0.5);
+    EXPECT_FALSE(ui.LevelPage->Notice->GetObject().IsActiveInTree()) << "it goes away";
+  }
+  SetAssetsDir(real.string());
+}
+
 }  // namespace
 }  // namespace bf
