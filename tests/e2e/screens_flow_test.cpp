@@ -146,7 +146,7 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
   }
   ASSERT_EQ(gc.GameState, 1) << "stage 3 cleared";
 
-  // The board tallies what fell, then the win popup opens over it.
+  // The board tallies what fell, then the win popup opens beside it.
   GameBoard& board = *ui.Board;
   for (int i = 0; i < 60 * 5 && !board.GetObject().IsActive(); ++i) Frames(1);
   ASSERT_TRUE(board.GetObject().IsActive());
@@ -159,23 +159,21 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
   for (int i = 0; i < 60 * 10 && !board.Done(); ++i) Frames(1);
   ASSERT_TRUE(board.Done());
   EXPECT_EQ(board.Total->text, "20");
-  // The battle's one interstitial: the house card, closed once it lets itself be closed.
-  Frames(2);
-  if (HouseAdPresenter* ads = HouseAdPresenter::Find(); ads && ads->IsFullScreenVisible()) {
-    for (int i = 0; i < 60 * 10 && ads->SecondsLeft() > 0; ++i) Frames(1);
-    ads->PressClose();
-    Frames(2);
-    EXPECT_FALSE(ads->IsFullScreenVisible());
-  }
+  HouseAdPresenter* ads = HouseAdPresenter::Find();
+  ASSERT_NE(ads, nullptr);
   PopupPage& popups = *ui.PopupPage;
-  for (int i = 0; i < 60 * 5 && popups.Shown() != popups.WinPopup; ++i) Frames(1);
+  bool covered = false;
+  for (int i = 0; i < 60 * 5 && popups.Shown() != popups.WinPopup; ++i) {
+    Frames(1);
+    covered = covered || ads->IsFullScreenVisible();
+  }
+  EXPECT_FALSE(covered) << "an interstitial over the tally";
   ASSERT_EQ(popups.Shown(), popups.WinPopup);
   Frames(30);  // the slide-in
-  if (HouseAdPresenter* ads = HouseAdPresenter::Find()) {
-    EXPECT_FALSE(ads->IsFullScreenVisible()) << "a second interstitial for one battle end";
-  }
+  EXPECT_FALSE(ads->IsFullScreenVisible()) << "an interstitial over the popup";
   {
     const Image shot = Shot("win");
+    EXPECT_GT(Share(shot, *board.Win, Rgb(screens::kTitleColor)), 0.05) << "the board is hidden";
     Object& next = *popups.WinPopup->FindChild("NEXT");
     EXPECT_EQ(focus.Focused(), &next);
     // The focus frame's colour just above NEXT.
@@ -188,8 +186,19 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
   EXPECT_TRUE(GameData::IsCleared(3));
   EXPECT_EQ(GameData::BestScore(3), GameController::Score());
 
-  // NEXT by mouse: stage 4 opens, the board is gone.
+  // NEXT by mouse: the board and the popup go; the interstitial that is due (the house card,
+  // closed once it lets itself be closed) comes only now, and then stage 4 opens.
+  AdsManager::Instance->LastTimeShowFull = -1000;  // however long the battle took
   Click(*popups.WinPopup->FindChild("NEXT"));
+  Frames(2);
+  ASSERT_TRUE(ads->IsFullScreenVisible());
+  EXPECT_EQ(popups.Shown(), nullptr);
+  EXPECT_FALSE(board.GetObject().IsActive());
+  EXPECT_EQ(GameData::State(), 3) << "stage 4 began under the card";
+  for (int i = 0; i < 60 * 10 && ads->SecondsLeft() > 0; ++i) Frames(1);
+  ads->PressClose();
+  Frames(2);
+  EXPECT_FALSE(ads->IsFullScreenVisible());
   EXPECT_EQ(GameData::State(), 4);
   EXPECT_EQ(popups.Shown(), nullptr);
   EXPECT_FALSE(board.GetObject().IsActive());
