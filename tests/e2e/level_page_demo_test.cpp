@@ -33,6 +33,7 @@
 #include "ui/focus_pause.h"
 #include "ui/game_page.h"
 #include "ui/game_settings.h"
+#include "ui/horizontal_scroll.h"
 #include "ui/item_level.h"
 #include "ui/level_page.h"
 #include "ui/popup_page.h"
@@ -232,6 +233,7 @@ TEST_F(LevelPageDemoTest, LeavingTheWindowPausesABattleAndNotTheLevelPage) {
 
 TEST_F(LevelPageDemoTest, TheLevelPageAfterADemoLooksAndActsAsBefore) {
   ASSERT_TRUE(OpenGameScene(engine));
+  UiManager& ui = *UiManager::Instance;
   Frames(1);
   const HouseAdPresenter* ads = HouseAdPresenter::Find();
   ASSERT_NE(ads, nullptr);
@@ -240,6 +242,15 @@ TEST_F(LevelPageDemoTest, TheLevelPageAfterADemoLooksAndActsAsBefore) {
   ASSERT_TRUE(ads->IsBannerVisible());
   ASSERT_TRUE(SoundController::SoundOn());
   ASSERT_EQ(sound.Get<UiImage>()->sprite, menu.ImgSoundOn);
+  HorizontalScroll& paging = *ui.LevelPage->GetObject().FindInChildren<HorizontalScroll>(true);
+  paging.NextClick();
+  Frame();
+  Tap(SDL_SCANCODE_DOWN);
+  Tap(SDL_SCANCODE_RIGHT);
+  Frame();
+  Object* highlighted = Focused();
+  ASSERT_NE(highlighted, nullptr);
+  ASSERT_EQ(paging.CurrentPage(), 1);
 
   Frames(LevelPageDemo::kIdleSeconds + 5);
   ASSERT_TRUE(demo.Running());
@@ -250,6 +261,8 @@ TEST_F(LevelPageDemoTest, TheLevelPageAfterADemoLooksAndActsAsBefore) {
   EXPECT_TRUE(ads->IsBannerVisible());
   EXPECT_TRUE(SoundController::SoundOn());
   EXPECT_EQ(sound.Get<UiImage>()->sprite, menu.ImgSoundOn) << "the icon says what plays";
+  EXPECT_EQ(paging.CurrentPage(), 1);
+  EXPECT_EQ(Focused(), highlighted) << "the highlight where it was left";
   sound.Get<UiButton>()->onClick();
   EXPECT_FALSE(SoundController::SoundOn()) << "one tap turns it off";
   EXPECT_EQ(sound.Get<UiImage>()->sprite, menu.ImgSoundOff);
