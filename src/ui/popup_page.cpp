@@ -181,7 +181,10 @@ void PopupPage::OnButtonNextClick() {
   } else {
     GameData::SetState(GameData::State() + 1);
   }
-  if (controller) controller->StartGame(isReset);
+  if (controller && !controller->StartGame(isReset)) {
+    if (UiManager* ui = UiManager::Instance.Get()) ui->StageRefused(GameData::State());
+    return;
+  }
   Hide();
   GameEvents::LogNextStage(GameData::State());
 }

@@ -30,7 +30,7 @@
 #include "scene/stage_thumbnails.h"
 #include "services/ads_manager.h"
 #include "services/house_ad_presenter.h"
-#include "support/log_capture.h"
+#include "support/ui_flow_test.h"
 #include "ui/game_board.h"
 #include "ui/game_page.h"
 #include "ui/game_settings.h"
@@ -43,10 +43,7 @@
 namespace bf {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
-constexpr int kWidth = 1280, kHeight = 720;
-
-class ScreensFlow : public ::testing::Test {
+class ScreensFlow : public test::UiFlowTest {
  protected:
   void SetUp() override {
     StaticResets::ResetAll();
@@ -57,33 +54,6 @@ class ScreensFlow : public ::testing::Test {
   }
   void TearDown() override { StaticResets::ResetAll(); }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(kDt);
-  }
-  // One key press: held for a frame, then let go.
-  void Tap(std::string_view axis, float value) {
-    engine.input.SetAxis(InputSource::Script, axis, value);
-    Frames(1);
-    engine.input.SetAxis(InputSource::Script, axis, 0);
-    Frames(1);
-  }
-  void Press(std::string_view button) {
-    engine.input.SetButton(InputSource::Script, button, true);
-    Frames(1);
-    engine.input.SetButton(InputSource::Script, button, false);
-    Frames(1);
-  }
-  // A mouse click in the middle of a UI object.
-  void Click(Object& target) {
-    UiNode node;
-    ASSERT_TRUE(FindUiNode(target, {kWidth, kHeight}, node)) << target.Name();
-    const Vec2 at{(node.screen.min.x + node.screen.max.x) / 2,
-                  (node.screen.min.y + node.screen.max.y) / 2};
-    router.PointerDown(1, at);
-    Frames(1);
-    router.PointerUp(1, at);
-    Frames(1);
-  }
   Image Shot(const std::string& name) {
     Image shot = RenderOffscreen(engine.scene, engine.atlas, kWidth, kHeight);
     WritePng(shot, std::string(BRICKFIRE_BINARY_DIR) + "/e2e_screens_" + name + ".png");
@@ -118,10 +88,6 @@ class ScreensFlow : public ::testing::Test {
     shell.Get<Body>()->velocity = {0, 4};
     shell.Get<Bullet>()->SetTag(GameConfig::PlayerBulletTag);
   }
-
-  test::LogCapture log;
-  Engine engine;
-  UiPointerRouter router{engine.scene};
 };
 
 TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {

@@ -91,6 +91,9 @@ TEST_F(Physics, StaticAgainstStaticIsNeverTracked) {
 }
 
 enum class Off { Disable, Deactivate, Destroy };
+void PrintTo(Off off, std::ostream* os) {
+  *os << (off == Off::Disable ? "Disable" : off == Off::Deactivate ? "Deactivate" : "Destroy");
+}
 
 class SilentDrop : public Physics, public ::testing::WithParamInterface<Off> {};
 
@@ -122,7 +125,8 @@ TEST_P(SilentDrop, ShapeSwitchedOffDropsItsContactsAndBeginsAnewWhenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, SilentDrop,
-                         ::testing::Values(Off::Disable, Off::Deactivate, Off::Destroy));
+                         ::testing::Values(Off::Disable, Off::Deactivate, Off::Destroy),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(Physics, SwitchedOffWithinOneFrameStillBeginsAnew) {
   Object& brick = Box("brick", {0, 0}, {0.12f, 0.12f});
@@ -240,6 +244,9 @@ struct MidStep {
   Vec2 shellPos, shellVelocity;  // "shell" moves; "target" too when it has a velocity
   Vec2 targetPos, targetVelocity;
 };
+void PrintTo(const MidStep& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PassesWithinAStep : public Physics, public ::testing::WithParamInterface<MidStep> {};
 
