@@ -37,8 +37,13 @@ void ItemLevel::SetLevel(int _Level) {
 void ItemLevel::LevelClick() {
   GameController::SetScore(0);
   GameData::SetState(Level);
-  if (UiManager* ui = UiManager::Instance.Get()) ui->OpenGamePage();
-  if (GameController* controller = GameController::Instance.Get()) controller->StartGame(true);
+  UiManager* ui = UiManager::Instance.Get();
+  if (ui) ui->OpenGamePage();
+  GameController* controller = GameController::Instance.Get();
+  if (controller && !controller->StartGame(true) && ui) {
+    ui->StageRefused(Level);
+    return;
+  }
   GameEvents::LogPlayerLevel(Level);
 }
 

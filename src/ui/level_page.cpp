@@ -19,6 +19,10 @@ void LevelPage::OnActivate() {
 }
 
 void LevelPage::OnUpdate() {
+  if (noticeLeft_ > 0 && Notice) {
+    noticeLeft_ -= GetClock().UnscaledDeltaTime();
+    if (noticeLeft_ <= 0) NoticeBox().Deactivate();
+  }
   if (GetClock().FrameCount() == openedFrame_) return;
   if (!GetInput().BackKeyDown() || HouseAdPresenter::TakesInput()) return;
   UiManager* ui = UiManager::Instance.Get();
@@ -33,12 +37,29 @@ void LevelPage::ShowCleared() {
   }
 }
 
+Object& LevelPage::NoticeBox() const {
+  Object& text = Notice->GetObject();
+  return text.Parent() && text.Parent() != &GetObject() ? *text.Parent() : text;
+}
+
+void LevelPage::Tell(std::string text) {
+  if (!Notice) return;
+  Notice->text = std::move(text);
+  NoticeBox().Activate();
+  noticeLeft_ = kNoticeSeconds;
+}
+
 void LevelPage::OnContinueClick() {
   const int stage = GameData::ContinueStage();
   GameController::SetScore(0);
   GameData::SetState(stage);
-  if (UiManager* ui = UiManager::Instance.Get()) ui->OpenGamePage();
-  if (GameController* controller = GameController::Instance.Get()) controller->StartGame(true);
+  UiManager* ui = UiManager::Instance.Get();
+  if (ui) ui->OpenGamePage();
+  GameController* controller = GameController::Instance.Get();
+  if (controller && !controller->StartGame(true) && ui) {
+    ui->StageRefused(stage);
+    return;
+  }
   GameEvents::LogPlayerLevel(stage);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "battle/custom_stage.h"
 #include "battle/game_controller.h"
@@ -114,6 +115,15 @@ void UiManager::OpenLevelPage() {
   if (LevelPage) LevelPage->Show();
   if (PopupPage) PopupPage->Hide();
   if (GamePage) GamePage->Hide();
+  // However it was left (a battle, the demo, a replay), the level page has its banner.
+  if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowBanner();
+}
+
+void UiManager::StageRefused(int stage) {
+  OpenLevelPage();
+  // NEXT comes from a board that stopped time.
+  GetClock().SetTimeScale(1);
+  if (LevelPage) LevelPage->Tell("STAGE " + std::to_string(stage) + " CANNOT BE READ");
 }
 
 void UiManager::OnUpdate() {
