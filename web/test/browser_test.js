@@ -45,7 +45,7 @@ const areas = {
   fieldLeftOfTank: {x: 258, y: 334, width: 114, height: 26},
   soundButton: {x: 102, y: 69, width: 40, height: 40},
   levelSoundButton: {x: 793, y: 10, width: 36, height: 36},
-  popup: {x: 290, y: 108, width: 40, height: 40},
+  popup: {x: 300, y: 116, width: 30, height: 30},
   helpBack: {x: 24, y: 14, width: 48, height: 16},
 };
 const colours = {
