@@ -1,6 +1,5 @@
 #include "ui/level_page.h"
 
-#include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_text.h"
@@ -51,16 +50,7 @@ void LevelPage::Tell(std::string text) {
 
 void LevelPage::OnContinueClick() {
   const int stage = GameData::ContinueStage();
-  GameController::SetScore(0);
-  GameData::SetState(stage);
-  UiManager* ui = UiManager::Instance.Get();
-  if (ui) ui->OpenGamePage();
-  GameController* controller = GameController::Instance.Get();
-  if (controller && !controller->StartGame(true) && ui) {
-    ui->StageRefused(stage);
-    return;
-  }
-  GameEvents::LogPlayerLevel(stage);
+  if (UiManager::PlayStage(stage)) GameEvents::LogPlayerLevel(stage);
 }
 
 void LevelPage::OnQuitClick() {

@@ -6,6 +6,7 @@
 
 #include "battle/custom_stage.h"
 #include "battle/game_controller.h"
+#include "battle/game_data.h"
 #include "platform/engine.h"
 #include "player/control_manager.h"
 #include "services/ads_manager.h"
@@ -117,6 +118,17 @@ void UiManager::OpenLevelPage() {
   if (GamePage) GamePage->Hide();
   // However it was left (a battle, the demo, a replay), the level page has its banner.
   if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowBanner();
+}
+
+bool UiManager::PlayStage(int stage) {
+  GameController::SetScore(0);
+  GameData::SetState(stage);
+  UiManager* ui = Instance.Get();
+  if (ui) ui->OpenGamePage();
+  GameController* controller = GameController::Instance.Get();
+  if (!controller || controller->StartGame(true)) return true;
+  if (ui) ui->StageRefused(stage);
+  return false;
 }
 
 void UiManager::StageRefused(int stage) {
