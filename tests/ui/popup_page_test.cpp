@@ -228,6 +228,7 @@ class HeldAds : public AdsManager {
 TEST_F(Popups, TheInterstitialOfABattlesEndWaitsUntilThePopupIsLeft) {
   auto& ads = engine.scene.CreateObject("HeldAds").Add<HeldAds>();
   UiManager& ui = *UiManager::Instance;
+  PopupPage& popups = *page;
   int stage = 0, battle = 0;
   const struct {
     const char* name;
@@ -260,7 +261,7 @@ TEST_F(Popups, TheInterstitialOfABattlesEndWaitsUntilThePopupIsLeft) {
     ASSERT_EQ(page->Shown(), c.won ? page->WinPopup : page->GameoverPopup);
     EXPECT_TRUE(ui.Board->IsOpen() && ui.Board->Done());
     EXPECT_EQ(ads.fulls, 0) << "an interstitial over the board or the popup";
-    (page->*c.leave)();
+    (popups.*c.leave)();
     EXPECT_FALSE(ui.Board->IsOpen());
     EXPECT_EQ(page->Shown(), nullptr);
     if (c.due) {
