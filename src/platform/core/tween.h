@@ -1,6 +1,7 @@
 #pragma once
 // One tween: a value of an object animated from its value at start to a target.
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/core/handle.h"
@@ -60,6 +61,7 @@ class Tween {
   bool alive_ = false;
   bool recycled_ = false;
   long createdFrame_ = 0;
+  std::uint64_t serial_ = 0;  // which tween of the manager's life this slot now holds
   std::function<void()> onComplete_;
 };
 
