@@ -38,7 +38,7 @@ void LevelPage::OnContinueClick() {
   GameController::SetScore(0);
   GameData::SetState(stage);
   if (UiManager* ui = UiManager::Instance.Get()) ui->OpenGamePage();
-  if (GameController* controller = GameController::Instance.Get()) controller->StartGame(true);
+  if (GameController* controller = GameController::Instance.Get()) controller->RequestStart(true);
   GameEvents::LogPlayerLevel(stage);
 }
 

@@ -121,7 +121,7 @@ void PopupPage::OnButtonRestartClick() {
   CloseBoard();
   if (GameController* controller = GameController::Instance.Get()) {
     controller->StopGame();
-    controller->StartGame(true);
+    controller->RequestStart(true);
   }
   Hide();
 }
@@ -149,7 +149,7 @@ void PopupPage::OnButtonNextClick() {
   } else {
     GameData::SetState(GameData::State() + 1);
   }
-  if (controller) controller->StartGame(isReset);
+  if (controller) controller->RequestStart(isReset);
   Hide();
   GameEvents::LogNextStage(GameData::State());
 }
