@@ -66,6 +66,8 @@ class BattleSession {
 
  private:
   void OnPhase(FramePhase phase);
+  // A battle asked for by the pages (or a watched replay) is about to be built: its seed.
+  void OnRequestedStart();
   void Feed();
   void Capture();
   bool BattleDecided() const;
@@ -88,6 +90,7 @@ class BattleSession {
   bool pausedAtEnd_ = false;
   bool unattended_ = false;
   std::optional<BattleSummary> decided_;
+  std::optional<std::uint32_t> requestedSeed_;
 };
 
 }  // namespace bf

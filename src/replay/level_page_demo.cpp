@@ -67,7 +67,7 @@ void LevelPageDemo::Start() {
   const int shownStage = GameData::State();
   GameData::SetState(stage);
   ui->OpenGamePage();
-  if (!gc->StartGame(true)) {
+  if (!gc->RequestStart(true)) {
     GameData::SetState(shownStage);
     session_.StopAutopilot();
     prefs.ResumeWrites();
