@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/resources.h"
-#include "platform/render/png_reader.h"
+#include "committed_picture.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/text_art.h"
 #include "scene/game_art.h"
@@ -95,9 +94,7 @@ int main(int argc, char** argv) {
       if (!bf::WritePng(picture, path)) return 1;
       continue;
     }
-    const auto committed = bf::ReadFileText(path, std::size_t{1} << 22, nullptr);
-    const auto decoded = committed ? bf::DecodePng(*committed) : std::nullopt;
-    if (!decoded || decoded->width != picture.width || decoded->rgba != picture.rgba) {
+    if (!bf::tools::FileHolds(path, picture)) {
       std::fprintf(stderr, "%s does not match the art; run make_icons %s\n", path.c_str(),
                    dir.c_str());
       ++stale;

@@ -16,6 +16,7 @@
 #include "player/player.h"
 #include "scene/enemy_templates.h"
 #include "scene/game_art.h"
+#include "services/house_ad_presenter.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
 
@@ -113,7 +114,8 @@ bool BattleSession::Fits(const ReplayFile& file, std::string& fault) {
 
 void BattleSession::UseAutopilot(std::uint32_t seed, float delay, bool idle) {
   autopilot_.emplace(seed, delay, idle);
-  engine_.input.LockTo(InputSource::Script);
+  autopilotDrives_ = false;
+  engine_.input.LockTo(std::nullopt);
 }
 
 void BattleSession::StopAutopilot() {
@@ -257,6 +259,16 @@ void BattleSession::Feed() {
       }
     }
   } else if (autopilot_) {
+    // The tank is the computer player's while the battle runs; the pause, a popup, an ad and
+    // the pages are the person's, keys and all.
+    const UiManager* ui = UiManager::Instance.Get();
+    const bool drives = running && !(ui && ui->PopupPage && ui->PopupPage->Shown()) &&
+                        !HouseAdPresenter::TakesInput();
+    if (drives != autopilotDrives_) {
+      autopilotDrives_ = drives;
+      engine_.input.LockTo(drives ? std::optional(InputSource::Script) : std::nullopt,
+                           InputLock::Driving);
+    }
     const ReplayInputs in = autopilot_->Decide(engine_.clock.UnscaledDeltaTime());
     Autopilot::Feed(engine_.input, in, fed_);
     fed_ = in;

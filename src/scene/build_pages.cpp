@@ -38,10 +38,10 @@ UiText& Label(Scene& scene, const char* name, Object& parent, Vec2 pos, float wi
 template <class Click>
 Object& TextButton(Scene& scene, const char* name, Object& parent, Vec2 pos, Vec2 size,
                    std::string caption, Click click, Vec2 anchor = {0.5f, 0.5f}) {
-  Object& o = Box(scene, name, parent, pos, size, B::kButtonColor, nullptr, anchor);
-  o.Get<UiImage>()->raycastTarget = true;
-  o.Add<UiButton>().onClick = click;
-  Label(scene, "Caption", o, {0, 0}, size.x, std::move(caption), B::kTextColor, B::kButtonFont);
+  Object& o = B::TextButton(scene, name, parent, anchor, pos, size, "", std::move(caption),
+                            B::kTextColor, B::kButtonFont);
+  o.Get<UiImage>()->color = B::kButtonColor;
+  o.Get<UiButton>()->onClick = click;
   return o;
 }
 

@@ -36,6 +36,7 @@
 #include "scene/services_scene.h"
 #include "scene/ui_builders.h"
 #include "services/house_ad_presenter.h"
+#include "ui/canvas_fit_inside.h"
 #include "ui/canvas_follow_device.h"
 #include "ui/game_page.h"
 #include "ui/hud_layout.h"
@@ -131,6 +132,8 @@ void AddScoreOffer(Scene& scene, Object& popup) {
 PopupPage& BuildPopups(Scene& scene) {
   Object& canvas = scene.CreateObject("Popups");
   canvas.Add<UiCanvas>().layer = layout::kPopupCanvasOrder;
+  // Scaled as the score board is, so a popup rests beside it or under it at any shape.
+  canvas.Add<CanvasFitInside>().tallReference = screens::kBoardTallReference;
   // The page dims the whole screen and keeps pointers off the game under it.
   Object& page = scene.CreateObject("PopupPage", &canvas);
   auto& rect = page.Add<UiRect>();
@@ -139,7 +142,10 @@ PopupPage& BuildPopups(Scene& scene) {
   rect.size = {0, 0};
   page.Add<UiImage>().color = layout::kPopupDim;
   auto& popups = page.Add<PopupPage>();
-  Object& contain = scene.CreateObject("ContainPopup", &page);
+  Object& spot = scene.CreateObject("PopupSpot", &page);
+  PlaceUi(spot, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
+  popups.PopupSpot = &spot;
+  Object& contain = scene.CreateObject("ContainPopup", &spot);
   PlaceUi(contain, {0.5f, 0.5f}, {0, 0}, layout::kPopupSize);
   contain.Add<UiImage>().sprite = Find("Panel-Popup");
   popups.ContainPopup = &contain;

@@ -37,11 +37,9 @@ UiRect& Place(Object& o, Vec2 anchor, Vec2 position, Vec2 size) {
 // A plain button with a caption over the "Button" sprite; `caption` receives the label.
 Object& TextButton(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position,
                    Vec2 size, std::string text, float fontSize, UiText** caption = nullptr) {
-  Object& o = Button(scene, name, parent, anchor, position, size, "Button");
+  Object& o = build::TextButton(scene, name, parent, anchor, position, size, "Button",
+                                std::move(text), M::kTextColor, fontSize, caption);
   o.Get<UiButton>()->pressedSprite = FindSprite("Button-Pressed");
-  UiText& label =
-      Text(scene, "Caption", o, kCentre, {0, 0}, size, std::move(text), M::kTextColor, fontSize);
-  if (caption) *caption = &label;
   return o;
 }
 

@@ -7,9 +7,10 @@
 
 namespace bf::screens {
 
-// The level page draws over everything of the battle; the board lies under the popups.
+// The level page draws over everything of the battle; the board over the popups' dimming
+// (they never overlap it), so its tally shows at full light.
 constexpr int kLevelCanvasOrder = 30;
-constexpr int kBoardCanvasOrder = 18;
+constexpr int kBoardCanvasOrder = 21;
 constexpr Color kLevelBackground{0.11f, 0.12f, 0.16f, 1};
 constexpr Color kTitleColor{1, 0.85f, 0.2f, 1};
 constexpr Color kTextColor{1, 1, 1, 1};
@@ -47,12 +48,24 @@ constexpr Vec2 kMenuSoundPos{-60, -52};
 constexpr Vec2 kMenuRatePos{-160, -52};
 constexpr Vec2 kMenuButtonSize{72, 72};
 
+// The level page's notice (a stage that cannot be played): a dark plate over the stages.
+constexpr Vec2 kNoticePos{0, 0};
+constexpr Vec2 kNoticeSize{760, 64};
+constexpr float kNoticeFontSize = 26;
+constexpr Color kNoticePlate{0.05f, 0.05f, 0.08f, 0.92f};
+constexpr Color kNoticeColor{1, 0.45f, 0.35f, 1};
+
 // The focus frame: four bars just outside the focused button.
 constexpr float kFocusBar = 5;
 constexpr float kFocusOut = 6;
 
-// The score board, centred.
+// The score board, centred, with room for a popup (battle layout) beside it on a wide screen
+// or under it on a tall one. The gap outlasts the slide-in's overshoot. Its canvas and the
+// popups' fit 1280 x 720 inside a wide screen and the tall reference inside a tall one, board
+// and popup stacked.
 constexpr Vec2 kBoardSize{620, 560};
+constexpr float kBoardPopupGap = 40;
+constexpr Vec2 kBoardTallReference{680, 1280};
 constexpr Color kBoardColor{0.05f, 0.05f, 0.08f, 0.94f};
 constexpr float kBoardFontSize = 26;
 constexpr Vec2 kBoardHiCaptionPos{-150, 230};

@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/ui/ui_place.h"
 #include "platform/ui/ui_widgets.h"
+#include "scene/battle_layout.h"
 #include "scene/menu_pages.h"
 #include "scene/screen_layout.h"
 #include "scene/stage_thumbnails.h"
@@ -134,16 +135,24 @@ void BuildLevelPage(Scene& scene, UiManager& ui) {
        L::kTitleColor, L::kTitleFontSize);
   BuildStages(scene, canvas);
   BuildMenu(scene, canvas);
+  Object& notice =
+      Picture(scene, "Notice", canvas, {0.5f, 0.5f}, L::kNoticePos, L::kNoticeSize, nullptr, false);
+  notice.Get<UiImage>()->color = L::kNoticePlate;
+  ui.LevelPage->Notice = &Text(scene, "Text", notice, {0.5f, 0.5f}, {0, 0}, L::kNoticeSize, "",
+                               L::kNoticeColor, L::kNoticeFontSize);
+  notice.Deactivate();
   BuildMenuPages(scene, ui, canvas);
 }
 
 void BuildBoard(Scene& scene, UiManager& ui) {
   Object& canvas = scene.CreateObject("Board");
   canvas.Add<UiCanvas>().layer = L::kBoardCanvasOrder;
-  canvas.Add<CanvasFitInside>();
+  canvas.Add<CanvasFitInside>().tallReference = L::kBoardTallReference;
   Object& panel = Picture(scene, "GameBoard", canvas, {0.5f, 0.5f}, {0, 0}, L::kBoardSize, nullptr);
   panel.Get<UiImage>()->color = L::kBoardColor;
   auto& board = panel.Add<GameBoard>();
+  board.PopupRoom = layout::kPopupSize;
+  board.PopupGap = L::kBoardPopupGap;
   const float f = L::kBoardFontSize;
   Text(scene, "HiCaption", panel, {0.5f, 0.5f}, L::kBoardHiCaptionPos, L::kBoardLabelSize,
        "HI-SCORE", L::kTitleColor, f);

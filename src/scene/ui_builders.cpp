@@ -44,6 +44,16 @@ Object& Button(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2
   return o;
 }
 
+Object& TextButton(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position,
+                   Vec2 size, std::string_view sprite, std::string text, Color color,
+                   float fontSize, UiText** caption) {
+  Object& o = Button(scene, name, parent, anchor, position, size, sprite);
+  UiText& label =
+      Text(scene, "Caption", o, {0.5f, 0.5f}, {0, 0}, size, std::move(text), color, fontSize);
+  if (caption) *caption = &label;
+  return o;
+}
+
 Object& Stretched(Scene& scene, const char* name, Object& parent) {
   Object& o = scene.CreateObject(name, &parent);
   auto& rect = o.Add<UiRect>();

@@ -31,6 +31,11 @@ Object& Icon(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 p
 /// A picture of the named sprite that clicks.
 Object& Button(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position,
                Vec2 size, std::string_view sprite);
+/// A button of the named sprite (none: a plain rectangle) with `text` across it, in a child
+/// "Caption"; `caption` receives that text when given.
+Object& TextButton(Scene& scene, const char* name, Object& parent, Vec2 anchor, Vec2 position,
+                   Vec2 size, std::string_view sprite, std::string text, Color color,
+                   float fontSize, UiText** caption = nullptr);
 /// A rectangle that fills its parent.
 Object& Stretched(Scene& scene, const char* name, Object& parent);
 /// A sprite in the world on `layer`.

@@ -7,10 +7,10 @@
 #include "battle/game_data.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "player/player.h"
 #include "services/ads_manager.h"
-#include "ui/interstitials.h"
 #include "ui/popup_page.h"
 #include "ui/sound_controller.h"
 #include "ui/tank_score_infor.h"
@@ -41,6 +41,7 @@ Routine GameBoard::Show(int battle) {
   battle_ = battle;
   if (controller && controller->GameOverAni) controller->GameOverAni->Deactivate();
   GetObject().Activate();
+  Place();
   const bool won = controller && controller->GameState == 1;
   if (Win) Win->SetActivated(won);
   if (GameOver) GameOver->SetActivated(!won);
@@ -102,9 +103,9 @@ void GameBoard::ShowTotal() {
   done_ = true;
   GetClock().SetTimeScale(0);
   if (AdsManager* ads = AdsManager::Instance.Get()) ads->HideBanner();
-  Interstitials::Request();
-  // The player sees the total a moment before the popup of the battle's end covers it; the
-  // game stands still, so the wait is on real time.
+  // No interstitial here: one that is due waits until the player leaves the popup, so the
+  // tally is never hidden. The player reads the total a moment before the popup comes beside
+  // it; the game stands still, so the wait is on real time.
   GetTweens().CallAfter(
       kPopupAfterTotal,
       [board = Handle<GameBoard>(this)] {
@@ -124,6 +125,29 @@ void GameBoard::OpenPopup() {
   } else {
     popups->ShowGameover();
   }
+}
+
+GameBoard::Spots GameBoard::Arrange(Vec2 screen) const {
+  const UiRect* rect = GetObject().Get<UiRect>();
+  const Vec2 board = rect ? rect->size : Vec2{};
+  if (screen.x >= screen.y) {
+    const float width = board.x + PopupGap + PopupRoom.x;
+    return {{-width / 2 + board.x / 2, 0}, {width / 2 - PopupRoom.x / 2, 0}};
+  }
+  const float height = board.y + PopupGap + PopupRoom.y;
+  return {{0, height / 2 - board.y / 2}, {0, -height / 2 + PopupRoom.y / 2}};
+}
+
+void GameBoard::Place() {
+  if (UiRect* rect = GetObject().Get<UiRect>()) rect->offset = Arrange(GetApp().ScreenSize()).board;
+}
+
+void GameBoard::OnUpdate() {
+  Place();
+}
+
+void GameBoard::OnDeactivate() {
+  if (UiRect* rect = GetObject().Get<UiRect>()) rect->offset = {0, 0};
 }
 
 void GameBoard::Close() {

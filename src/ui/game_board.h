@@ -1,10 +1,12 @@
 #pragma once
 // The stage-end score board: counts up the tanks destroyed per kind with their points, adds
-// the power-up bonus, keeps its own high score, then hands over to the win or game-over popup.
+// the power-up bonus, keeps its own high score, then hands over to the win or game-over popup,
+// which opens beside it or under it: the tally stays in sight, whole.
 
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/routine.h"
 
 namespace bf {
@@ -21,8 +23,13 @@ class GameBoard : public Component {
   static constexpr float kTotalDelay = 0.5f;
   static constexpr int kTankPoints = 100;
   static constexpr int kGiftPoints = 500;
-  /// Real seconds between the total and the popup that opens over the board.
+  /// Real seconds between the total and the popup that opens beside the board.
   static constexpr float kPopupAfterTotal = 1.5f;
+
+  /// Where the board and a popup rest, in canvas units from the screen's middle.
+  struct Spots {
+    Vec2 board, popup;
+  };
 
   UiText* HiScore = nullptr;
   UiText* PScore = nullptr;
@@ -38,6 +45,10 @@ class GameBoard : public Component {
   int index = 0;
   int count = 0;
   bool check = false;
+  /// The room a popup takes while the board is open, and the space kept between the two. The
+  /// popups' canvas must scale as the board's does.
+  Vec2 PopupRoom;
+  float PopupGap = 0;
 
   /// Starts Show on `owner`, which stays active through the wait (the board's own object is
   /// inactive until it opens). `battle` is the controller's battle that ended.
@@ -52,8 +63,19 @@ class GameBoard : public Component {
   void Close();
   /// Whether the tally has ended (the total is shown).
   bool Done() const { return done_; }
+  /// Whether the board is up, so any popup rests at its popup spot.
+  bool IsOpen() const { return GetObject().IsActiveInTree(); }
+  /// Side by side on a screen at least as wide as tall, the popup under the board on a taller
+  /// one; the pair centred.
+  Spots Arrange(Vec2 screen) const;
+
+  /// A window may change its shape while the board is up.
+  void OnUpdate() override;
+  void OnDeactivate() override;
 
  private:
+  void Place();
+
   bool done_ = false;
   int battle_ = 0;
 };

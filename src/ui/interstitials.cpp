@@ -1,17 +1,26 @@
 #include "ui/interstitials.h"
 
-#include <functional>
-
 #include "services/ads_manager.h"
 
 namespace bf::Interstitials {
 
+bool Due() {
+  const AdsManager* ads = AdsManager::Instance.Get();
+  return ads && ads->IsFullDue();
+}
+
 void Request() {
-  AdsManager* ads = AdsManager::Instance.Get();
-  if (!ads) return;
-  if (!ads->IsFullDue()) return;
   static const std::function<void()> kNothing = [] {};
-  ads->ShowFull(kNothing);
+  Request(kNothing);
+}
+
+void Request(const std::function<void()>& then) {
+  AdsManager* ads = AdsManager::Instance.Get();
+  if (!ads || !ads->IsFullDue()) {
+    if (then) then();
+    return;
+  }
+  ads->ShowFull(then);
 }
 
 }  // namespace bf::Interstitials

@@ -19,6 +19,7 @@
 namespace bf {
 namespace {
 
+// From above; from below when the popup rests under the board, so it never crosses it.
 constexpr Vec2 kSlideFrom{0, 300};
 constexpr float kSlideTime = 0.3f;
 constexpr int kLastStage = 99;
@@ -52,10 +53,11 @@ void PopupPage::ShowPopup(Object* popup) {
   for (Object* p : {GameoverPopup, WinPopup, VideoAdsPopup, PausePopup}) {
     if (p) p->SetActivated(p == popup);
   }
+  const bool underBoard = Place();
   if (ContainPopup) {
     if (auto* rect = ContainPopup->Get<UiRect>()) {
       GetTweens().Kill(*ContainPopup);
-      rect->offset = kSlideFrom;
+      rect->offset = underBoard ? -kSlideFrom : kSlideFrom;
       GetTweens()
           .MoveOffset(*ContainPopup, {0, 0}, kSlideTime)
           .WithEase(Ease::OutBack)
@@ -63,6 +65,35 @@ void PopupPage::ShowPopup(Object* popup) {
     }
   }
   Show();
+}
+
+bool PopupPage::Place() {
+  UiRect* spot = PopupSpot ? PopupSpot->Get<UiRect>() : nullptr;
+  if (!spot) return false;
+  UiManager* ui = UiManager::Instance.Get();
+  const GameBoard* board = ui ? ui->Board : nullptr;
+  if (!board || !board->IsOpen()) {
+    spot->offset = {0, 0};
+    return false;
+  }
+  const GameBoard::Spots spots = board->Arrange(GetApp().ScreenSize());
+  spot->offset = spots.popup;
+  return spots.popup.y < spots.board.y;
+}
+
+void PopupPage::OnUpdate() {
+  Place();
+}
+
+bool PopupPage::AdBeforeLeaving(void (PopupPage::*button)()) {
+  Object* shown = Shown();
+  if ((shown != GameoverPopup && shown != WinPopup) || !Interstitials::Due()) return false;
+  Hide();
+  CloseBoard();
+  Interstitials::Request([page = Handle<PopupPage>(this), button] {
+    if (PopupPage* p = page.Get()) (p->*button)();
+  });
+  return true;
 }
 
 Object* PopupPage::Shown() const {
@@ -86,7 +117,6 @@ void PopupPage::ShowGameover() {
   if (controller) controller->CheckHighScore();
   RecordStage(false);
   ShowPopup(GameoverPopup);
-  Interstitials::Request();
 }
 
 void PopupPage::ShowWin() {
@@ -94,7 +124,6 @@ void PopupPage::ShowWin() {
   if (GameController* controller = GameController::Instance.Get()) controller->CheckHighScore();
   RecordStage(true);
   ShowPopup(WinPopup);
-  Interstitials::Request();
 }
 
 void PopupPage::ShowVideo() {
@@ -102,6 +131,7 @@ void PopupPage::ShowVideo() {
 }
 
 void PopupPage::OnButtonSelectBattleClick() {
+  if (AdBeforeLeaving(&PopupPage::OnButtonSelectBattleClick)) return;
   if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowBanner();
   GameController::SetScore(0);
   PlayClick(true);
@@ -116,6 +146,7 @@ void PopupPage::OnButtonSelectBattleClick() {
 }
 
 void PopupPage::OnButtonRestartClick() {
+  if (AdBeforeLeaving(&PopupPage::OnButtonRestartClick)) return;
   GameController::SetScore(0);
   PlayClick(true);
   CloseBoard();
@@ -135,6 +166,7 @@ void PopupPage::OnButtonResumeClick() {
 }
 
 void PopupPage::OnButtonNextClick() {
+  if (AdBeforeLeaving(&PopupPage::OnButtonNextClick)) return;
   GameController* controller = GameController::Instance.Get();
   if (controller) controller->StopGame();
   PlayClick(true);
@@ -149,7 +181,10 @@ void PopupPage::OnButtonNextClick() {
   } else {
     GameData::SetState(GameData::State() + 1);
   }
-  if (controller) controller->RequestStart(isReset);
+  if (controller && !controller->RequestStart(isReset)) {
+    if (UiManager* ui = UiManager::Instance.Get()) ui->StageRefused(GameData::State());
+    return;
+  }
   Hide();
   GameEvents::LogNextStage(GameData::State());
 }

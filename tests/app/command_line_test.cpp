@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,21 @@ struct BadLine {
 };
 
 void PrintTo(const BadLine& c, std::ostream* os) {
-  for (const std::string& a : c.args) *os << a << ' ';
+  for (std::size_t i = 0; i < c.args.size(); ++i) *os << (i ? " " : "") << c.args[i];
+}
+
+// "--stage 3x" is named stage_3x: a test name takes letters, digits and '_' only.
+std::string LineName(const ::testing::TestParamInfo<BadLine>& info) {
+  std::string name;
+  for (const char c : ::testing::PrintToString(info.param)) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      name += c;
+    } else if (!name.empty() && name.back() != '_') {
+      name += '_';
+    }
+  }
+  while (!name.empty() && name.back() == '_') name.pop_back();
+  return name;
 }
 
 class CommandLineRefuses : public ::testing::TestWithParam<BadLine> {};
@@ -59,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--headless needs --seconds S, --screenshot FILE or --replay FILE, else it would "
                 "never end"},
         BadLine{{"--headless", "--frame-time", "0.001", "--seconds", "1000000"},
-                "1e+06 s at 0.001 s a frame is more than 1e+08 frames"}));
+                "1e+06 s at 0.001 s a frame is more than 1e+08 frames"}),
+    LineName);
 
 // Option names past the short-string size are found too (a lookup once compared against a
 // freed copy of the name).

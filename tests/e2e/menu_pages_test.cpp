@@ -109,11 +109,22 @@ class MenuPages : public ExampleFixture {
       if (HouseAdPresenter* ads = HouseAdPresenter::Find(); ads && ads->IsFullScreenVisible()) {
         if (ads->SecondsLeft() <= 0) ads->PressClose();
       } else if (Object* shown = ui->PopupPage->Shown(); shown && i > 30) {
+        Frames(30);  // its slide-in: a click lands where its buttons rest
         return shown;
       }
       Frame();
     }
     return nullptr;
+  }
+  // Closes the house card, if one is up, once it lets itself be closed: the one a battle's
+  // end keeps until its popup is left.
+  void CloseAnyAd() {
+    for (int i = 0; i < 60 * 20; ++i) {
+      HouseAdPresenter* ads = HouseAdPresenter::Find();
+      if (!ads || !ads->IsFullScreenVisible()) return;
+      if (ads->SecondsLeft() <= 0) ads->PressClose();
+      Frame();
+    }
   }
   bool Shown(PageBase* page) const { return page && page->GetObject().IsActive(); }
   // The field is up (its doors may still be opening).
@@ -289,6 +300,7 @@ TEST_F(MenuPages, ABattlePlayedToItsEndIsKeptAndItsReplayWatchedFromTheRecords) 
   EXPECT_EQ(RecordBook::Totals().battles, 1);
 
   Click(*shown->FindChild("STAGES"));
+  CloseAnyAd();
   Click(Level("ButtonRecords"));
   auto& records = *static_cast<RecordsPage*>(ui->Records);
   ASSERT_TRUE(Shown(ui->Records));

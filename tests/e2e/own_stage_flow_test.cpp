@@ -25,7 +25,7 @@
 #include "scene/game_scene.h"
 #include "scene/stage_thumbnails.h"
 #include "support/game_binary.h"
-#include "support/log_capture.h"
+#include "support/ui_flow_test.h"
 #include "ui/build_page.h"
 #include "ui/game_settings.h"
 #include "ui/own_stages_page.h"
@@ -36,14 +36,11 @@ namespace {
 namespace fs = std::filesystem;
 using maps::Layer;
 
-constexpr float kDt = 1.0f / 60;
-constexpr int kWidth = 1280, kHeight = 720;
-
 std::string Read(const fs::path& path) {
   return test::ReadText(path);
 }
 
-class OwnStageFlow : public ::testing::Test {
+class OwnStageFlow : public test::UiFlowTest {
  protected:
   void SetUp() override {
     StaticResets::ResetAll();
@@ -64,35 +61,10 @@ class OwnStageFlow : public ::testing::Test {
     fs::remove_all(dir);
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(kDt);
-  }
-  void Tap(std::string_view axis, float value) {
-    engine.input.SetAxis(InputSource::Script, axis, value);
-    Frames(1);
-    engine.input.SetAxis(InputSource::Script, axis, 0);
-    Frames(1);
-  }
-  void Press(std::string_view button) {
-    engine.input.SetButton(InputSource::Script, button, true);
-    Frames(1);
-    engine.input.SetButton(InputSource::Script, button, false);
-    Frames(1);
-  }
-  Aabb Box(const Object& target) {
-    UiNode node;
-    EXPECT_TRUE(FindUiNode(target, {kWidth, kHeight}, node)) << target.Name();
-    return node.screen;
-  }
   void Click(const std::string& name, Object* under = nullptr) {
     Object* target = under ? Child(*under, name) : engine.scene.Find(name);
     ASSERT_NE(target, nullptr) << name;
-    const Aabb box = Box(*target);
-    const Vec2 at{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
-    router.PointerDown(1, at);
-    Frames(1);
-    router.PointerUp(1, at);
-    Frames(1);
+    UiFlowTest::Click(*target);
   }
   static Object* Child(Object& under, const std::string& name) {
     for (Object* child : under.Children()) {
@@ -115,10 +87,7 @@ class OwnStageFlow : public ::testing::Test {
   }
 
   fs::path dir = fs::temp_directory_path() / ("bf-own-" + std::to_string(::getpid()));
-  test::LogCapture log;
-  Engine engine;
   BattleSession session{engine};
-  UiPointerRouter router{engine.scene};
 };
 
 TEST_F(OwnStageFlow, DrawnByKeysAndTouchSavedReopenedSharedAndPlayedToTheEnd) {

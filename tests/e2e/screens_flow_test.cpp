@@ -30,7 +30,7 @@
 #include "scene/stage_thumbnails.h"
 #include "services/ads_manager.h"
 #include "services/house_ad_presenter.h"
-#include "support/log_capture.h"
+#include "support/ui_flow_test.h"
 #include "ui/game_board.h"
 #include "ui/game_page.h"
 #include "ui/game_settings.h"
@@ -43,10 +43,7 @@
 namespace bf {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
-constexpr int kWidth = 1280, kHeight = 720;
-
-class ScreensFlow : public ::testing::Test {
+class ScreensFlow : public test::UiFlowTest {
  protected:
   void SetUp() override {
     StaticResets::ResetAll();
@@ -57,33 +54,6 @@ class ScreensFlow : public ::testing::Test {
   }
   void TearDown() override { StaticResets::ResetAll(); }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(kDt);
-  }
-  // One key press: held for a frame, then let go.
-  void Tap(std::string_view axis, float value) {
-    engine.input.SetAxis(InputSource::Script, axis, value);
-    Frames(1);
-    engine.input.SetAxis(InputSource::Script, axis, 0);
-    Frames(1);
-  }
-  void Press(std::string_view button) {
-    engine.input.SetButton(InputSource::Script, button, true);
-    Frames(1);
-    engine.input.SetButton(InputSource::Script, button, false);
-    Frames(1);
-  }
-  // A mouse click in the middle of a UI object.
-  void Click(Object& target) {
-    UiNode node;
-    ASSERT_TRUE(FindUiNode(target, {kWidth, kHeight}, node)) << target.Name();
-    const Vec2 at{(node.screen.min.x + node.screen.max.x) / 2,
-                  (node.screen.min.y + node.screen.max.y) / 2};
-    router.PointerDown(1, at);
-    Frames(1);
-    router.PointerUp(1, at);
-    Frames(1);
-  }
   Image Shot(const std::string& name) {
     Image shot = RenderOffscreen(engine.scene, engine.atlas, kWidth, kHeight);
     WritePng(shot, std::string(BRICKFIRE_BINARY_DIR) + "/e2e_screens_" + name + ".png");
@@ -118,10 +88,6 @@ class ScreensFlow : public ::testing::Test {
     shell.Get<Body>()->velocity = {0, 4};
     shell.Get<Bullet>()->SetTag(GameConfig::PlayerBulletTag);
   }
-
-  test::LogCapture log;
-  Engine engine;
-  UiPointerRouter router{engine.scene};
 };
 
 TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
@@ -180,7 +146,7 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
   }
   ASSERT_EQ(gc.GameState, 1) << "stage 3 cleared";
 
-  // The board tallies what fell, then the win popup opens over it.
+  // The board tallies what fell, then the win popup opens beside it.
   GameBoard& board = *ui.Board;
   for (int i = 0; i < 60 * 5 && !board.GetObject().IsActive(); ++i) Frames(1);
   ASSERT_TRUE(board.GetObject().IsActive());
@@ -193,23 +159,21 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
   for (int i = 0; i < 60 * 10 && !board.Done(); ++i) Frames(1);
   ASSERT_TRUE(board.Done());
   EXPECT_EQ(board.Total->text, "20");
-  // The battle's one interstitial: the house card, closed once it lets itself be closed.
-  Frames(2);
-  if (HouseAdPresenter* ads = HouseAdPresenter::Find(); ads && ads->IsFullScreenVisible()) {
-    for (int i = 0; i < 60 * 10 && ads->SecondsLeft() > 0; ++i) Frames(1);
-    ads->PressClose();
-    Frames(2);
-    EXPECT_FALSE(ads->IsFullScreenVisible());
-  }
+  HouseAdPresenter* ads = HouseAdPresenter::Find();
+  ASSERT_NE(ads, nullptr);
   PopupPage& popups = *ui.PopupPage;
-  for (int i = 0; i < 60 * 5 && popups.Shown() != popups.WinPopup; ++i) Frames(1);
+  bool covered = false;
+  for (int i = 0; i < 60 * 5 && popups.Shown() != popups.WinPopup; ++i) {
+    Frames(1);
+    covered = covered || ads->IsFullScreenVisible();
+  }
+  EXPECT_FALSE(covered) << "an interstitial over the tally";
   ASSERT_EQ(popups.Shown(), popups.WinPopup);
   Frames(30);  // the slide-in
-  if (HouseAdPresenter* ads = HouseAdPresenter::Find()) {
-    EXPECT_FALSE(ads->IsFullScreenVisible()) << "a second interstitial for one battle end";
-  }
+  EXPECT_FALSE(ads->IsFullScreenVisible()) << "an interstitial over the popup";
   {
     const Image shot = Shot("win");
+    EXPECT_GT(Share(shot, *board.Win, Rgb(screens::kTitleColor)), 0.05) << "the board is hidden";
     Object& next = *popups.WinPopup->FindChild("NEXT");
     EXPECT_EQ(focus.Focused(), &next);
     // The focus frame's colour just above NEXT.
@@ -222,8 +186,19 @@ TEST_F(ScreensFlow, PickStageThreePlayItToTheEndGoOnAndComeBack) {
   EXPECT_TRUE(GameData::IsCleared(3));
   EXPECT_EQ(GameData::BestScore(3), GameController::Score());
 
-  // NEXT by mouse: stage 4 opens, the board is gone.
+  // NEXT by mouse: the board and the popup go; the interstitial that is due (the house card,
+  // closed once it lets itself be closed) comes only now, and then stage 4 opens.
+  AdsManager::Instance->LastTimeShowFull = -1000;  // however long the battle took
   Click(*popups.WinPopup->FindChild("NEXT"));
+  Frames(2);
+  ASSERT_TRUE(ads->IsFullScreenVisible());
+  EXPECT_EQ(popups.Shown(), nullptr);
+  EXPECT_FALSE(board.GetObject().IsActive());
+  EXPECT_EQ(GameData::State(), 3) << "stage 4 began under the card";
+  for (int i = 0; i < 60 * 10 && ads->SecondsLeft() > 0; ++i) Frames(1);
+  ads->PressClose();
+  Frames(2);
+  EXPECT_FALSE(ads->IsFullScreenVisible());
   EXPECT_EQ(GameData::State(), 4);
   EXPECT_EQ(popups.Shown(), nullptr);
   EXPECT_FALSE(board.GetObject().IsActive());

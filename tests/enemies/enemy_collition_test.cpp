@@ -21,6 +21,9 @@ struct TagCase {
   bool duringGrace;
   bool afterGrace;
 };
+void PrintTo(const TagCase& c, std::ostream* os) {
+  *os << c.tag;
+}
 
 class FrontSensor : public EnemyStandIn, public ::testing::WithParamInterface<TagCase> {};
 

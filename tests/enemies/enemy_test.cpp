@@ -27,6 +27,9 @@ struct DrawCase {
   int kind;
   bool uniform;
 };
+void PrintTo(const DrawCase& c, std::ostream* os) {
+  *os << "Kind" << c.kind;
+}
 
 class DirectionDraw : public EnemyStandIn, public ::testing::WithParamInterface<DrawCase> {};
 
@@ -51,7 +54,8 @@ TEST_P(DirectionDraw, FollowsTheVariantsRule) {
 INSTANTIATE_TEST_SUITE_P(Variants, DirectionDraw,
                          ::testing::Values(DrawCase{0, true}, DrawCase{1, false},
                                            DrawCase{2, false}, DrawCase{3, false},
-                                           DrawCase{4, false}));
+                                           DrawCase{4, false}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(EnemyStandIn, TheBandsAreSetBackWhenACopyIsHandedOut) {
   Enemy& enemy = Place(1, {0, 0});
@@ -143,6 +147,9 @@ struct HitCase {
   bool special;
   std::vector<std::string> looks;  // before the first hit, then after each hit but the last
 };
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Hits : public EnemyStandIn, public ::testing::WithParamInterface<HitCase> {};
 

@@ -70,6 +70,9 @@ struct BlockCase {
   std::string_view tag;
   bool blocks;
 };
+void PrintTo(const BlockCase& c, std::ostream* os) {
+  *os << c.tag;
+}
 
 class BlockerTest : public MoveTest, public ::testing::WithParamInterface<BlockCase> {};
 
@@ -164,6 +167,9 @@ struct StickCase {
   float h, v;
   MoveDirection expected;
 };
+void PrintTo(const StickCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StickTest : public MoveTest, public ::testing::WithParamInterface<StickCase> {};
 
@@ -188,6 +194,9 @@ struct WindowCase {
   MoveDirection blocked;  // the main direction, walled off
   MoveDirection slide;    // where the tank goes instead (the main one when it stays)
 };
+void PrintTo(const WindowCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SideWindowTest : public MoveTest, public ::testing::WithParamInterface<WindowCase> {};
 

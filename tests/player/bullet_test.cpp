@@ -25,6 +25,9 @@ struct HitCase {
   int extraEffects;  // effects beside the shell's own explosion
   bool canDestroyStone = false;
 };
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ShellTable : public BulletTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -82,6 +85,9 @@ struct WallCase {
   const char* name;
   MoveDirection direction;
 };
+void PrintTo(const WallCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BrickWallTest : public BulletTest, public ::testing::WithParamInterface<WallCase> {};
 

@@ -47,6 +47,9 @@ struct CadenceCase {
   int level;
   int shots;  // within 1.7 s of holding, each shell hitting a wall 0.5 s after it leaves
 };
+void PrintTo(const CadenceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FireCadence : public PlayerTest, public ::testing::WithParamInterface<CadenceCase> {};
 
@@ -133,6 +136,9 @@ struct HitCase {
   int lifeAfter, levelAfter, slotsAfter;
   bool destroyed;
 };
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HitTable : public PlayerTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -272,6 +278,9 @@ struct SlotCase {
   int level, num, max;
   int slots;
 };
+void PrintTo(const SlotCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BattleStartSlots : public PlayerTest, public ::testing::WithParamInterface<SlotCase> {};
 

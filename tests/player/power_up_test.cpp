@@ -210,6 +210,9 @@ struct EffectCase {
   int wantLife, wantLevel, wantSlots;
   bool wantGun;
 };
+void PrintTo(const EffectCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Effects : public PowerUps, public ::testing::WithParamInterface<EffectCase> {};
 

@@ -22,6 +22,9 @@ struct SensorCase {
   std::string_view tag;
   bool listed;
 };
+void PrintTo(const SensorCase& c, std::ostream* os) {
+  *os << c.tag;
+}
 
 class SensorTable : public BattleStandIn, public ::testing::WithParamInterface<SensorCase> {};
 

@@ -14,8 +14,12 @@ namespace bf::test {
 
 enum class Store { Sqlite, Postgres };
 
+inline void PrintTo(Store store, std::ostream* os) {
+  *os << (store == Store::Sqlite ? "Sqlite" : "Postgres");
+}
+
 inline std::string StoreName(const ::testing::TestParamInfo<Store>& info) {
-  return info.param == Store::Sqlite ? "Sqlite" : "Postgres";
+  return ::testing::PrintToString(info.param);
 }
 
 /// The token the tests' servers are started with.

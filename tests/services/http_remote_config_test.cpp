@@ -244,6 +244,7 @@ TEST_F(ConfigServer, EveryHostileAnswerIsOneLineStoresNothingAndHoldsUpNoFrame) 
   } cases[] = {
       {"/config/garbage", "the answer is not a JSON object", "Fetch failed for unknown reason"},
       {"/config/huge", "the answer is over 65536 bytes", "Fetch failed for unknown reason"},
+      {"/config/huge-chunked", "the answer is over 65536 bytes", "Fetch failed for unknown reason"},
       {"/config/slow", "no whole answer within 1500 ms", "Fetch failed for unknown reason"},
       {"/config/500", "HTTP 500", "Fetch failed for unknown reason"},
       {"/config/429", "HTTP 429, no fetch for 120 s", "Fetch throttled until "},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "battle/game_controller.h"
@@ -19,6 +20,7 @@
 #include "services/leaderboard_offer.h"
 #include "support/event_capture.h"
 #include "support/log_capture.h"
+#include "ui/game_board.h"
 #include "ui/game_page.h"
 #include "ui/level_page.h"
 #include "ui/popup_page.h"
@@ -180,7 +182,7 @@ class FakeAds : public AdsManager {
   bool IsRewardReady() override { return rewardReady; }
 };
 
-TEST_F(Popups, ReviveIsOfferedOnceAndCancelOpensGameOverWithAnInterstitial) {
+TEST_F(Popups, ReviveIsOfferedOnceAndCancelOpensGameOverWhoseLeavingBringsTheInterstitial) {
   auto& ads = engine.scene.CreateObject("FakeAds").Add<FakeAds>();
   ads.LastTimeShowFull = -1000;
   Player& tank = *gc->Player1;
@@ -203,9 +205,78 @@ TEST_F(Popups, ReviveIsOfferedOnceAndCancelOpensGameOverWithAnInterstitial) {
   page->ShowVideo();
   page->OnButtonCancelClick();
   EXPECT_EQ(page->Shown(), page->GameoverPopup);
+  EXPECT_EQ(ads.fulls, 0) << "an interstitial over the game-over popup";
+  page->OnButtonRestartClick();
   EXPECT_EQ(ads.fulls, 1);
+  Run(1.2f);
   page->ShowPause();  // within DelayShowFull of the last one: not asked again
   EXPECT_EQ(ads.fulls, 1);
+}
+
+// Keeps the interstitial on screen until the test closes it, as a player would.
+class HeldAds : public AdsManager {
+ public:
+  int fulls = 0;
+  std::function<void()> close;
+  void ShowFull(const std::function<void()>& callBack) override {
+    ++fulls;
+    LastTimeShowFull = static_cast<float>(GetClock().Time());
+    close = callBack;
+  }
+};
+
+// The board and the popup of a battle's end stay in sight: the interstitial that is due opens
+// once the player leaves the popup, and the button does its work after the ad has closed.
+TEST_F(Popups, TheInterstitialOfABattlesEndWaitsUntilThePopupIsLeft) {
+  auto& ads = engine.scene.CreateObject("HeldAds").Add<HeldAds>();
+  UiManager& ui = *UiManager::Instance;
+  int stage = 0, battle = 0;
+  const struct {
+    const char* name;
+    bool won, due;
+    void (PopupPage::*leave)();
+    std::function<bool()> left;
+  } cases[] = {
+      {"next", true, true, &PopupPage::OnButtonNextClick,
+       [&] { return GameData::State() == stage + 1; }},
+      {"restart", false, true, &PopupPage::OnButtonRestartClick,
+       [&] { return gc->Battle() != battle && GameData::State() == stage; }},
+      {"next, none due", true, false, &PopupPage::OnButtonNextClick,
+       [&] { return GameData::State() == stage + 1; }},
+      {"stages", false, true, &PopupPage::OnButtonSelectBattleClick,
+       [&] { return ui.LevelPage->GetObject().IsActive(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ads.fulls = 0;
+    ads.close = nullptr;
+    ads.LastTimeShowFull = c.due ? -1000 : static_cast<float>(engine.clock.Time());
+    stage = GameData::State();
+    battle = gc->Battle();
+    if (c.won) {
+      gc->LevelComplete();
+    } else {
+      gc->GameOver();
+    }
+    RunUntilShown();
+    ASSERT_EQ(page->Shown(), c.won ? page->WinPopup : page->GameoverPopup);
+    EXPECT_TRUE(ui.Board->IsOpen() && ui.Board->Done());
+    EXPECT_EQ(ads.fulls, 0) << "an interstitial over the board or the popup";
+    (page->*c.leave)();
+    EXPECT_FALSE(ui.Board->IsOpen());
+    EXPECT_EQ(page->Shown(), nullptr);
+    if (c.due) {
+      EXPECT_EQ(ads.fulls, 1);
+      Run(0.5f);
+      EXPECT_FALSE(c.left()) << "gone on under the ad";
+      ASSERT_TRUE(ads.close);
+      ads.close();
+    } else {
+      EXPECT_EQ(ads.fulls, 0);
+    }
+    EXPECT_TRUE(c.left());
+    Run(1.2f);  // the next battle's doors open
+  }
 }
 
 TEST_F(Popups, StagesButtonGoesBackToTheLevelPage) {

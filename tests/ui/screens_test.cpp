@@ -418,27 +418,39 @@ void ExpectDrawnInside(const Scene& scene, Vec2 screen, const char* at) {
 }
 
 // Sizes from a small laptop's window to a 4K display, both ways up, with resizes between them
-// during a battle, over the HUD, the pause popup and the level page.
+// during a battle, over the HUD, the pause popup, the score board with the popup of the
+// battle's end beside or under it, and the level page.
 TEST_F(Screens, EveryPageLaysOutWholeAtEverySizeAndShape) {
   const Vec2 sizes[] = {{480, 320},   {800, 600},   {1024, 768},  {1280, 720},
                         {1366, 768},  {1920, 1080}, {2560, 1080}, {2560, 1440},
                         {3440, 1440}, {3840, 2160}, {2160, 3840}, {1080, 1920}};
+  const char* passes[] = {"battle", "pause", "board and popup", "level page"};
   ItemLevel* stage = engine.scene.FindComponent<ItemLevel>();
   stage->LevelClick();
   Run(1.2f);
-  for (int pass = 0; pass < 3; ++pass) {
+  PopupPage& popups = *ui->PopupPage;
+  for (int pass = 0; pass < 4; ++pass) {
     if (pass == 1) GameController::Instance->ButtonPauseClick(nullptr);
-    if (pass == 2) ui->PopupPage->OnButtonSelectBattleClick();
+    if (pass == 2) {
+      popups.OnButtonResumeClick();
+      GameController::Instance->LevelComplete();
+      for (int i = 0; i < 60 * 20 && !popups.Shown(); ++i) engine.Frame(kDt);
+      ASSERT_EQ(popups.Shown(), popups.WinPopup);
+      Run(0.5f);  // the popup's slide-in, on real time
+    }
+    if (pass == 3) popups.OnButtonSelectBattleClick();
     for (const Vec2 screen : sizes) {
       engine.app.SetScreenSize(screen);
       engine.Frame(kDt);
       char at[48];
       std::snprintf(at, sizeof at, "%dx%d (%s)", static_cast<int>(screen.x),
-                    static_cast<int>(screen.y),
-                    pass == 0   ? "battle"
-                    : pass == 1 ? "pause"
-                                : "level page");
+                    static_cast<int>(screen.y), passes[pass]);
       ExpectDrawnInside(engine.scene, screen, at);
+      if (pass != 2) continue;
+      UiNode board, popup;
+      ASSERT_TRUE(FindUiNode(ui->Board->GetObject(), screen, board));
+      ASSERT_TRUE(FindUiNode(*popups.ContainPopup, screen, popup));
+      EXPECT_FALSE(Overlap(board.screen, popup.screen)) << "the popup over the board at " << at;
     }
   }
 }

@@ -47,6 +47,9 @@ struct SwitchCase {
   int value;
   bool plays;
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SoundSwitch : public SoundTest, public ::testing::WithParamInterface<SwitchCase> {};
 

@@ -21,6 +21,7 @@ const char* ServiceStub::Paths() {
          "  GET  /config/broken         a value that is not a record\n"
          "  GET  /config/garbage        bytes that are not JSON\n"
          "  GET  /config/huge           10 MB\n"
+         "  GET  /config/huge-chunked   the record, then 10 MB of spaces, no length declared\n"
          "  GET  /config/slow           one byte a second\n"
          "  GET  /config/500            HTTP 500\n"
          "  GET  /config/429            HTTP 429 with Retry-After: 120\n"
@@ -84,6 +85,27 @@ void ServiceStub::Routes() {
           const std::size_t n = std::min({length, chunk.size(), kHugeBytes - offset});
           return sink.write(chunk.data(), n);
         });
+  });
+  // A good record padded past any cap, in chunks: only a reader that counts what arrives
+  // stops it, as no length is declared up front.
+  s.Get("/config/huge-chunked", [this](const httplib::Request&, httplib::Response& res) {
+    ++configRequests_;
+    std::string head;
+    {
+      std::lock_guard lock(mutex_);
+      head = nlohmann::json{{"androidApiInfor", record_}}.dump();
+    }
+    res.set_chunked_content_provider("application/json",
+                                     [this, head](std::size_t offset, httplib::DataSink& sink) {
+                                       if (stopping_) return false;
+                                       static const std::string chunk(64 * 1024, ' ');
+                                       if (offset == 0) return sink.write(head.data(), head.size());
+                                       if (offset >= head.size() + kHugeBytes) {
+                                         sink.done();
+                                         return true;
+                                       }
+                                       return sink.write(chunk.data(), chunk.size());
+                                     });
   });
   s.Get("/config/slow", [this](const httplib::Request&, httplib::Response& res) {
     ++configRequests_;

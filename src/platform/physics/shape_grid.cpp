@@ -27,6 +27,7 @@ void ShapeGrid::Reserve(const Aabb& area, int entries) {
   if (!RangeOf(area, r) && !Grow(area)) return;
   for (auto& c : cells_) c.reserve(static_cast<std::size_t>(entries));
   scratch_.reserve(static_cast<std::size_t>(entries) * 4);
+  nearAt_.reserve(static_cast<std::size_t>(entries) * 4);
 }
 
 bool ShapeGrid::Grow(const Aabb& box) {
@@ -108,6 +109,7 @@ void ShapeGrid::Insert(BoxShape& shape, const Aabb& box) {
   members_.push_back(&shape);
   shape.gridBox_ = box;
   shape.gridX1_ = kUnfiled;
+  shape.pairMark_ = 0;
   File(shape, true);
 }
 
