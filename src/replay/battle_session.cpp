@@ -152,7 +152,12 @@ void BattleSession::BeginBattle(std::uint32_t seed) {
   decided_.reset();
   frame_ = 0;
   startTime_ = engine_.clock.Time();
+  // The last battle's room is kept: a battle that records into it allocates nothing per frame.
+  std::vector<ReplayChange> room = std::move(recording_.changes);
+  room.clear();
   recording_ = ReplayFile{};
+  recording_.changes = std::move(room);
+  recording_.changes.reserve(ReplayFile::kReservedChanges);
   recording_.build = Build();
   recording_.seed = seed;
   recording_.stage = GameData::State();

@@ -36,6 +36,9 @@ class BoxShape : public Component {
   std::uint32_t Id() const { return id_; }
   /// True when a physics body sits on this object or one of its parents.
   bool IsMoving() const { return moving_; }
+  /// Room for `count` contacts at once: a sensor sweeping a field of bricks touches many, and
+  /// a list that grows mid-battle allocates in a frame.
+  void ReserveContacts(std::size_t count) { contacts_.reserve(count); }
 
   void OnActivate() override;
   void OnDeactivate() override;

@@ -234,12 +234,12 @@ void PhysicsWorld::FlushDirty() {
   dirtyShapes_.clear();
 }
 
-void PhysicsWorld::ReserveArea(const Aabb& area, int shapesPerCell) {
-  statics_->Reserve(area, shapesPerCell);
-  movers_->Reserve(area, shapesPerCell);
+void PhysicsWorld::ReserveArea(const Aabb& area, int shapesPerCell, int moversPerCell) {
   // A field full of one-cell bricks, and what moves over it: the lists of a step reach their
   // size once, here, instead of in the middle of a battle.
   constexpr std::size_t kShapes = 4096, kMovers = 256, kEvents = 1024;
+  statics_->Reserve(area, shapesPerCell, kShapes);
+  movers_->Reserve(area, moversPerCell, kShapes);
   shapes_.reserve(std::max(shapes_.capacity(), kShapes));
   bodies_.reserve(std::max(bodies_.capacity(), kMovers));
   flying_.reserve(std::max(flying_.capacity(), kMovers));

@@ -47,9 +47,9 @@ class PhysicsWorld : public TransformListener {
   /// dispatched at the end of the step, in the order of the shapes' ids.
   void Step(float dt);
   /// Readies the broad phase for a field: its grids cover `area` with room in every cell for
-  /// `shapesPerCell` shapes, so bodies moving over it allocate nothing (call it once the field
-  /// is known; it never shrinks).
-  void ReserveArea(const Aabb& area, int shapesPerCell = 8);
+  /// `shapesPerCell` still shapes and `moversPerCell` moving ones, so bodies moving over it
+  /// allocate nothing (call it once the field is known; it never shrinks).
+  void ReserveArea(const Aabb& area, int shapesPerCell = 8, int moversPerCell = 8);
   /// Every shape that a box of `size` centred on `origin` meets when swept along `direction`
   /// (normalised here) for `distance`, nearest first, including shapes it overlaps at the start.
   /// Only active, enabled shapes. Returns the number of hits written to `hits` (cleared first).

@@ -22,7 +22,8 @@ bool ShapeGrid::RangeOf(const Aabb& box, Range& r) const {
   return true;
 }
 
-void ShapeGrid::Reserve(const Aabb& area, int entries) {
+void ShapeGrid::Reserve(const Aabb& area, int entries, std::size_t members) {
+  members_.reserve(members);
   Range r;
   if (!RangeOf(area, r) && !Grow(area)) return;
   for (auto& c : cells_) c.reserve(static_cast<std::size_t>(entries));

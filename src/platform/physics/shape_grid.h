@@ -24,9 +24,10 @@ class ShapeGrid {
   ShapeGrid(float cellSize, bool stillBoxes, float slop = 0)
       : cell_(cellSize), inv_(1.0f / cellSize), slop_(slop), stillBoxes_(stillBoxes) {}
 
-  /// Makes the grid cover `area` and gives each cell room for `entries` boxes, so filing and
-  /// moving shapes inside it allocates nothing until a cell holds more.
-  void Reserve(const Aabb& area, int entries);
+  /// Makes the grid cover `area` and gives each cell room for `entries` boxes and the grid room
+  /// for `members` shapes, so filing and moving shapes inside it allocates nothing until a cell
+  /// or the grid holds more.
+  void Reserve(const Aabb& area, int entries, std::size_t members = 0);
   void Insert(BoxShape& shape, const Aabb& box);
   void Remove(BoxShape& shape);
   /// Files the shape under a new box; free when the box covers the same cells.
