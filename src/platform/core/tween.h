@@ -2,9 +2,9 @@
 // One tween: a value of an object animated from its value at start to a target.
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/core/handle.h"
+#include "platform/core/inline_action.h"
 #include "platform/core/math.h"
 
 namespace bf {
@@ -35,7 +35,7 @@ class Tween {
     return *this;
   }
   /// Runs once when the tween completes; not when it is killed.
-  Tween& WhenDone(std::function<void()> action) {
+  Tween& WhenDone(InlineAction action) {
     onComplete_ = std::move(action);
     return *this;
   }
@@ -62,7 +62,7 @@ class Tween {
   bool recycled_ = false;
   long createdFrame_ = 0;
   std::uint64_t serial_ = 0;  // which tween of the manager's life this slot now holds
-  std::function<void()> onComplete_;
+  InlineAction onComplete_;
 };
 
 }  // namespace bf
