@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -80,23 +81,30 @@ int RunHeadless(bf::Engine& engine, bf::BattleSession& session, const bf::Comman
   return 0;
 }
 
-#ifdef __EMSCRIPTEN__
-struct BrowserLoop {
-  bf::SdlWindow* window;
-  bf::LevelPageDemo* demo;
-  bf::ReplayWatch* watch;
-  bf::Engine* engine;
-  std::string sharedStage;  // a link's fragment, opened once the pages stand
+// The windowed game's parts; on the web they live as long as the page, which runs the frames.
+struct Windowed {
+  bf::Engine* engine = nullptr;
+  std::unique_ptr<bf::SdlWindow> window;
+  std::unique_ptr<bf::LevelPageDemo> demo;
+  std::unique_ptr<bf::ReplayWatch> watch;
+  // The start after the command line, in steps. A browser gets control back after each (its
+  // loading cue moves, input is taken) so no one step holds the page up for long; a desktop
+  // runs them in a row. A step that fails has logged why.
+  std::vector<std::function<bool()>> start;
+  std::size_t started = 0;
+  std::string sharedStage;  // web: a link's fragment, opened once the pages stand
   int playState = -1;
 };
-BrowserLoop* browserLoop = nullptr;
+
+#ifdef __EMSCRIPTEN__
+Windowed* browserGame = nullptr;
 
 // The page keeps the screen on through a battle and offers a new build only between them; a
 // demo is nobody's battle.
-void PostPlayState(BrowserLoop& loop) {
-  const int state = loop.demo->Running() ? 0 : static_cast<int>(bf::FocusPause::CurrentPlayState());
-  if (state == loop.playState) return;
-  loop.playState = state;
+void PostPlayState(Windowed& game) {
+  const int state = game.demo->Running() ? 0 : static_cast<int>(bf::FocusPause::CurrentPlayState());
+  if (state == game.playState) return;
+  game.playState = state;
   EM_ASM(
       {
         if (Module.playState) Module.playState($0);
@@ -105,137 +113,161 @@ void PostPlayState(BrowserLoop& loop) {
 }
 
 void BrowserFrame(void* loop) {
-  auto* parts = static_cast<BrowserLoop*>(loop);
-  if (!parts->window->RunFrames(1)) {
+  auto* game = static_cast<Windowed*>(loop);
+  if (game->started < game->start.size()) {
+    if (!game->start[game->started++]()) {
+      emscripten_cancel_main_loop();
+      EM_ASM({
+        if (Module.startFailed) Module.startFailed();
+      });
+      return;
+    }
+    if (game->started < game->start.size()) {
+      EM_ASM(
+          {
+            if (Module.startProgress) Module.startProgress($0, $1);
+          },
+          static_cast<int>(game->started), static_cast<int>(game->start.size()));
+    }
+    return;
+  }
+  if (!game->window->RunFrames(1)) {
     emscripten_cancel_main_loop();
     return;
   }
-  if (!parts->sharedStage.empty()) {
-    bf::OpenSharedStage(parts->engine->scene, parts->sharedStage);
-    parts->sharedStage.clear();
+  if (!game->sharedStage.empty()) {
+    bf::OpenSharedStage(game->engine->scene, game->sharedStage);
+    game->sharedStage.clear();
   }
-  parts->demo->AfterFrame();
-  parts->watch->AfterFrame();
-  PostPlayState(*parts);
+  game->demo->AfterFrame();
+  game->watch->AfterFrame();
+  PostPlayState(*game);
 }
 #endif
 
 // The window before the sound and the scene: without a display its message comes first and
 // alone, and the scene's first sounds reach the card.
-int RunWindowed(bf::Engine& engine, bf::BattleSession& session, const bf::BattleRun& run,
-                [[maybe_unused]] const bf::CommandLine& options) {
-  bf::WindowSettings settings;
+void AddWindowedSteps(Windowed& game, bf::BattleSession& session, const bf::BattleRun& run) {
+  bf::Engine& engine = *game.engine;
+  game.start.push_back([&game, &engine] {
+    bf::WindowSettings settings;
 #ifdef __EMSCRIPTEN__
-  // The canvas draws at the page's size in CSS pixels and the browser scales it to the screen.
-  settings.width = EM_ASM_INT({ return window.innerWidth; });
-  settings.height = EM_ASM_INT({ return window.innerHeight; });
-  settings.highDpi = false;
-  settings.paced = false;
-  // The browser owns the loop: main hands it each frame and returns to the page, so the
-  // window (like the engine) lives as long as the page.
-  auto* window = new bf::SdlWindow;
-#else
-  auto owned = std::make_unique<bf::SdlWindow>();
-  bf::SdlWindow* window = owned.get();
+    // The canvas draws at the page's size in CSS pixels and the browser scales it to the
+    // screen.
+    settings.width = EM_ASM_INT({ return window.innerWidth; });
+    settings.height = EM_ASM_INT({ return window.innerHeight; });
+    settings.highDpi = false;
+    settings.paced = false;
 #endif
-  if (!window->Open(engine, settings)) return 1;
-  if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
-  if (!ChooseScene(engine, run)) return 1;
-  if (run.stage > 0) session.BeginBattle(run.seed);
-  window->frameTimeSource = [&session](float measured) { return session.NextFrameTime(measured); };
-  window->GetInput().onSaveReplay = [&session] { bf::BattleRun::SaveInDataFolder(session); };
-  // Its own seed: the game's generator must not move for it.
-  const auto demoSeed = static_cast<std::uint32_t>(std::time(nullptr));
+    game.window = std::make_unique<bf::SdlWindow>();
+    return game.window->Open(engine, settings);
+  });
+  game.start.push_back([&engine] {
+    if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
+    return true;
+  });
+  game.start.push_back([&game, &engine, &session, run] {
+    if (!ChooseScene(engine, run)) return false;
+    if (run.stage > 0) session.BeginBattle(run.seed);
+    bf::SdlWindow* window = game.window.get();
+    window->frameTimeSource = [&session](float measured) {
+      return session.NextFrameTime(measured);
+    };
+    window->GetInput().onSaveReplay = [&session] { bf::BattleRun::SaveInDataFolder(session); };
+    // Its own seed: the game's generator must not move for it.
+    const auto demoSeed = static_cast<std::uint32_t>(std::time(nullptr));
+    game.demo = std::make_unique<bf::LevelPageDemo>(engine, session, demoSeed);
+    game.watch = std::make_unique<bf::ReplayWatch>(engine, session);
+    bf::LevelPageDemo* demo = game.demo.get();
+    bf::ReplayWatch* watch = game.watch.get();
+    bf::RecordsPage::watch = [watch](const std::string& path) { return watch->Start(path); };
+    bf::RecordsPage::canWatch = &bf::ReplayWatch::CanPlay;
+    window->GetInput().onUserInput = [demo, watch] {
+      return demo->OnUserInput() || watch->OnUserInput();
+    };
+    window->GetInput().onCloseRequest = [] {
+      bf::UiManager* ui = bf::UiManager::Instance.Get();
+      return !ui || ui->OnCloseRequest();
+    };
 #ifdef __EMSCRIPTEN__
-  auto* demo = new bf::LevelPageDemo(engine, session, demoSeed);
+    // A phone's browser shakes the phone.
+    engine.app.SetVibrator(
+        [](float seconds) {
+          EM_ASM(
+              {
+                if (Module.vibrate) Module.vibrate($0);
+              },
+              static_cast<int>(seconds * 1000));
+        },
+        [] { return EM_ASM_INT({ return navigator.vibrate ? 1 : 0; }) != 0; });
 #else
-  auto ownedDemo = std::make_unique<bf::LevelPageDemo>(engine, session, demoSeed);
-  bf::LevelPageDemo* demo = ownedDemo.get();
+    bf::SdlInput& pads = window->GetInput();
+    engine.app.SetVibrator([&pads](float seconds) { pads.Rumble(seconds); },
+                           [&pads] { return pads.CanRumble(); });
 #endif
+    window->GetInput().onFocusLost = [demo] {
+      demo->Stop();
+      bf::FocusPause::OnFocusLost();
+    };
 #ifdef __EMSCRIPTEN__
-  auto* watch = new bf::ReplayWatch(engine, session);
-#else
-  auto ownedWatch = std::make_unique<bf::ReplayWatch>(engine, session);
-  bf::ReplayWatch* watch = ownedWatch.get();
-#endif
-  bf::RecordsPage::watch = [watch](const std::string& path) { return watch->Start(path); };
-  bf::RecordsPage::canWatch = &bf::ReplayWatch::CanPlay;
-  window->GetInput().onUserInput = [demo, watch] {
-    return demo->OnUserInput() || watch->OnUserInput();
-  };
-  window->GetInput().onCloseRequest = [] {
-    bf::UiManager* ui = bf::UiManager::Instance.Get();
-    return !ui || ui->OnCloseRequest();
-  };
-  bf::SdlInput& pads = window->GetInput();
-#ifdef __EMSCRIPTEN__
-  // A phone's browser shakes the phone.
-  (void)pads;
-  engine.app.SetVibrator(
-      [](float seconds) {
-        EM_ASM(
-            {
-              if (Module.vibrate) Module.vibrate($0);
-            },
-            static_cast<int>(seconds * 1000));
-      },
-      [] { return EM_ASM_INT({ return navigator.vibrate ? 1 : 0; }) != 0; });
-#else
-  engine.app.SetVibrator([&pads](float seconds) { pads.Rumble(seconds); },
-                         [&pads] { return pads.CanRumble(); });
-#endif
-  window->GetInput().onFocusLost = [demo] {
-    demo->Stop();
-    bf::FocusPause::OnFocusLost();
-  };
-#ifdef __EMSCRIPTEN__
-  // A stage is shared as a link to this very page with its code in the fragment; the
-  // clipboard is the browser's, and pasting asks for the text, as a page cannot read it.
-  engine.app.shareAddress = emscripten_run_script_string("location.origin + location.pathname");
-  engine.app.SetClipboard(
-      [](const std::string& text) {
+    // A stage is shared as a link to this very page with its code in the fragment; the
+    // clipboard is the browser's, and pasting asks for the text, as a page cannot read it.
+    engine.app.shareAddress = emscripten_run_script_string("location.origin + location.pathname");
+    engine.app.SetClipboard(
+        [](const std::string& text) {
 // EM_ASM names its arguments $0, $1, ...
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
-        EM_ASM(
-            {
-              if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString($0));
-            },
-            text.c_str());
+          EM_ASM(
+              {
+                if (navigator.clipboard) navigator.clipboard.writeText(UTF8ToString($0));
+              },
+              text.c_str());
 #pragma clang diagnostic pop
-      },
-      [] {
-        return std::string(
-            emscripten_run_script_string("window.prompt('Paste a stage code or link') || ''"));
+        },
+        [] {
+          return std::string(
+              emscripten_run_script_string("window.prompt('Paste a stage code or link') || ''"));
+        });
+    game.sharedStage = emscripten_run_script_string("location.hash");
+    if (game.sharedStage.find("stage=") == std::string::npos) game.sharedStage.clear();
+    // The link opens its stage once: a reload shows the game as it was left.
+    if (!game.sharedStage.empty()) {
+      emscripten_run_script("history.replaceState(null, '', location.pathname)");
+    }
+    bf::KeptFile::afterFileWritten = [] {
+      EM_ASM({
+        if (Module.saveData) Module.saveData();
       });
-  std::string shared = emscripten_run_script_string("location.hash");
-  if (shared.find("stage=") == std::string::npos) shared.clear();
-  // The link opens its stage once: a reload shows the game as it was left.
-  if (!shared.empty()) emscripten_run_script("history.replaceState(null, '', location.pathname)");
-  bf::KeptFile::afterFileWritten = [] {
+    };
     EM_ASM({
-      if (Module.saveData) Module.saveData();
+      if (Module.gameStarted) Module.gameStarted();
     });
-  };
-  EM_ASM({
-    if (Module.gameStarted) Module.gameStarted();
+#endif
+    return true;
   });
-  browserLoop = new BrowserLoop{window, demo, watch, &engine, shared};
-  emscripten_set_main_loop_arg(BrowserFrame, browserLoop, 0, 1);
-#else
-  while (window->RunFrames(1)) {
-    demo->AfterFrame();
-    watch->AfterFrame();
+}
+
+#ifndef __EMSCRIPTEN__
+int RunWindowed(Windowed& game, bf::BattleSession& session, const bf::BattleRun& run,
+                const bf::CommandLine& options) {
+  for (; game.started < game.start.size(); ++game.started) {
+    if (!game.start[game.started]()) return 1;
+  }
+  bf::Engine& engine = *game.engine;
+  while (game.window->RunFrames(1)) {
+    game.demo->AfterFrame();
+    game.watch->AfterFrame();
     if (options.seconds > 0 && engine.clock.Time() >= options.seconds) break;
     // The command line's replay ends the run; one watched from the records page does not.
-    if (run.replay && !watch->Running() && session.Finished()) break;
+    if (run.replay && !game.watch->Running() && session.Finished()) break;
   }
   bf::RecordsPage::watch = nullptr;
   bf::RecordsPage::canWatch = nullptr;
   engine.app.SetVibrator(nullptr, nullptr);
-#endif
   return 0;
 }
+#endif
 
 std::string OptionOrEnvironment(const std::string& option, const char* variable) {
   if (!option.empty()) return option;
@@ -297,9 +329,10 @@ void StopServices() {
 // The page calls it when it is hidden: the battle pauses and the data is kept now, while the
 // browser still runs code for the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void brickfire_page_hidden() {
-  if (!browserLoop) return;
-  if (auto& lost = browserLoop->window->GetInput().onFocusLost) lost();
-  PostPlayState(*browserLoop);
+  // Not before the start is done: nothing plays yet.
+  if (!browserGame || browserGame->started < browserGame->start.size()) return;
+  if (auto& lost = browserGame->window->GetInput().onFocusLost) lost();
+  PostPlayState(*browserGame);
 }
 #endif
 
@@ -353,25 +386,51 @@ int main(int argc, char** argv) {
   bf::BattleSession session(engine);
 #endif
   run.Install(engine, session, options);
-  BuildGameAtlas(engine.atlas);
-  // A headless battle or replay never shows the level page's pictures.
-  if (!headless || run.stage == 0) bf::AddStageThumbnails(engine.atlas);
-  bf::AddOwnThumbnailSlots(engine.atlas);
-  bf::InstallSdlUrlOpener(engine.app);
-  if (!headless) bf::InstallSdlClipboard(engine.app);
 #ifdef __EMSCRIPTEN__
-  engine.app.SetHasStorePage(false);
+  Windowed& game = *new Windowed;  // the page runs its frames after main
+#else
+  Windowed game;
 #endif
-  // A replay or the computer player is nobody's play: no analytics either.
-  InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
-  session.SetUnattended(headless);
+  game.engine = &engine;
+  game.start.push_back([&engine] {
+    BuildGameAtlas(engine.atlas);
+    return true;
+  });
+  // The steps keep copies: on the web they run after main has handed the page its frames.
+  game.start.push_back([&engine, &session, run, options, dataDir, headless] {
+    // A headless battle or replay never shows the level page's pictures.
+    if (!headless || run.stage == 0) bf::AddStageThumbnails(engine.atlas);
+    bf::AddOwnThumbnailSlots(engine.atlas);
+    bf::InstallSdlUrlOpener(engine.app);
+    if (!headless) bf::InstallSdlClipboard(engine.app);
+#ifdef __EMSCRIPTEN__
+    engine.app.SetHasStorePage(false);
+#endif
+    // A replay or the computer player is nobody's play: no analytics either.
+    InstallServices(options, run.replay || options.autopilot ? std::string() : dataDir);
+    session.SetUnattended(headless);
+    if (!headless) InstallLeaderboardOffer(options, session);
+    return true;
+  });
   int status = 1;
   if (!headless) {
-    InstallLeaderboardOffer(options, session);
-    status = RunWindowed(engine, session, run, options);
-  } else if (ChooseScene(engine, run)) {
-    if (run.stage > 0) session.BeginBattle(run.seed);
-    status = RunHeadless(engine, session, options);
+    AddWindowedSteps(game, session, run);
+#ifdef __EMSCRIPTEN__
+    browserGame = &game;
+    emscripten_set_main_loop_arg(BrowserFrame, &game, 0, 1);
+#else
+    status = RunWindowed(game, session, run, options);
+    // Closed before the battle's record is written, the window last.
+    game.watch.reset();
+    game.demo.reset();
+    game.window.reset();
+#endif
+  } else {
+    for (auto& step : game.start) step();
+    if (ChooseScene(engine, run)) {
+      if (run.stage > 0) session.BeginBattle(run.seed);
+      status = RunHeadless(engine, session, options);
+    }
   }
   if (status == 0) status = bf::BattleRun::Finish(session, options, headless);
   if (status == 0 && headless) SubmitWonBattle(session, options);

@@ -106,14 +106,22 @@ void GameHelper::FindAllChild(Object& t, std::vector<Object*>& list) {
 }
 
 void GameHelper::CorrectNameFollowPatten(Object& obj) {
+  // A scan, not a regex: std::regex cost the browser build 25 KB and a build at start-up.
   const std::string original = obj.Name();
   std::string name = original;
-  for (std::sregex_iterator it(original.begin(), original.end(), MyRegex), end; it != end; ++it) {
-    const std::string matched = it->str();
-    if (matched.empty()) continue;
+  for (std::size_t open = original.find('('); open != std::string::npos;) {
+    const std::size_t lineEnd = original.find_first_of("\r\n", open);
+    const std::size_t close =
+        lineEnd == std::string::npos ? original.rfind(')') : original.rfind(')', lineEnd - 1);
+    if (close == std::string::npos || close < open) {
+      open = original.find('(', open + 1);
+      continue;
+    }
+    const std::string matched = original.substr(open, close - open + 1);
     for (auto at = name.find(matched); at != std::string::npos; at = name.find(matched)) {
       name.erase(at, matched.size());
     }
+    open = original.find('(', close + 1);
   }
   obj.SetName(std::move(name));
 }

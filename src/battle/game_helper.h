@@ -1,7 +1,6 @@
 #pragma once
 // Angle, rotation, rounding, scene-walking, naming and sizing helpers.
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,6 @@ class Object;
 class UiImage;
 
 struct GameHelper {
-  /// A literal "(", any characters but a line break (as many as possible), a literal ")".
-  static inline const std::string patten = "\\((.)*\\)";
-  static inline const std::regex MyRegex{patten};
   static constexpr float DegToRad = 0.0174532924f;
   static constexpr float RadToDeg = 57.29578f;
 
@@ -48,7 +44,8 @@ struct GameHelper {
   /// Every object of the scene, depth first, parents before children.
   static std::vector<Object*> GetAllObjectsInScene();
   static void FindAllChild(Object& t, std::vector<Object*>& list);
-  /// Removes parenthesised parts from the name: "Brick (1)" becomes "Brick ".
+  /// Removes parenthesised parts from the name: "Brick (1)" becomes "Brick ". A part runs
+  /// from a "(" to the last ")" of its line.
   static void CorrectNameFollowPatten(Object& obj);
   /// Sizes the image's rectangle to `maxWidth` wide, keeping the sprite's aspect.
   static void SetSizeFollowWidth(UiImage& img, int maxWidth);

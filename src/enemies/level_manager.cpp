@@ -119,7 +119,8 @@ void LevelManager::LoadLevel() {
 
 void LevelManager::ReservePools(const std::vector<TankInfor>& row) {
   // Every tank of the roster stays in its pool, destroyed, until the battle stops, and so does
-  // its score label; shells, explosions and spawn flashes come and go a few at a time.
+  // its score label, and the label of each power-up a special tank drops; shells, explosions
+  // and spawn flashes come and go a few at a time.
   constexpr int kShells = 12, kExplosions = 8, kFlashes = 4;
   const GameController* gc = GameController::Instance.Get();
   if (Pool* tanks = GamePool::Tank.Get()) {
@@ -138,7 +139,9 @@ void LevelManager::ReservePools(const std::vector<TankInfor>& row) {
   auto reserve = [](const Handle<Pool>& pool, const ObjectTemplate* tmpl, int count) {
     if (Pool* p = pool.Get(); p && tmpl) p->Reserve(*tmpl, count);
   };
-  reserve(GamePool::Effect, gc->ScorePrefab, static_cast<int>(row.size()));
+  const auto gifts =
+      std::count_if(row.begin(), row.end(), [](const TankInfor& entry) { return entry.IsSpecial; });
+  reserve(GamePool::Effect, gc->ScorePrefab, static_cast<int>(row.size() + gifts));
   reserve(GamePool::Effect, gc->BuzzEffect, kExplosions);
   reserve(GamePool::Effect, gc->BuzzEffect2, kExplosions);
   reserve(GamePool::Bullet, gc->BulletPrefab, kShells);

@@ -17,6 +17,10 @@ class BasicPlayerMove;
 /// axis-aligned. Only the probes facing the mover's current direction sweep.
 class DrawRaycast : public Component {
  public:
+  // A thin probe along a tank's side meets a few cells and the tank's own shapes; room for
+  // them from the start, so the first sweeps of a battle do not grow the list.
+  DrawRaycast() { _hits.reserve(kUsualHits); }
+
   MoveDirection Direction = MoveDirection::Up;
   /// Which half of the side it covers; only in the probe's name.
   MoveDirection DirectionPredict = MoveDirection::Up;
@@ -34,6 +38,7 @@ class DrawRaycast : public Component {
   Object* HitObject() const { return hitObj.Get(); }
 
  private:
+  static constexpr std::size_t kUsualHits = 32;
   std::vector<CastHit> _hits;  // reused by every sweep
 
  public:

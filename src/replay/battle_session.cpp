@@ -16,6 +16,7 @@
 #include "player/player.h"
 #include "scene/enemy_templates.h"
 #include "scene/game_art.h"
+#include "services/house_ad_presenter.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
 
@@ -111,7 +112,8 @@ bool BattleSession::Fits(const ReplayFile& file, std::string& fault) {
 
 void BattleSession::UseAutopilot(std::uint32_t seed, float delay, bool idle) {
   autopilot_.emplace(seed, delay, idle);
-  engine_.input.LockTo(InputSource::Script);
+  autopilotDrives_ = false;
+  engine_.input.LockTo(std::nullopt);
 }
 
 void BattleSession::StopAutopilot() {
@@ -145,7 +147,12 @@ void BattleSession::BeginBattle(std::uint32_t seed) {
   decided_.reset();
   frame_ = 0;
   startTime_ = engine_.clock.Time();
+  // The last battle's room is kept: a battle that records into it allocates nothing per frame.
+  std::vector<ReplayChange> room = std::move(recording_.changes);
+  room.clear();
   recording_ = ReplayFile{};
+  recording_.changes = std::move(room);
+  recording_.changes.reserve(ReplayFile::kReservedChanges);
   recording_.build = Build();
   recording_.seed = seed;
   recording_.stage = GameData::State();
@@ -239,6 +246,16 @@ void BattleSession::Feed() {
       }
     }
   } else if (autopilot_) {
+    // The tank is the computer player's while the battle runs; the pause, a popup, an ad and
+    // the pages are the person's, keys and all.
+    const UiManager* ui = UiManager::Instance.Get();
+    const bool drives = running && !(ui && ui->PopupPage && ui->PopupPage->Shown()) &&
+                        !HouseAdPresenter::TakesInput();
+    if (drives != autopilotDrives_) {
+      autopilotDrives_ = drives;
+      engine_.input.LockTo(drives ? std::optional(InputSource::Script) : std::nullopt,
+                           InputLock::Driving);
+    }
     const ReplayInputs in = autopilot_->Decide(engine_.clock.UnscaledDeltaTime());
     Autopilot::Feed(engine_.input, in, fed_);
     fed_ = in;

@@ -37,7 +37,8 @@ class BattleSession {
   static bool Fits(const ReplayFile& file, std::string& fault);
 
   /// The computer player drives the player's tank, `delay` seconds late (or, `idle`, leaves
-  /// it standing); only it feeds the inputs.
+  /// it standing); while the battle runs only it feeds the drive and fire, and a person's keys
+  /// keep the back key, Enter and, over a popup or an ad, everything.
   void UseAutopilot(std::uint32_t seed, float delay = 0, bool idle = false);
   /// The computer player lets go: the inputs it held are released and every source feeds again.
   void StopAutopilot();
@@ -87,6 +88,8 @@ class BattleSession {
   double startTime_ = 0;
   bool pausedAtEnd_ = false;
   bool unattended_ = false;
+  // The computer player holds the tank's drive and fire now (a person holds the rest).
+  bool autopilotDrives_ = false;
   std::optional<BattleSummary> decided_;
 };
 

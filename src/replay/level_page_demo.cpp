@@ -12,7 +12,9 @@
 #include "ui/focus_pause.h"
 #include "ui/game_board.h"
 #include "ui/game_settings.h"
+#include "ui/horizontal_scroll.h"
 #include "ui/level_page.h"
+#include "ui/ui_focus.h"
 #include "ui/ui_manager.h"
 
 namespace bf {
@@ -65,6 +67,11 @@ void LevelPageDemo::Start() {
   const int stage = random_.Range(GameData::kFirstStage, GameData::kLastStage + 1);
   session_.UseAutopilot(static_cast<std::uint32_t>(random_.Range(0, 0x7FFFFFFF)));
   const int shownStage = GameData::State();
+  const HorizontalScroll* paging =
+      ui->LevelPage ? ui->LevelPage->GetObject().FindInChildren<HorizontalScroll>(true) : nullptr;
+  page_ = paging ? paging->CurrentPage() : 0;
+  const UiFocus* focus = ui->GetObject().Get<UiFocus>();
+  focused_ = focus && focus->Focused() ? focus->Focused()->GetHandle() : Handle<Object>();
   GameData::SetState(stage);
   ui->OpenGamePage();
   if (!gc->StartGame(true)) {
@@ -89,13 +96,19 @@ void LevelPageDemo::Stop() {
   GameController::SetScore(0);
   engine_.clock.SetTimeScale(1);
   FocusPause::StopAllSounds();
+  if (Object* label = label_.Get()) engine_.scene.Destroy(*label);
+  label_ = {};
+  // The person's switches first: the level page shows them as it opens.
+  engine_.prefs.ResumeWrites();
   if (UiManager* ui = UiManager::Instance.Get()) {
     if (ui->Board) ui->Board->Close();
     ui->OpenLevelPage();
+    if (ui->LevelPage) {
+      Object& levelPage = ui->LevelPage->GetObject();
+      if (auto* paging = levelPage.FindInChildren<HorizontalScroll>(true)) paging->ShowPage(page_);
+      if (auto* focus = ui->GetObject().Get<UiFocus>()) focus->ResumeOn(levelPage, focused_.Get());
+    }
   }
-  if (Object* label = label_.Get()) engine_.scene.Destroy(*label);
-  label_ = {};
-  engine_.prefs.ResumeWrites();
 }
 
 }  // namespace bf

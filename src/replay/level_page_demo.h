@@ -45,6 +45,9 @@ class LevelPageDemo {
   float idle_ = 0;
   bool running_ = false;
   Handle<Object> label_;
+  // Where the person left the level page: its page of stages and the highlighted button.
+  int page_ = 0;
+  Handle<Object> focused_;
 };
 
 }  // namespace bf

@@ -45,6 +45,10 @@ class ReplayFile {
   static constexpr std::size_t kMaxBytes = std::size_t{4} << 20;
   /// Ten hours at 1/60 s, with room for shorter frames.
   static constexpr long kMaxFrames = 20'000'000;
+  /// Changes a recording has room for from its start: ten minutes at 1/60 s with a change on
+  /// every frame (the computer player's stick moves on most of them). A longer battle grows
+  /// the list once each time it doubles: at ten minutes, twenty, forty.
+  static constexpr std::size_t kReservedChanges = 10 * 60 * 60;
 
   std::string build;
   std::uint32_t seed = 0;

@@ -26,6 +26,12 @@ constexpr float kBorderThickness = 0.24f;
 constexpr float kBorderLength = 2 * kFieldHalf + 2 * kBorderThickness;
 /// Room kept in each cell of the physics grids: a crowded cell holds bricks, a tank, shells.
 constexpr int kShapesPerGridCell = 8;
+/// The grid of moving shapes has cells of a tank's size, and at a spawn point or in a melee
+/// several tanks with their sensors and shells share one.
+constexpr int kMoversPerGridCell = 24;
+/// Contacts a moving shape holds at once: a tank's front sensor over a field of one-cell bricks
+/// meets more than a dozen of them, a shell's blast a tank's width of them.
+constexpr int kContactsOfMover = 32;
 
 // The castle stands on rows 50..53, columns 26..29: centred at x 0, four cells wide.
 constexpr Vec3 kCastlePos{0, -2.88f, 0};

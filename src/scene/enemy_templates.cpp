@@ -15,6 +15,7 @@
 #include "platform/physics/box_shape.h"
 #include "platform/render/sprite_animator.h"
 #include "platform/render/sprite_view.h"
+#include "scene/battle_layout.h"
 
 namespace bf {
 
@@ -61,7 +62,7 @@ Enemy& AddVariant(Object& o, int variant) {
 Object& BuildEnemy(Scene& scene, const EnemyKind& kind) {
   Object& root = scene.CreateObject(kind.name);
   root.SetTag(GameConfig::EnemyTag);
-  root.Add<BoxShape>(Vec2{kTankSize, kTankSize});
+  root.Add<BoxShape>(Vec2{kTankSize, kTankSize}).ReserveContacts(layout::kContactsOfMover);
   // Contacts are tracked only for moving shapes; the tank moves by tweens, at zero velocity.
   root.Add<Body>();
   root.Add<SpriteView>(nullptr, kTankOrder);
@@ -76,7 +77,7 @@ Object& BuildEnemy(Scene& scene, const EnemyKind& kind) {
   // A child, so it turns with the tank; untagged, so shells and other sensors ignore it.
   Object& sensor = scene.CreateObject("Front", &root);
   sensor.SetLocalPosition(Vec3(kSensorAt));
-  sensor.Add<BoxShape>(kSensorSize);
+  sensor.Add<BoxShape>(kSensorSize).ReserveContacts(layout::kContactsOfMover);
   sensor.Add<EnemyCollition>();
   return root;
 }

@@ -317,7 +317,8 @@ void BuildField(Scene& scene, GameController& gc) {
   // The field and its border, known now: tanks reaching a new corner must not grow the grid.
   if (PhysicsWorld* physics = scene.Service<PhysicsWorld>()) {
     const float reach = layout::kFieldHalf + 2 * layout::kBorderThickness;
-    physics->ReserveArea({{-reach, -reach}, {reach, reach}}, layout::kShapesPerGridCell);
+    physics->ReserveArea({{-reach, -reach}, {reach, reach}}, layout::kShapesPerGridCell,
+                         layout::kMoversPerGridCell);
   }
 
   Object& backdrop =
@@ -341,7 +342,8 @@ void BuildField(Scene& scene, GameController& gc) {
   Object& gift = scene.CreateObject("Gift", &ingame);
   gift.SetTag(GameConfig::GiftTag);
   gift.Add<SpriteView>(nullptr, layout::kGiftOrder);
-  gift.Add<BoxShape>(layout::kGiftBox);
+  // Still, but every shape of the tank that drives over it touches it.
+  gift.Add<BoxShape>(layout::kGiftBox).ReserveContacts(layout::kContactsOfMover);
   gift.Add<Gift>();
   gift.Deactivate();
   gc.GiftPrefab = &gift;

@@ -1,5 +1,7 @@
 #include "scene/player_templates.h"
 
+#include <algorithm>
+
 #include "battle/game_config.h"
 #include "enemies/tank_collition.h"
 #include "platform/audio/audio_source.h"
@@ -14,6 +16,7 @@
 #include "player/bullet.h"
 #include "player/bullet_collider.h"
 #include "player/player.h"
+#include "scene/battle_layout.h"
 #include "scene/game_sounds.h"
 #include "ui/buzz_animation.h"
 #include "ui/score_view.h"
@@ -54,7 +57,7 @@ Object& BuildExplosion(Scene& scene, const char* name, const char* animation) {
 Object& BuildPlayerTank(Scene& scene) {
   Object& root = scene.CreateObject("Player");
   root.SetTag(GameConfig::PlayerTag);
-  root.Add<BoxShape>(Vec2{kTankSize, kTankSize});
+  root.Add<BoxShape>(Vec2{kTankSize, kTankSize}).ReserveContacts(layout::kContactsOfMover);
   // Contacts are tracked only for moving shapes; the tank moves by tweens, at zero velocity.
   root.Add<Body>();
   root.Add<AudioSource>();
@@ -71,8 +74,9 @@ Object& BuildPlayerTank(Scene& scene) {
   protect.Deactivate();
 
   Object& sensor = scene.CreateObject("Sensor", &root);
-  sensor.Add<BoxShape>(Vec2{kSensorSize, kSensorSize});
+  sensor.Add<BoxShape>(Vec2{kSensorSize, kSensorSize}).ReserveContacts(layout::kContactsOfMover);
   sensor.Add<TankCollition>();
+  player._collitions.reserve(layout::kContactsOfMover);
   return root;
 }
 
@@ -80,14 +84,15 @@ const ObjectTemplate& BulletTemplate() {
   static const ObjectTemplate tmpl{
       "Bullet", [](Scene& scene) -> Object& {
         Object& root = scene.CreateObject("Bullet");
-        root.Add<BoxShape>(Vec2{kShellSize, kShellSize});
+        root.Add<BoxShape>(Vec2{kShellSize, kShellSize}).ReserveContacts(layout::kContactsOfMover);
         root.Add<Body>();
         root.Add<SpriteView>(Engine::Get().atlas.Find("Shell"), kShellOrder);
         auto& bullet = root.Add<Bullet>();
 
         Object& blast = scene.CreateObject("Blast", &root);
         // Local units: x across the flight, y along it (the shell turns with its direction).
-        blast.Add<BoxShape>(Vec2{kBlastWidth, kBlastDepth}, Vec2{0, kBlastAhead});
+        blast.Add<BoxShape>(Vec2{kBlastWidth, kBlastDepth}, Vec2{0, kBlastAhead})
+            .ReserveContacts(layout::kContactsOfMover);
         blast.Add<BulletCollider>().Bullet = &bullet;
         blast.Deactivate();
         bullet.Child = &blast;
@@ -121,7 +126,7 @@ const ObjectTemplate& ScoreTemplate() {
   return tmpl;
 }
 
-Object& BuildSoundController(Scene& scene) {
+Object& BuildSoundController(Scene& scene, int voices) {
   Object& root = scene.CreateObject("SoundController");
   auto& sound = root.Add<SoundController>();
   // Rendered once; the clips outlive every controller and voice.
@@ -131,6 +136,8 @@ Object& BuildSoundController(Scene& scene) {
   sound.SoundTangMang = &sounds.powerUpCollected;
   sound.SoundHienItem = &sounds.powerUpAppears;
   sound.SoundAnItem = &sounds.item;
+  sound.AudioSources.reserve(static_cast<std::size_t>(4 * std::max(voices, kReadyVoices)));
+  for (int v = 0; v < voices; ++v) sound.AudioSources.push_back(&root.Add<AudioSource>());
   auto& tune = root.Add<AudioSource>();
   tune.clip = &sounds.startTune;
   sound.AudioStartGame = &tune;

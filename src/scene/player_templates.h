@@ -19,7 +19,10 @@ const ObjectTemplate& BuzzEffectTemplate();
 const ObjectTemplate& BuzzEffect2Template();
 /// The floating score label.
 const ObjectTemplate& ScoreTemplate();
-/// The sound controller with its clips and the start tune.
-Object& BuildSoundController(Scene& scene);
+/// Voices the game's sound controller has ready before the first battle: a melee's explosions
+/// and shots overlap a dozen deep, and a voice added mid-battle allocates in its frame.
+inline constexpr int kReadyVoices = 12;
+/// The sound controller with its clips, the start tune and `voices` idle voices.
+Object& BuildSoundController(Scene& scene, int voices = kReadyVoices);
 
 }  // namespace bf

@@ -48,6 +48,13 @@ constexpr Vec2 kMenuSoundPos{-60, -52};
 constexpr Vec2 kMenuRatePos{-160, -52};
 constexpr Vec2 kMenuButtonSize{72, 72};
 
+// The level page's notice (a stage that cannot be played): a dark plate over the stages.
+constexpr Vec2 kNoticePos{0, 0};
+constexpr Vec2 kNoticeSize{760, 64};
+constexpr float kNoticeFontSize = 26;
+constexpr Color kNoticePlate{0.05f, 0.05f, 0.08f, 0.92f};
+constexpr Color kNoticeColor{1, 0.45f, 0.35f, 1};
+
 // The focus frame: four bars just outside the focused button.
 constexpr float kFocusBar = 5;
 constexpr float kFocusOut = 6;

@@ -135,6 +135,12 @@ void BuildLevelPage(Scene& scene, UiManager& ui) {
        L::kTitleColor, L::kTitleFontSize);
   BuildStages(scene, canvas);
   BuildMenu(scene, canvas);
+  Object& notice =
+      Picture(scene, "Notice", canvas, {0.5f, 0.5f}, L::kNoticePos, L::kNoticeSize, nullptr, false);
+  notice.Get<UiImage>()->color = L::kNoticePlate;
+  ui.LevelPage->Notice = &Text(scene, "Text", notice, {0.5f, 0.5f}, {0, 0}, L::kNoticeSize, "",
+                               L::kNoticeColor, L::kNoticeFontSize);
+  notice.Deactivate();
   BuildMenuPages(scene, ui, canvas);
 }
 

@@ -49,6 +49,8 @@ class AnalyticsClient {
   /// The uploader, when an address was given (tests wait on it).
   AnalyticsUploader* Uploader() const { return uploader_.get(); }
 
+  /// True when an event logged now is kept: a caller can skip building one that is not.
+  bool Records() const { return !folder_.empty() && IsRecordingOn(); }
   /// The stored switch (read from the running engine's preferences).
   static bool IsRecordingOn();
   static void SetRecordingOn(bool on);

@@ -21,6 +21,8 @@ void LogNextStage(int stage) {
 
 void LogBattleEnd(int stage, const char* outcome, const char* cause, double seconds, int score,
                   int kills, int gifts) {
+  // An event that is not kept (no folder, or recording switched off) is not built either.
+  if (!AnalyticsClient::Current().Records()) return;
   std::vector<AnalyticsParameter> parameters = {{"stage", std::int64_t{stage}},
                                                 {"outcome", std::string(outcome)},
                                                 {"time", seconds},

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui_button.h"
@@ -35,11 +34,7 @@ void ItemLevel::SetLevel(int _Level) {
 }
 
 void ItemLevel::LevelClick() {
-  GameController::SetScore(0);
-  GameData::SetState(Level);
-  if (UiManager* ui = UiManager::Instance.Get()) ui->OpenGamePage();
-  if (GameController* controller = GameController::Instance.Get()) controller->StartGame(true);
-  GameEvents::LogPlayerLevel(Level);
+  if (UiManager::PlayStage(Level)) GameEvents::LogPlayerLevel(Level);
 }
 
 void ItemLevel::ShowRecord() {

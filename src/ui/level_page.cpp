@@ -1,6 +1,5 @@
 #include "ui/level_page.h"
 
-#include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_text.h"
@@ -19,6 +18,10 @@ void LevelPage::OnActivate() {
 }
 
 void LevelPage::OnUpdate() {
+  if (noticeLeft_ > 0 && Notice) {
+    noticeLeft_ -= GetClock().UnscaledDeltaTime();
+    if (noticeLeft_ <= 0) NoticeBox().Deactivate();
+  }
   if (GetClock().FrameCount() == openedFrame_) return;
   if (!GetInput().BackKeyDown() || HouseAdPresenter::TakesInput()) return;
   UiManager* ui = UiManager::Instance.Get();
@@ -33,13 +36,21 @@ void LevelPage::ShowCleared() {
   }
 }
 
+Object& LevelPage::NoticeBox() const {
+  Object& text = Notice->GetObject();
+  return text.Parent() && text.Parent() != &GetObject() ? *text.Parent() : text;
+}
+
+void LevelPage::Tell(std::string text) {
+  if (!Notice) return;
+  Notice->text = std::move(text);
+  NoticeBox().Activate();
+  noticeLeft_ = kNoticeSeconds;
+}
+
 void LevelPage::OnContinueClick() {
   const int stage = GameData::ContinueStage();
-  GameController::SetScore(0);
-  GameData::SetState(stage);
-  if (UiManager* ui = UiManager::Instance.Get()) ui->OpenGamePage();
-  if (GameController* controller = GameController::Instance.Get()) controller->StartGame(true);
-  GameEvents::LogPlayerLevel(stage);
+  if (UiManager::PlayStage(stage)) GameEvents::LogPlayerLevel(stage);
 }
 
 void LevelPage::OnQuitClick() {

@@ -33,6 +33,11 @@ void UiFocus::SetFocus(Object* button) {
   PlaceFrame();
 }
 
+void UiFocus::ResumeOn(Object& root, Object* button) {
+  resumeRoot_ = root.GetHandle();
+  resumeOn_ = button ? button->GetHandle() : Handle<Object>();
+}
+
 void UiFocus::Collect(Object& under) {
   for (Object* child : under.Children()) {
     if (!child->IsActive()) continue;
@@ -81,6 +86,9 @@ void UiFocus::OnUpdate() {
   if (now != root_.Get()) {
     root_ = now ? now->GetHandle() : Handle<Object>();
     focused_ = {};
+    // Only the very next root resumes; a later visit starts afresh.
+    if (now && now == resumeRoot_.Get()) focused_ = resumeOn_;
+    resumeRoot_ = resumeOn_ = {};
   }
   if (!now) {
     if (frame && frame->IsActive()) frame->Deactivate();

@@ -37,6 +37,9 @@ class UiFocus : public Component {
   Object* Focused() const { return focused_.Get(); }
   /// Puts the focus on a button (tests, and the level page when it turns a page).
   void SetFocus(Object* button);
+  /// If `root` is the next to take the focus, it starts on `button` (if still visible) instead
+  /// of its preferred one: a page given back as it was left.
+  void ResumeOn(Object& root, Object* button);
 
  private:
   void Collect(Object& under);
@@ -46,6 +49,7 @@ class UiFocus : public Component {
 
   Handle<Object> root_;
   Handle<Object> focused_;
+  Handle<Object> resumeRoot_, resumeOn_;
   Vec2 held_;
   float repeatIn_ = 0;
   std::vector<Object*> candidates_;

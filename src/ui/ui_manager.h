@@ -42,8 +42,14 @@ class UiManager : public ManualSingleton<UiManager> {
   void OnUpdate() override;
   /// Hides the level page and shows the game page (a stage was chosen).
   void OpenGamePage();
-  /// Shows the level page and hides the game and popup pages.
+  /// Shows the level page (with the banner) and hides the game and popup pages.
   void OpenLevelPage();
+  /// A stage chosen on the level page: stored as the one played, its battle started from
+  /// scratch on the game page. False when it could not start (then StageRefused).
+  static bool PlayStage(int stage);
+  /// A stage's battle could not start (its map cannot be read; the map loader logged why):
+  /// back to the level page, which says so for a moment.
+  void StageRefused(int stage);
   /// Shows one of the menu's pages over the level page (closing another one).
   void OpenMenuPage(PageBase* page);
   /// Closes the menu page shown; false when none was.

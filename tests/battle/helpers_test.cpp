@@ -53,8 +53,16 @@ TEST(GameHelperNames, ParenthesisedPartsAreRemoved) {
     const char* name;
     const char* expected;
   } cases[] = {
-      {"Brick", "Brick"},  {"Brick (1)", "Brick "}, {"Tank (2) copy (3)", "Tank "},
-      {"(x)Block(y)", ""}, {"a(b", "a(b"},          {"a()b", "ab"},
+      {"Brick", "Brick"},
+      {"Brick (1)", "Brick "},
+      {"Tank (2) copy (3)", "Tank "},
+      {"(x)Block(y)", ""},
+      {"a(b", "a(b"},
+      {"a()b", "ab"},
+      // A part ends on its own line; a ")" before the "(" closes nothing.
+      {"a(b\nc)d", "a(b\nc)d"},
+      {"x(1)\ny(2)", "x\ny"},
+      {"p)q(r", "p)q(r"},
   };
   for (const auto& c : cases) {
     Object& o = engine.scene.CreateObject(c.name);

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "platform/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/box_shape.h"
@@ -287,6 +294,90 @@ TEST_F(Physics, ContactsAreFoundFarBeyondTheMapAndAtTheStartOfAMove) {
   EXPECT_EQ(Count(log, "shell.end:brick"), 1);
   std::vector<CastHit> hits;
   EXPECT_EQ(engine.physics.SweepBox({50, -41}, {0.1f, 0.001f}, {0, 1}, 2, hits), 2);
+}
+
+// Tracks, per pair of objects, begins minus ends as heard by the first of them.
+struct PairLedger : Component {
+  std::map<std::pair<const Object*, const Object*>, int>* open = nullptr;
+  void OnContactBegin(BoxShape& other) override { ++(*open)[{&GetObject(), &other.GetObject()}]; }
+  void OnContactEnd(BoxShape& other) override { --(*open)[{&GetObject(), &other.GetObject()}]; }
+};
+
+TEST(PhysicsCrowd, TracksExactlyThePairsThatTouchAfterEveryStep) {
+  // Tanks with front sensors piled on a few lattice spots and moved by code, some resting, shells
+  // flying through them and a patch of bricks: the pair search and the contact lookup must agree
+  // with a plain check of every pair.
+  Engine engine;
+  std::map<std::pair<const Object*, const Object*>, int> open;
+  std::vector<BoxShape*> shapes;
+  auto add = [&](Object& o, Vec2 size, Vec2 offset = {}) {
+    shapes.push_back(&o.Add<BoxShape>(size, offset));
+    o.Add<PairLedger>().open = &open;
+  };
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      Object& brick = engine.scene.CreateObject("brick");
+      brick.SetPosition({0.06f + 0.12f * c, 0.06f + 0.12f * r});
+      add(brick, {0.12f, 0.12f});
+    }
+  }
+  std::uint32_t seed = 7;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  auto spot = [&] { return Vec2{0.12f * next(7) - 0.3f, 0.12f * next(7) - 0.3f}; };
+  std::vector<Object*> tanks;
+  for (int t = 0; t < 30; ++t) {
+    Object& tank = engine.scene.CreateObject("tank");
+    tank.SetPosition(spot());
+    add(tank, {0.42f, 0.42f});
+    tank.Add<Body>();
+    Object& front = engine.scene.CreateObject("front", &tank);
+    front.SetLocalPosition(Vec3(Vec2{0, 0.27f}));  // clear of its own hull
+    add(front, {0.3f, 0.06f});
+    tanks.push_back(&tank);
+  }
+  std::vector<Body*> shells;
+  for (int k = 0; k < 12; ++k) {
+    Object& shell = engine.scene.CreateObject("shell");
+    shell.SetPosition({-0.6f + 0.1f * k, 0.12f * (k % 6) - 0.3f});
+    add(shell, {0.06f, 0.06f});
+    shells.push_back(&shell.Add<Body>());
+    shells.back()->velocity = {k % 2 ? -4.0f : 4.0f, k % 3 ? 0.0f : 2.0f};
+  }
+  for (int step = 0; step < 80; ++step) {
+    for (Object* tank : tanks) {
+      if (next(3) == 0) continue;  // resting
+      tank->SetPosition(spot());
+      if (next(4) == 0) tank->SetRotation(90.0f * next(4));
+    }
+    for (Body* shell : shells) {
+      const Vec3 at = shell->GetObject().Position();
+      if (std::fabs(at.x) > 0.7f) shell->velocity.x = at.x > 0 ? -4.0f : 4.0f;
+      if (std::fabs(at.y) > 0.7f) shell->velocity.y = at.y > 0 ? -2.0f : 2.0f;
+    }
+    engine.Frame(Clock::kPhysicsStep);
+    int touching = 0;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+      for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+        const BoxShape& a = *shapes[i];
+        const BoxShape& b = *shapes[j];
+        if (!a.IsMoving() && !b.IsMoving()) continue;
+        const Aabb p = a.WorldBox(), q = b.WorldBox();
+        const bool touch =
+            std::min(p.max.x, q.max.x) - std::max(p.min.x, q.min.x) > PhysicsWorld::kTouchSlop &&
+            std::min(p.max.y, q.max.y) - std::max(p.min.y, q.min.y) > PhysicsWorld::kTouchSlop;
+        const int expected = touch ? 1 : 0;
+        touching += expected;
+        const auto ab = std::make_pair(&a.GetObject(), &b.GetObject());
+        const auto ba = std::make_pair(ab.second, ab.first);
+        ASSERT_EQ(open[ab], expected) << "step " << step;
+        ASSERT_EQ(open[ba], expected) << "step " << step;
+      }
+    }
+    ASSERT_EQ(engine.physics.ContactCount(), touching) << "step " << step;
+  }
 }
 
 TEST_F(Physics, BoxCastReturnsEveryShapeNearestFirstIncludingOverlapAtStart) {

@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +49,38 @@ TEST_F(Prefs, DefaultsThenRoundTrip) {
   EXPECT_EQ(q.ReadInt("HighScore"), 1200);
   EXPECT_EQ(q.ReadString("apiInfo"), "{\"a\":1}");
   EXPECT_EQ(q.ReadInt("apiInfo", 7), 7);  // wrong type reads as the default
+}
+
+// New keys take entries made ahead while they last, then plain ones: past the stock, keys
+// short and long, ints and texts, each key reads back as written and the file holds exactly
+// them (none of the stock's blanks).
+TEST_F(Prefs, ManyNewKeysRoundTripPastTheEntriesMadeAhead) {
+  Preferences p;
+  p.Open(file);
+  std::map<std::string, int> written;
+  for (int i = 0; i < 80; ++i) {
+    char name[64];
+    // Every third longer than a ready entry holds.
+    std::snprintf(name, sizeof name, "k%d%s", i, i % 3 == 0 ? std::string(40, 'x').c_str() : "");
+    const std::string key = name;
+    if (i % 2 == 0) {
+      p.WriteInt(key, i);
+    } else {
+      p.WriteString(key, std::to_string(i));
+    }
+    written[key] = i;
+  }
+  ASSERT_TRUE(p.Save());
+  Preferences q;
+  q.Open(file);
+  for (const auto& [key, i] : written) {
+    if (i % 2 == 0) {
+      EXPECT_EQ(q.ReadInt(key, -1), i) << key;
+    } else {
+      EXPECT_EQ(q.ReadString(key, ""), std::to_string(i)) << key;
+    }
+  }
+  EXPECT_EQ(nlohmann::json::parse(q.Serialize()).size(), written.size());
 }
 
 TEST_F(Prefs, WritesWhileSuspendedNeverReachTheFileAndAreDroppedOnResume) {

@@ -79,6 +79,48 @@ TEST(Input, LockedToOneSourceDropsWhatTheOthersHoldAndSend) {
   EXPECT_EQ(input.GetAxis("Horizontal"), 1.0f);
 }
 
+TEST(Input, AnAxisPushedAndLetGoBetweenFramesReadsOnThatOneFrame) {
+  Input input;
+  input.SetAxis(InputSource::Keyboard, "Horizontal", 1);
+  input.SetAxis(InputSource::Keyboard, "Horizontal", 0);
+  input.SetAxis(InputSource::Keyboard, "Vertical", -1);
+  input.SetAxis(InputSource::Keyboard, "Vertical", 0);
+  input.BeginFrame();
+  EXPECT_EQ(input.GetAxis("Horizontal"), 1.0f);
+  EXPECT_EQ(input.GetAxis("Vertical"), -1.0f);
+  input.BeginFrame();
+  EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f) << "one frame only";
+  // A push held over frames ends when it is let go, even if it was sent again meanwhile.
+  input.SetAxis(InputSource::Keyboard, "Horizontal", -1);
+  input.BeginFrame();
+  input.SetAxis(InputSource::Keyboard, "Horizontal", -1);
+  input.SetAxis(InputSource::Keyboard, "Horizontal", 0);
+  input.BeginFrame();
+  EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+}
+
+TEST(Input, ADrivingLockHoldsTheDriveAndFireAndLeavesTheRest) {
+  Input input;
+  input.SetAxis(InputSource::Keyboard, "Horizontal", -1);
+  input.SetButton(InputSource::Keyboard, "Fire1", true);
+  input.SetButton(InputSource::Keyboard, Input::kSubmit, true);
+  input.LockTo(InputSource::Script, InputLock::Driving);
+  input.SetAxis(InputSource::Gamepad, "Vertical", 1);
+  input.PressBackKey();
+  input.BeginFrame();
+  EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+  EXPECT_EQ(input.GetAxis("Vertical"), 0.0f);
+  EXPECT_FALSE(input.GetButton("Fire1"));
+  EXPECT_TRUE(input.GetButtonDown(Input::kSubmit)) << "a press before the lock is kept";
+  EXPECT_TRUE(input.BackKeyDown());
+  input.SetButton(InputSource::Keyboard, Input::kSubmit, false);
+  input.SetButton(InputSource::Keyboard, Input::kUndo, true);
+  input.SetAxis(InputSource::Script, "Horizontal", 1);
+  input.BeginFrame();
+  EXPECT_TRUE(input.GetButtonDown(Input::kUndo));
+  EXPECT_EQ(input.GetAxis("Horizontal"), 1.0f);
+}
+
 TEST(Random, SameSeedSameRunAndBoundsHold) {
   Random a(42), b(42);
   bool sawLow = false, sawHigh = false;

@@ -84,6 +84,7 @@ TEST_F(Popups, OneAtATimeAndTheSlideInEndsWhileFrozen) {
     }
   }
   page->OnButtonCancelClick();
+  RunUntilShown();
   EXPECT_EQ(page->Shown(), page->GameoverPopup);
 }
 
@@ -180,7 +181,7 @@ class FakeAds : public AdsManager {
   bool IsRewardReady() override { return rewardReady; }
 };
 
-TEST_F(Popups, ReviveIsOfferedOnceAndCancelOpensGameOverWhoseLeavingBringsTheInterstitial) {
+TEST_F(Popups, ReviveIsOfferedOnceAndDecliningItEndsTheBattleWithItsBoard) {
   auto& ads = engine.scene.CreateObject("FakeAds").Add<FakeAds>();
   ads.LastTimeShowFull = -1000;
   Player& tank = *gc->Player1;
@@ -199,11 +200,20 @@ TEST_F(Popups, ReviveIsOfferedOnceAndCancelOpensGameOverWhoseLeavingBringsTheInt
   loseLastLife();
   EXPECT_NE(page->Shown(), page->VideoAdsPopup) << "a second revive was offered";
 
-  GameController::CanRerive = true;
-  page->ShowVideo();
+  // In a new battle the offer is made again; declining it loses the battle, whose board comes
+  // before the game-over popup.
+  page->OnButtonRestartClick();
+  Run(1.2f);
+  loseLastLife();
+  ASSERT_EQ(page->Shown(), page->VideoAdsPopup);
   page->OnButtonCancelClick();
+  EXPECT_EQ(page->Shown(), nullptr);
+  EXPECT_EQ(gc->GameState, 2);
+  EXPECT_TRUE(GameController::IsGameover);
+  RunUntilShown();
   EXPECT_EQ(page->Shown(), page->GameoverPopup);
-  EXPECT_EQ(ads.fulls, 0) << "an interstitial over the game-over popup";
+  EXPECT_TRUE(UiManager::Instance->Board->Done());
+  EXPECT_EQ(ads.fulls, 0) << "an interstitial over the board or the game-over popup";
   page->OnButtonRestartClick();
   EXPECT_EQ(ads.fulls, 1);
   Run(1.2f);
@@ -228,6 +238,7 @@ class HeldAds : public AdsManager {
 TEST_F(Popups, TheInterstitialOfABattlesEndWaitsUntilThePopupIsLeft) {
   auto& ads = engine.scene.CreateObject("HeldAds").Add<HeldAds>();
   UiManager& ui = *UiManager::Instance;
+  PopupPage& popups = *page;
   int stage = 0, battle = 0;
   const struct {
     const char* name;
@@ -260,7 +271,7 @@ TEST_F(Popups, TheInterstitialOfABattlesEndWaitsUntilThePopupIsLeft) {
     ASSERT_EQ(page->Shown(), c.won ? page->WinPopup : page->GameoverPopup);
     EXPECT_TRUE(ui.Board->IsOpen() && ui.Board->Done());
     EXPECT_EQ(ads.fulls, 0) << "an interstitial over the board or the popup";
-    (page->*c.leave)();
+    (popups.*c.leave)();
     EXPECT_FALSE(ui.Board->IsOpen());
     EXPECT_EQ(page->Shown(), nullptr);
     if (c.due) {

@@ -113,6 +113,8 @@ TEST_F(Screens, BackLeavesTheEndOfBattlePopups) {
     if (c.toStages) {
       EXPECT_TRUE(ui->LevelPage->GetObject().IsActive());
     } else {
+      // Declined: the battle is lost, and its board tallies before the game-over popup.
+      for (int i = 0; i < 60 * 20 && !popups.Shown(); ++i) engine.Frame(kDt);
       EXPECT_EQ(popups.Shown(), popups.GameoverPopup);
       popups.OnButtonSelectBattleClick();
     }

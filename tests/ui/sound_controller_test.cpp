@@ -14,7 +14,8 @@ namespace {
 
 class SoundTest : public ::testing::Test {
  protected:
-  SoundTest() : sound(*BuildSoundController(engine.scene).Get<SoundController>()) {}
+  // No voices set in the editor: the controller adds them as effects overlap.
+  SoundTest() : sound(*BuildSoundController(engine.scene, 0).Get<SoundController>()) {}
 
   void RunFor(float seconds) {
     for (float t = 0; t < seconds; t += 1.0f / 60) engine.Frame(1.0f / 60);

@@ -45,7 +45,7 @@ const areas = {
   fieldLeftOfTank: {x: 258, y: 334, width: 114, height: 26},
   soundButton: {x: 102, y: 69, width: 40, height: 40},
   levelSoundButton: {x: 793, y: 10, width: 36, height: 36},
-  popup: {x: 290, y: 108, width: 40, height: 40},
+  popup: {x: 300, y: 116, width: 30, height: 30},
   helpBack: {x: 24, y: 14, width: 48, height: 16},
 };
 const colours = {
@@ -273,6 +273,28 @@ const steps = [
           'tank share above the start ' + before.toFixed(2) + ' -> ' + above.toFixed(2) +
               ', at the start ' + startBefore.toFixed(2) + ' -> ' + start.toFixed(2));
   },
+  async function screenshotKey(page) {
+    // F12 draws the scene again through SDL's software renderer and its one generic blitter
+    // (the web build leaves the fast blitters out) into the data folder.
+    const list = "Module.FS.readdir('/libsdl/brickfire').filter((n) => /^screenshot-.*\\.png$/.test(n))";
+    const before = await read(page, list);
+    await page.keyboard.press('F12');
+    await until(page, list + '.length > ' + before.length, 5000);
+    const added = (await read(page, list)).filter((n) => !before.includes(n));
+    let detail = 'no new picture';
+    let ok = false;
+    if (added.length === 1) {
+      const bytes = await read(page, `Array.from(Module.FS.readFile('/libsdl/brickfire/${added[0]}'))`);
+      const picture = decodePng(Buffer.from(bytes));
+      const floor = picture.filter(colours.fieldFloor).length / picture.length;
+      const brick = picture.filter(colours.brick).length / picture.length;
+      const tank = picture.filter(colours.tank).length;
+      ok = floor > 0.1 && brick > 0.02 && tank > 100;
+      detail = 'field floor share ' + floor.toFixed(2) + ', brick share ' + brick.toFixed(2) +
+               ', ' + tank + ' pixels of the tank';
+    }
+    check('F12 saves a picture of the battle', ok, detail);
+  },
   async function sound(page, state) {
     state.soundOn = await pixels(page, areas.soundButton);
     await page.touchscreen.tap(at.sound.x, at.sound.y);
@@ -326,12 +348,13 @@ function differ(a, b) {
     figures.firstVisitKB = Math.round(proxy.bytes / 1024);
     check('the first visit is within 1.5 MB', proxy.bytes <= 1.5 * 1024 * 1024,
           figures.firstVisitKB + ' KB');
-    figures.longestStartTaskMs =
-        Math.round(await read(page, 'Math.max(0, ...window.brickfireLongTasks)'));
-    // Told, not yet held to: the game's own start (the atlas and the scene, one task) still
-    // runs longer on a loaded machine's software graphics.
+    const longTasks = await read(page, 'window.brickfireLongTasks.map(Math.round)');
+    figures.longestStartTaskMs = Math.max(0, ...longTasks);
+    // The game starts in steps, one a frame, so taps are taken all along. Told, not yet held
+    // to: a fresh browser's first sound context alone can take longer here.
     console.log((figures.longestStartTaskMs <= 200 ? 'ok   ' : 'note ') +
-                'the start has no task over 200 ms (' + figures.longestStartTaskMs + ' ms)');
+                'the start has no task over 200 ms (tasks over 50 ms: ' +
+                (longTasks.join(', ') || 'none') + ')');
     const state = {};
     for (const step of steps) await step(page, state);
 
@@ -430,11 +453,7 @@ function differ(a, b) {
   }
   figures.wasmKB = Math.round(wasm.length / 1024);
   figures.wasmBrotliKB = Math.round(zlib.brotliCompressSync(wasm).length / 1024);
-  // 2 MB holds; 1.5 MB is the aim (the game's code has grown past it since the native HTTP
-  // library left the browser build), told until it is met again.
-  check('the .wasm is within 2 MB', wasm.length <= 2 * 1024 * 1024);
-  console.log((wasm.length <= 1.5 * 1024 * 1024 ? 'ok   ' : 'note ') +
-              'the .wasm is within 1.5 MB (' + figures.wasmKB + ' KB)');
+  check('the .wasm is within 1.5 MB', wasm.length <= 1.5 * 1024 * 1024, figures.wasmKB + ' KB');
   console.log('web figures: ' + JSON.stringify(figures));
   process.exit(failures.length ? 1 : 0);
 })().catch((e) => {

@@ -9,11 +9,14 @@
 namespace bf {
 
 /// Not thread-safe by itself: the audio back end holds its device lock around every call.
-/// The voice table grows only when more voices play at once than ever before; mixing never
-/// allocates.
+/// The voice table has room for a battle's loudest moment from the start and grows only when
+/// more voices play at once than that; mixing never allocates.
 class AudioMixer {
  public:
-  explicit AudioMixer(int outputRate = AudioClip::kSampleRate) : outputRate_(outputRate) {}
+  static constexpr std::size_t kUsualVoices = 32;
+  explicit AudioMixer(int outputRate = AudioClip::kSampleRate) : outputRate_(outputRate) {
+    voices_.reserve(kUsualVoices);
+  }
 
   /// Starts `clip` (which must outlive the voice); returns the voice id, never 0.
   int Play(const AudioClip& clip, float volume, bool loop);

@@ -10,6 +10,7 @@ namespace bf {
 /// No sound card: keeps each voice's time, so "is playing" holds for the clip's length.
 class SilentAudioOutput : public AudioOutput {
  public:
+  SilentAudioOutput() { voices_.reserve(kUsualVoices); }
   int Play(const AudioClip& clip, float volume, bool loop) override;
   void Stop(int voice) override;
   bool IsPlaying(int voice) const override;
@@ -23,7 +24,8 @@ class SilentAudioOutput : public AudioOutput {
   };
   double now_ = 0;
   int nextId_ = 1;
-  // Grows to the most voices heard at once, then reuses finished ones.
+  // Room for a battle's loudest moment; grows only past it, then reuses finished voices.
+  static constexpr std::size_t kUsualVoices = 32;
   std::vector<Voice> voices_;
 };
 

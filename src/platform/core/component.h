@@ -18,6 +18,9 @@ namespace detail {
 // What lookups learnt about one concrete component type: whether it is a given type. Asked once
 // per pair of types (by dynamic_cast), then read from here on every frame.
 struct ComponentType {
+  // Room for every type the game asks about, so a question first asked late in a battle does
+  // not allocate in its frame.
+  ComponentType() { isA.reserve(64); }
   std::vector<std::pair<const void*, bool>> isA;
 };
 template <class T>

@@ -216,7 +216,7 @@ void Preferences::WriteInt(std::string_view key, int value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == Value(value)) return;
   if (it == values_.end()) {
-    values_.emplace(std::string(key), value);
+    Insert(key, value);
   } else {
     it->second = value;
   }
@@ -231,10 +231,31 @@ void Preferences::WriteString(std::string_view key, std::string value) {
     if (const auto* v = std::get_if<std::string>(&it->second); v && *v == value) return;
     it->second = std::move(value);
   } else {
-    values_.emplace(std::string(key), std::move(value));
+    Insert(key, std::move(value));
   }
   dirty_ = true;
   tried_ = false;
+}
+
+Preferences::Values Preferences::MakeSpares() {
+  Values spares;
+  for (std::size_t i = 0; i < kSpareKeys; ++i) {
+    std::string room(kKeyRoom, '\0');
+    room[0] = static_cast<char>(i + 1);  // keys of a map differ
+    spares.emplace(std::move(room), 0);
+  }
+  return spares;
+}
+
+void Preferences::Insert(std::string_view key, Value value) {
+  if (spare_.empty() || key.size() > kKeyRoom) {
+    values_.emplace(std::string(key), std::move(value));
+    return;
+  }
+  auto entry = spare_.extract(spare_.begin());
+  entry.key().assign(key);
+  entry.mapped() = std::move(value);
+  values_.insert(std::move(entry));
 }
 
 bool Preferences::Contains(std::string_view key) const {

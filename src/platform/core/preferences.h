@@ -55,12 +55,19 @@ class Preferences {
 
  private:
   using Value = std::variant<int, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
+  // Entries made ahead for keys written the first time (a battle's end stores its progress),
+  // so such a write allocates nothing in its frame while they last.
+  static constexpr std::size_t kSpareKeys = 32, kKeyRoom = 32;
+  static Values MakeSpares();
+  void Insert(std::string_view key, Value value);
   bool Parse(const std::string& text, std::string* error);
   std::string KeepCorruptCopy(std::error_code& ec) const;
   void RemoveStaleTemporaries() const;
 
   std::string path_;
-  std::map<std::string, Value, std::less<>> values_;
+  Values values_;
+  Values spare_ = MakeSpares();
   bool dirty_ = false;
   bool tried_ = false;  // a save was tried since the last change
   bool suspended_ = false;

@@ -13,7 +13,22 @@ namespace {
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;
 
+// Room for the frames of a battle's routines from the start, so giving one back never grows a
+// list mid-battle; and frames of the small classes (a tank's step, a shell's hit, a flash) made
+// at the first routine, so a battle's busiest moment finds them ready. About 120 KiB.
+constexpr std::size_t kUsualFrames = 64;
+constexpr std::size_t kReadyClasses = 16, kReadyFrames = 16;
+
 struct FreeLists {
+  FreeLists() {
+    for (std::size_t cls = 0; cls < kClasses; ++cls) {
+      lists[cls].reserve(kUsualFrames);
+      if (cls == 0 || cls >= kReadyClasses) continue;
+      for (std::size_t n = 0; n < kReadyFrames; ++n) {
+        lists[cls].push_back(::operator new(cls* kClassBytes));
+      }
+    }
+  }
   std::vector<void*> lists[kClasses];
   ~FreeLists() {
     for (auto& list : lists) {

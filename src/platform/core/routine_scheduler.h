@@ -13,7 +13,8 @@ class Object;
 
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(const Clock& clock) : clock_(clock) {}
+  // Shells, flashes and tanks each run a routine or two: a battle's worth of room at once.
+  explicit RoutineScheduler(const Clock& clock) : clock_(clock) { entries_.reserve(kUsual); }
   ~RoutineScheduler();
 
   /// Runs the routine to its first wait; it belongs to `owner` from then on.
@@ -40,6 +41,7 @@ class RoutineScheduler {
   void Finish(std::size_t index);
   void Compact();
 
+  static constexpr std::size_t kUsual = 256;
   const Clock& clock_;
   std::vector<Entry> entries_;
   Routine::HandleType running_;

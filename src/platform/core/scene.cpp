@@ -66,6 +66,14 @@ Object& Scene::CreateObject(std::string name, Object* parent) {
   return object;
 }
 
+Scene::Scene() {
+  // A battle destroys a few objects at once (a bomb takes every enemy on the field) and builds
+  // a copy or two mid-battle: room for them from the start.
+  constexpr std::size_t kUsualBatch = 64;
+  destroyQueue_.reserve(kUsualBatch);
+  loadPending_.reserve(kUsualBatch);
+}
+
 void Scene::BeginLoad() {
   ++loadDepth_;
 }
@@ -77,6 +85,9 @@ void Scene::EndLoad() {
   for (Component* c : pending) {
     if (c->object_->IsActiveInTree()) ActivateComponent(c);
   }
+  // Hand the room back, so the next copy built mid-battle does not allocate the list anew.
+  pending.clear();
+  if (loadPending_.empty()) loadPending_.swap(pending);
 }
 
 void Scene::OnComponentAttached(Component* c, bool wantsUpdate, bool wantsPhysicsStep) {
@@ -128,14 +139,13 @@ void Scene::OnRootChanged(Object* object, bool isRoot) {
 void Scene::Destroy(Object& object) {
   if (object.destroying_) return;
   destroyQueue_.push_back(object.GetHandle());
-  // Mark the subtree so nothing hands these out again before the sweep.
-  std::vector<Object*> stack{&object};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    o->destroying_ = true;
-    for (Object* child : o->children_) stack.push_back(child);
-  }
+  MarkDestroying(object);
+}
+
+void Scene::MarkDestroying(Object& object) {
+  // So nothing hands the subtree out again before the sweep.
+  object.destroying_ = true;
+  for (Object* child : object.children_) MarkDestroying(*child);
 }
 
 void Scene::DestroyNow(Object& object) {
@@ -219,6 +229,8 @@ void Scene::RunEndOfFrame() {
     for (const Handle<Object>& h : queue) {
       if (Object* o = h.Get()) DestroyNow(*o);
     }
+    queue.clear();
+    if (destroyQueue_.empty()) destroyQueue_.swap(queue);
   }
   CompactLists();
   if (!pendingLoad_.empty()) {

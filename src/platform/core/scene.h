@@ -44,7 +44,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 class Scene {
  public:
-  Scene() = default;
+  Scene();
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -123,6 +123,7 @@ class Scene {
   void QueueStart(Component* c);
   void OnRootChanged(Object* object, bool isRoot);
   void DeleteTree(Object* object);
+  void MarkDestroying(Object& object);
   void CompactLists();
   void RemoveNonPersistent();
   void ProvideByType(const void* type, void* service);

@@ -15,6 +15,8 @@ class Object;
 
 class TimerScheduler {
  public:
+  // Every tank's fire and every effect's end are timers: a battle's worth of room at once.
+  TimerScheduler() { timers_.reserve(kUsualTimers); }
   void Schedule(Component& owner, std::string_view name, double due, float interval, bool repeat,
                 std::function<void()> action);
   void Cancel(const Component& owner, std::string_view name);
@@ -36,6 +38,7 @@ class TimerScheduler {
     long order;
     std::function<void()> action;
   };
+  static constexpr std::size_t kUsualTimers = 256;
   std::vector<Timer> timers_;
   long nextOrder_ = 0;
 };

@@ -22,6 +22,17 @@ float Evaluate(Ease ease, float t, float s) {
   return t;
 }
 
+TweenManager::TweenManager(const Clock& clock) : clock_(clock) {
+  // Slots for a battle's tanks, doors and labels, made now and handed out lowest first, so a
+  // new tween mid-battle reuses one instead of growing the deque.
+  tweens_.resize(kUsualTweens);
+  free_.reserve(2 * kUsualTweens);
+  for (std::size_t i = kUsualTweens; i-- > 0;) {
+    tweens_[i].recycled_ = true;
+    free_.push_back(i);
+  }
+}
+
 Tween& TweenManager::Make(Tween::Kind kind, Object* object, float duration) {
   std::size_t index;
   if (!free_.empty()) {

@@ -17,7 +17,7 @@ class Object;
 /// whose target is destroyed ends without completing.
 class TweenManager {
  public:
-  explicit TweenManager(const Clock& clock) : clock_(clock) {}
+  explicit TweenManager(const Clock& clock);
 
   /// World position to `target` (z included).
   Tween& Move(Object& object, Vec3 target, float duration);
@@ -53,6 +53,7 @@ class TweenManager {
   void Apply(Tween& t, float eased);
   Vec3 Read(const Tween& t, Object& o) const;
 
+  static constexpr std::size_t kUsualTweens = 256;
   const Clock& clock_;
   std::deque<Tween> tweens_;  // deque: references stay valid as tweens are added
   std::vector<std::size_t> free_;

@@ -8,7 +8,7 @@ namespace bf {
 float Input::GetAxis(std::string_view name) const {
   auto it = axes_.find(name);
   if (it == axes_.end()) return 0;
-  float best = 0;
+  float best = it->second.tapped;
   for (float v : it->second.values) {
     if (std::fabs(v) > std::fabs(best)) best = v;
   }
@@ -30,16 +30,27 @@ bool Input::GetButtonUp(std::string_view name) const {
   return it != buttons_.end() && it->second.up;
 }
 
+bool Input::Locked(std::string_view name) const {
+  if (!lock_) return false;
+  return scope_ == InputLock::Everything || name == kHorizontal || name == kVertical ||
+         name == kFire;
+}
+
 void Input::SetAxis(InputSource source, std::string_view name, float value) {
-  if (!Takes(source)) return;
+  if (!Takes(source, name)) return;
   auto it = axes_.find(name);
   if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
-  it->second.values[static_cast<int>(source)] = value;
+  Axis& a = it->second;
+  float& slot = a.values[static_cast<std::size_t>(source)];
+  // A key down and up between two frames must still move something: a new push is kept.
+  if (std::fabs(value) > std::fabs(slot) && std::fabs(value) > std::fabs(a.pushed))
+    a.pushed = value;
+  slot = value;
   if (std::fabs(value) > 0.5f) Used(source);
 }
 
 void Input::SetButton(InputSource source, std::string_view name, bool held) {
-  if (!Takes(source)) return;
+  if (!Takes(source, name)) return;
   auto it = buttons_.find(name);
   if (it == buttons_.end()) it = buttons_.emplace(std::string(name), Button{}).first;
   Button& b = it->second;
@@ -56,17 +67,33 @@ void Input::ReleaseAll(InputSource source) {
   for (auto& [name, button] : buttons_) button.held[static_cast<int>(source)] = false;
 }
 
-void Input::LockTo(std::optional<InputSource> source) {
+void Input::LockTo(std::optional<InputSource> source, InputLock scope) {
   lock_ = source;
+  scope_ = scope;
   if (!source) return;
-  for (int s = 0; s < kSources; ++s) {
-    if (s != static_cast<int>(*source)) ReleaseAll(static_cast<InputSource>(s));
+  const auto kept = static_cast<std::size_t>(*source);
+  for (auto& [name, axis] : axes_) {
+    if (!Locked(name)) continue;
+    for (std::size_t s = 0; s < axis.values.size(); ++s)
+      if (s != kept) axis.values[s] = 0;
+    axis.pushed = 0;
   }
-  for (auto& [name, button] : buttons_) button.latched = false;
-  backLatched_ = false;
+  for (auto& [name, button] : buttons_) {
+    if (!Locked(name)) continue;
+    for (std::size_t s = 0; s < button.held.size(); ++s)
+      if (s != kept) button.held[s] = false;
+    button.latched = false;
+  }
+  if (Locked({})) backLatched_ = false;
 }
 
 void Input::BeginFrame() {
+  for (auto& [name, a] : axes_) {
+    const bool released =
+        std::all_of(a.values.begin(), a.values.end(), [](float v) { return v == 0; });
+    a.tapped = released ? a.pushed : 0;
+    a.pushed = 0;
+  }
   for (auto& [name, b] : buttons_) {
     const bool held = std::any_of(b.held.begin(), b.held.end(), [](bool h) { return h; });
     b.down = b.latched || (held && !b.wasHeld);

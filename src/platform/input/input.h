@@ -14,6 +14,10 @@ namespace bf {
 /// Who feeds an input. Each source keeps its own value; readers see them combined.
 enum class InputSource { Keyboard, Gamepad, Touch, Script };
 
+/// What a lock holds: every input (a replay), or only the tank's drive and fire (the computer
+/// player, while the person keeps back, Enter and the rest).
+enum class InputLock { Everything, Driving };
+
 class Input {
  public:
   static constexpr std::string_view kHorizontal = "Horizontal";
@@ -26,6 +30,7 @@ class Input {
   static constexpr std::string_view kRedo = "Redo";
 
   /// -1..1; the source with the largest magnitude wins; exactly 0 when every source is released.
+  /// A push let go before the frame began still reads on that one frame.
   float GetAxis(std::string_view name) const;
   /// True on the one frame the button went down (a press and release between frames counts).
   bool GetButtonDown(std::string_view name) const;
@@ -40,16 +45,17 @@ class Input {
   void SetAxis(InputSource source, std::string_view name, float value);
   void SetButton(InputSource source, std::string_view name, bool held);
   void PressBackKey(InputSource source = InputSource::Keyboard) {
-    if (!Takes(source)) return;
+    if (!Takes(source, {})) return;
     backLatched_ = true;
     Used(source);
   }
   /// Releases everything a source holds (a controller unplugged, a window losing focus).
   void ReleaseAll(InputSource source);
 
-  /// While set, only `source` feeds the inputs (a replay, the computer player); what the others
-  /// hold is released at once and what they send is dropped. nullopt lets every source in.
-  void LockTo(std::optional<InputSource> source);
+  /// While set, only `source` feeds the inputs of `scope` (a replay, the computer player); what
+  /// the others hold there is released at once and what they send is dropped. nullopt lets
+  /// every source in.
+  void LockTo(std::optional<InputSource> source, InputLock scope = InputLock::Everything);
 
   /// Called by the engine at the start of each frame: turns what was fed into this frame's state.
   void BeginFrame();
@@ -68,6 +74,8 @@ class Input {
   static constexpr int kSources = 4;
   struct Axis {
     std::array<float, kSources> values{};
+    float pushed = 0;  // the strongest push since the last frame
+    float tapped = 0;  // this frame: a push already let go
   };
   struct Button {
     std::array<bool, kSources> held{};
@@ -75,13 +83,18 @@ class Input {
     bool wasHeld = false;
     bool down = false, up = false, heldNow = false;
   };
-  bool Takes(InputSource source) const { return !lock_ || *lock_ == source; }
+  /// Whether a lock holds the input; an empty name is the back key.
+  bool Locked(std::string_view name) const;
+  bool Takes(InputSource source, std::string_view name) const {
+    return !Locked(name) || *lock_ == source;
+  }
 
   std::map<std::string, Axis, std::less<>> axes_;
   std::map<std::string, Button, std::less<>> buttons_;
   bool backLatched_ = false;
   bool backDown_ = false;
   std::optional<InputSource> lock_;
+  InputLock scope_ = InputLock::Everything;
   InputSource lastUsed_ = InputSource::Keyboard;
 };
 

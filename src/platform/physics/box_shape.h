@@ -36,6 +36,9 @@ class BoxShape : public Component {
   std::uint32_t Id() const { return id_; }
   /// True when a physics body sits on this object or one of its parents.
   bool IsMoving() const { return moving_; }
+  /// Room for `count` contacts at once: a sensor sweeping a field of bricks touches many, and
+  /// a list that grows mid-battle allocates in a frame.
+  void ReserveContacts(std::size_t count) { contacts_.reserve(count); }
 
   void OnActivate() override;
   void OnDeactivate() override;
@@ -54,10 +57,11 @@ class BoxShape : public Component {
   bool recheck_ = false;           // changed by code since the last look: look everywhere
   Body* body_ = nullptr;           // the nearest body at or above its object
   BoxShape* nextOnObject_ = nullptr;
-  Aabb box_;                 // world box as of the last update
-  Aabb start_;               // world box at the start of the step under way (flying shapes)
-  int index_ = -1;           // in the world's shape list
-  std::uint32_t stamp_ = 0;  // query de-duplication
+  Aabb box_;                    // world box as of the last update
+  Aabb start_;                  // world box at the start of the step under way (flying shapes)
+  int index_ = -1;              // in the world's shape list
+  std::uint32_t stamp_ = 0;     // query de-duplication
+  std::uint32_t pairMark_ = 0;  // a grid's pair search looks for this shape's pairs
   // Where a grid keeps it.
   ShapeGrid* grid_ = nullptr;
   int gridSlot_ = -1;

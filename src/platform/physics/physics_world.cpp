@@ -149,6 +149,7 @@ void PhysicsWorld::RemoveBody(Body& body) {
 }
 
 void PhysicsWorld::Link(BoxShape& a, BoxShape& b) {
+  linked_.Insert(a.id_, b.id_);
   a.contacts_.push_back(&b);
   b.contacts_.push_back(&a);
   ++contactCount_;
@@ -162,18 +163,21 @@ void PhysicsWorld::Unlink(BoxShape& a, BoxShape& b) {
     list.pop_back();
     return true;
   };
-  if (drop(a.contacts_, &b) && drop(b.contacts_, &a)) --contactCount_;
+  if (drop(a.contacts_, &b) && drop(b.contacts_, &a)) {
+    linked_.Erase(a.id_, b.id_);
+    --contactCount_;
+  }
 }
 
-bool PhysicsWorld::Linked(const BoxShape& a, const BoxShape& b) {
-  const bool aShorter = a.contacts_.size() <= b.contacts_.size();
-  const auto& list = aShorter ? a.contacts_ : b.contacts_;
-  const BoxShape* other = aShorter ? &b : &a;
-  return std::find(list.begin(), list.end(), other) != list.end();
+bool PhysicsWorld::Linked(const BoxShape& a, const BoxShape& b) const {
+  return linked_.Contains(a.id_, b.id_);
 }
 
 void PhysicsWorld::DropContacts(BoxShape& shape) {
-  for (BoxShape* other : shape.contacts_) std::erase(other->contacts_, &shape);
+  for (BoxShape* other : shape.contacts_) {
+    std::erase(other->contacts_, &shape);
+    linked_.Erase(shape.id_, other->id_);
+  }
   contactCount_ -= static_cast<int>(shape.contacts_.size());
   shape.contacts_.clear();
 }
@@ -230,12 +234,12 @@ void PhysicsWorld::FlushDirty() {
   dirtyShapes_.clear();
 }
 
-void PhysicsWorld::ReserveArea(const Aabb& area, int shapesPerCell) {
-  statics_->Reserve(area, shapesPerCell);
-  movers_->Reserve(area, shapesPerCell);
+void PhysicsWorld::ReserveArea(const Aabb& area, int shapesPerCell, int moversPerCell) {
   // A field full of one-cell bricks, and what moves over it: the lists of a step reach their
   // size once, here, instead of in the middle of a battle.
   constexpr std::size_t kShapes = 4096, kMovers = 256, kEvents = 1024;
+  statics_->Reserve(area, shapesPerCell, kShapes);
+  movers_->Reserve(area, moversPerCell, kShapes);
   shapes_.reserve(std::max(shapes_.capacity(), kShapes));
   bodies_.reserve(std::max(bodies_.capacity(), kMovers));
   flying_.reserve(std::max(flying_.capacity(), kMovers));
@@ -244,6 +248,7 @@ void PhysicsWorld::ReserveArea(const Aabb& area, int shapesPerCell) {
   pending_.reserve(std::max(pending_.capacity(), kEvents));
   events_.reserve(std::max(events_.capacity(), kEvents));
   candidates_.reserve(std::max(candidates_.capacity(), kMovers));
+  linked_.Reserve(kEvents * 4);
 }
 
 void PhysicsWorld::Step(float dt) {
@@ -409,10 +414,14 @@ void PhysicsWorld::CheckPending() {
   // New contacts between two moving shapes, at least one of them pending; a pair noted twice
   // here or below is reported once (Dispatch drops repeats).
   movers_->ForEachPair(pending_, [this](BoxShape* a, BoxShape* b) {
-    if ((!a->pending_ && !b->pending_) || Linked(*a, *b) || !Usable(a) || !Usable(b)) return;
-    if (Touching(a->box_, b->box_)) {
+    if (!a->pending_ && !b->pending_) return;
+    // The cheap tests first: most pairs of a crowd neither touch nor both fly.
+    const bool touching = Touching(a->box_, b->box_);
+    if (!touching && !(a->flying_ && b->flying_ && a->body_ != b->body_)) return;
+    if (Linked(*a, *b) || !Usable(a) || !Usable(b)) return;
+    if (touching) {
       Note(*a, *b, Kind::Begin);
-    } else if (a->flying_ && b->flying_ && a->body_ != b->body_) {
+    } else {
       // Both moved: did they meet on the way? Relative motion along straight paths.
       const Vec2 d = (a->box_.min - a->start_.min) - (b->box_.min - b->start_.min);
       Interval in;

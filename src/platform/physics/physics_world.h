@@ -9,6 +9,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
+#include "platform/physics/contact_set.h"
 
 namespace bf {
 
@@ -46,9 +47,9 @@ class PhysicsWorld : public TransformListener {
   /// dispatched at the end of the step, in the order of the shapes' ids.
   void Step(float dt);
   /// Readies the broad phase for a field: its grids cover `area` with room in every cell for
-  /// `shapesPerCell` shapes, so bodies moving over it allocate nothing (call it once the field
-  /// is known; it never shrinks).
-  void ReserveArea(const Aabb& area, int shapesPerCell = 8);
+  /// `shapesPerCell` still shapes and `moversPerCell` moving ones, so bodies moving over it
+  /// allocate nothing (call it once the field is known; it never shrinks).
+  void ReserveArea(const Aabb& area, int shapesPerCell = 8, int moversPerCell = 8);
   /// Every shape that a box of `size` centred on `origin` meets when swept along `direction`
   /// (normalised here) for `distance`, nearest first, including shapes it overlaps at the start.
   /// Only active, enabled shapes. Returns the number of hits written to `hits` (cleared first).
@@ -104,7 +105,7 @@ class PhysicsWorld : public TransformListener {
   void Dispatch();
   void Link(BoxShape& a, BoxShape& b);
   void Unlink(BoxShape& a, BoxShape& b);
-  static bool Linked(const BoxShape& a, const BoxShape& b);
+  bool Linked(const BoxShape& a, const BoxShape& b) const;
   static bool Touching(const Aabb& a, const Aabb& b);
   static bool Usable(const BoxShape* s);
 
@@ -120,6 +121,7 @@ class PhysicsWorld : public TransformListener {
   std::uint32_t nextId_ = 1;
   bool hierarchyDirty_ = true;
   int contactCount_ = 0;
+  ContactSet linked_;    // every pair in the shapes' contact lists
   int stillMovers_ = 0;  // shapes on bodies that do not move in the step under way
   std::vector<Event> events_;
   std::vector<Candidate> candidates_;  // of the body being moved

@@ -22,11 +22,13 @@ bool ShapeGrid::RangeOf(const Aabb& box, Range& r) const {
   return true;
 }
 
-void ShapeGrid::Reserve(const Aabb& area, int entries) {
+void ShapeGrid::Reserve(const Aabb& area, int entries, std::size_t members) {
+  members_.reserve(members);
   Range r;
   if (!RangeOf(area, r) && !Grow(area)) return;
   for (auto& c : cells_) c.reserve(static_cast<std::size_t>(entries));
   scratch_.reserve(static_cast<std::size_t>(entries) * 4);
+  nearAt_.reserve(static_cast<std::size_t>(entries) * 4);
 }
 
 bool ShapeGrid::Grow(const Aabb& box) {
@@ -108,6 +110,7 @@ void ShapeGrid::Insert(BoxShape& shape, const Aabb& box) {
   members_.push_back(&shape);
   shape.gridBox_ = box;
   shape.gridX1_ = kUnfiled;
+  shape.pairMark_ = 0;
   File(shape, true);
 }
 

@@ -24,9 +24,10 @@ class ShapeGrid {
   ShapeGrid(float cellSize, bool stillBoxes, float slop = 0)
       : cell_(cellSize), inv_(1.0f / cellSize), slop_(slop), stillBoxes_(stillBoxes) {}
 
-  /// Makes the grid cover `area` and gives each cell room for `entries` boxes, so filing and
-  /// moving shapes inside it allocates nothing until a cell holds more.
-  void Reserve(const Aabb& area, int entries);
+  /// Makes the grid cover `area` and gives each cell room for `entries` boxes and the grid room
+  /// for `members` shapes, so filing and moving shapes inside it allocates nothing until a cell
+  /// or the grid holds more.
+  void Reserve(const Aabb& area, int entries, std::size_t members = 0);
   void Insert(BoxShape& shape, const Aabb& box);
   void Remove(BoxShape& shape);
   /// Files the shape under a new box; free when the box covers the same cells.
@@ -36,8 +37,8 @@ class ShapeGrid {
   /// it; `stamp` must be new for each query.
   template <class F>
   void Query(const Aabb& box, std::uint32_t stamp, F&& f);
-  /// Calls `f(a, b)` once for every pair of shapes whose filed boxes meet, among those filed in
-  /// the cells that the shapes of `near` (in this grid) occupy.
+  /// Calls `f(a, b)` once for every pair of shapes whose filed boxes meet, one of them at least
+  /// a shape of `near` (in this grid); a shape too far out for the cells pairs with all.
   template <class F>
   void ForEachPair(const std::vector<BoxShape*>& near, F&& f);
 
@@ -79,7 +80,15 @@ class ShapeGrid {
   std::vector<BoxShape*> outside_;
   std::vector<std::uint32_t> cellMarks_;  // cells ForEachPair has visited, by mark
   std::uint32_t mark_ = 0;
-  std::vector<Entry> scratch_;
+  // A cell's entries copied for its pairs, with their place in the cell.
+  struct Copy {
+    Aabb box;
+    BoxShape* shape;
+    int x0, y0, order;
+    bool near;
+  };
+  std::vector<Copy> scratch_;
+  std::vector<std::size_t> nearAt_;  // the places of `near` shapes among the sorted copies
 };
 
 template <class F>
@@ -122,7 +131,11 @@ void ShapeGrid::ForEachPair(const std::vector<BoxShape*>& near, F&& f) {
   };
   if (++mark_ == 0) {
     std::fill(cellMarks_.begin(), cellMarks_.end(), 0);
+    for (BoxShape* m : members_) m->pairMark_ = 0;
     mark_ = 1;
+  }
+  for (BoxShape* s : near) {
+    if (s->grid_ == this) s->pairMark_ = mark_;
   }
   for (const BoxShape* s : near) {
     if (s->grid_ != this || s->gridX1_ < 0) continue;
@@ -131,18 +144,49 @@ void ShapeGrid::ForEachPair(const std::vector<BoxShape*>& near, F&& f) {
         const std::size_t index = static_cast<std::size_t>(y) * columns_ + x;
         if (cellMarks_[index] == mark_) continue;
         cellMarks_[index] = mark_;
-        // Each box read once, then every pair compared from the copies.
+        // Each box read once, then swept along x from the copies: a crowded cell compares
+        // only the boxes whose x ranges meet, and of those only the pairs with a shape of
+        // `near` in them.
         scratch_.clear();
-        for (const Entry& e : cells_[index]) {
-          scratch_.push_back({stillBoxes_ ? e.box : e.shape->gridBox_, e.shape, e.x0, e.y0});
+        nearAt_.clear();
+        const auto& cell = cells_[index];
+        for (std::size_t k = 0; k < cell.size(); ++k) {
+          const Entry& e = cell[k];
+          scratch_.push_back({stillBoxes_ ? e.box : e.shape->gridBox_, e.shape, e.x0, e.y0,
+                              static_cast<int>(k), e.shape->pairMark_ == mark_});
         }
+        std::sort(scratch_.begin(), scratch_.end(),
+                  [](const Copy& a, const Copy& b) { return a.box.min.x < b.box.min.x; });
+        for (std::size_t i = 0; i < scratch_.size(); ++i) {
+          if (scratch_[i].near) nearAt_.push_back(i);
+        }
+        if (nearAt_.empty()) continue;
+        auto pair = [&](const Copy& a, const Copy& b) {
+          // A pair that shares several cells is met in the first of them.
+          if (std::max(a.x0, b.x0) != x || std::max(a.y0, b.y0) != y) return;
+          if (a.box.max.y < b.box.min.y || a.box.min.y > b.box.max.y) return;
+          // In the cell's order, as before the sweep.
+          if (a.order < b.order) {
+            f(a.shape, b.shape);
+          } else {
+            f(b.shape, a.shape);
+          }
+        };
+        std::size_t nextNear = 0;  // the first of nearAt_ after i
         for (std::size_t i = 0; i + 1 < scratch_.size(); ++i) {
-          const Entry& a = scratch_[i];
-          for (std::size_t j = i + 1; j < scratch_.size(); ++j) {
-            const Entry& b = scratch_[j];
-            // A pair that shares several cells is met in the first of them.
-            if (std::max(a.x0, b.x0) != x || std::max(a.y0, b.y0) != y) continue;
-            if (meet(a.box, b.box)) f(a.shape, b.shape);
+          while (nextNear < nearAt_.size() && nearAt_[nextNear] <= i) ++nextNear;
+          const Copy& a = scratch_[i];
+          if (a.near) {
+            for (std::size_t j = i + 1; j < scratch_.size(); ++j) {
+              if (scratch_[j].box.min.x > a.box.max.x) break;
+              pair(a, scratch_[j]);
+            }
+          } else {
+            for (std::size_t q = nextNear; q < nearAt_.size(); ++q) {
+              const Copy& b = scratch_[nearAt_[q]];
+              if (b.box.min.x > a.box.max.x) break;
+              pair(a, b);
+            }
           }
         }
       }
