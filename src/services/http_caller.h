@@ -80,7 +80,7 @@ class HttpCaller {
   std::mutex mutex_;
   [[maybe_unused]] httplib::Client* active_ = nullptr;  // not in the browser build
   std::atomic<bool> canceled_{false};
-  int fetch_ = 0;  // the browser's request in flight, if any
+  [[maybe_unused]] int fetch_ = 0;  // the browser's request in flight, if any
 };
 
 /// Where a redirect from `current` to `location` goes, when it may: to an http(s) address

@@ -152,7 +152,7 @@ void PopupPage::OnButtonRestartClick() {
   CloseBoard();
   if (GameController* controller = GameController::Instance.Get()) {
     controller->StopGame();
-    controller->StartGame(true);
+    controller->RequestStart(true);
   }
   Hide();
 }
@@ -181,7 +181,7 @@ void PopupPage::OnButtonNextClick() {
   } else {
     GameData::SetState(GameData::State() + 1);
   }
-  if (controller && !controller->StartGame(isReset)) {
+  if (controller && !controller->RequestStart(isReset)) {
     if (UiManager* ui = UiManager::Instance.Get()) ui->StageRefused(GameData::State());
     return;
   }
@@ -207,6 +207,14 @@ void PopupPage::Revive(bool rewarded) {
 }
 
 void PopupPage::OnButtonCancelClick() {
+  // Declining loses the battle as a last life lost without an offer does: it is over, the
+  // board tallies it, and the game-over popup opens beside the board.
+  GameController* controller = GameController::Instance.Get();
+  if (controller && controller->Player1 && controller->GameState == 0) {
+    Hide();
+    controller->Player1->SetGameover();
+    return;
+  }
   ShowGameover();
 }
 

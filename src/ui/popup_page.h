@@ -38,6 +38,7 @@ class PopupPage : public PageBase {
   void OnButtonResumeClick();
   void OnButtonNextClick();
   void OnButtonVideoClick();
+  /// Declines the revive offer: the battle is lost, and its board and game-over popup follow.
   void OnButtonCancelClick();
   /// The rewarded video's result: true revives the player once in this battle.
   void Revive(bool rewarded);

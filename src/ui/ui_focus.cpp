@@ -86,10 +86,9 @@ void UiFocus::OnUpdate() {
   if (now != root_.Get()) {
     root_ = now ? now->GetHandle() : Handle<Object>();
     focused_ = {};
-    if (now && now == resumeRoot_.Get()) {
-      focused_ = resumeOn_;
-      resumeRoot_ = resumeOn_ = {};
-    }
+    // Only the very next root resumes; a later visit starts afresh.
+    if (now && now == resumeRoot_.Get()) focused_ = resumeOn_;
+    resumeRoot_ = resumeOn_ = {};
   }
   if (!now) {
     if (frame && frame->IsActive()) frame->Deactivate();

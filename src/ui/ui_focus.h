@@ -37,8 +37,8 @@ class UiFocus : public Component {
   Object* Focused() const { return focused_.Get(); }
   /// Puts the focus on a button (tests, and the level page when it turns a page).
   void SetFocus(Object* button);
-  /// The next time `root` takes the focus, it starts on `button` (if still visible) instead of
-  /// its preferred one: a page given back as it was left.
+  /// If `root` is the next to take the focus, it starts on `button` (if still visible) instead
+  /// of its preferred one: a page given back as it was left.
   void ResumeOn(Object& root, Object* button);
 
  private:

@@ -84,6 +84,7 @@ TEST_F(Popups, OneAtATimeAndTheSlideInEndsWhileFrozen) {
     }
   }
   page->OnButtonCancelClick();
+  RunUntilShown();
   EXPECT_EQ(page->Shown(), page->GameoverPopup);
 }
 
@@ -142,6 +143,7 @@ TEST_F(Popups, RestartPlaysTheSameStageAnewWithScoreZero) {
   EXPECT_EQ(page->Shown(), nullptr);
   EXPECT_EQ(GameController::Score(), 0);
   EXPECT_EQ(GameData::State(), 7);
+  engine.Frame(kDt);  // the battle begins with the next frame
   EXPECT_EQ(gc->Player1->Life, 3);
   Run(1.2f);
   EXPECT_EQ(gc->GameState, 0);
@@ -156,6 +158,7 @@ TEST_F(Popups, NextGoesOnKeepingTheTankAndWrapsAfterStage99WithAReset) {
     GameData::SetState(c.from);
     gc->Player1->Life = 2;
     page->OnButtonNextClick();
+    engine.Frame(kDt);  // the battle begins with the next frame
     EXPECT_EQ(GameData::State(), c.to) << c.from;
     EXPECT_EQ(gc->Player1->Life, c.reset ? 3 : 2) << c.from;
     EXPECT_TRUE(
@@ -180,7 +183,7 @@ class FakeAds : public AdsManager {
   bool IsRewardReady() override { return rewardReady; }
 };
 
-TEST_F(Popups, ReviveIsOfferedOnceAndCancelOpensGameOverWhoseLeavingBringsTheInterstitial) {
+TEST_F(Popups, ReviveIsOfferedOnceAndDecliningItEndsTheBattleWithItsBoard) {
   auto& ads = engine.scene.CreateObject("FakeAds").Add<FakeAds>();
   ads.LastTimeShowFull = -1000;
   Player& tank = *gc->Player1;
@@ -199,11 +202,20 @@ TEST_F(Popups, ReviveIsOfferedOnceAndCancelOpensGameOverWhoseLeavingBringsTheInt
   loseLastLife();
   EXPECT_NE(page->Shown(), page->VideoAdsPopup) << "a second revive was offered";
 
-  GameController::CanRerive = true;
-  page->ShowVideo();
+  // In a new battle the offer is made again; declining it loses the battle, whose board comes
+  // before the game-over popup.
+  page->OnButtonRestartClick();
+  Run(1.2f);
+  loseLastLife();
+  ASSERT_EQ(page->Shown(), page->VideoAdsPopup);
   page->OnButtonCancelClick();
+  EXPECT_EQ(page->Shown(), nullptr);
+  EXPECT_EQ(gc->GameState, 2);
+  EXPECT_TRUE(GameController::IsGameover);
+  RunUntilShown();
   EXPECT_EQ(page->Shown(), page->GameoverPopup);
-  EXPECT_EQ(ads.fulls, 0) << "an interstitial over the game-over popup";
+  EXPECT_TRUE(UiManager::Instance->Board->Done());
+  EXPECT_EQ(ads.fulls, 0) << "an interstitial over the board or the game-over popup";
   page->OnButtonRestartClick();
   EXPECT_EQ(ads.fulls, 1);
   Run(1.2f);

@@ -113,6 +113,8 @@ TEST_F(Screens, BackLeavesTheEndOfBattlePopups) {
     if (c.toStages) {
       EXPECT_TRUE(ui->LevelPage->GetObject().IsActive());
     } else {
+      // Declined: the battle is lost, and its board tallies before the game-over popup.
+      for (int i = 0; i < 60 * 20 && !popups.Shown(); ++i) engine.Frame(kDt);
       EXPECT_EQ(popups.Shown(), popups.GameoverPopup);
       popups.OnButtonSelectBattleClick();
     }
@@ -181,6 +183,7 @@ TEST_F(Screens, StageButtonsAreNumberedAndStartTheirStageWithAFullReset) {
   GameController::SetScore(900);
   items[4]->GetObject().Get<UiButton>()->onClick();
   EXPECT_EQ(GameData::State(), 5);
+  engine.Frame(kDt);  // the battle begins with the next frame
   EXPECT_EQ(gc->Player1->Life, 3);
   EXPECT_EQ(GameController::Score(), 0);
   EXPECT_FALSE(ui->LevelPage->GetObject().IsActive());

@@ -50,6 +50,8 @@ Tween& TweenManager::Make(Tween::Kind kind, Object* object, float duration) {
   t.duration_ = duration;
   t.alive_ = true;
   t.createdFrame_ = clock_.FrameCount();
+  t.serial_ = ++serial_;
+  order_.push_back({index, t.serial_});
   return t;
 }
 
@@ -83,7 +85,7 @@ Tween& TweenManager::MoveOffset(Object& object, Vec2 target, float duration) {
   return t;
 }
 
-Tween& TweenManager::CallAfter(float delay, std::function<void()> action, bool unscaled) {
+Tween& TweenManager::CallAfter(float delay, InlineAction action, bool unscaled) {
   Tween& t = Make(Tween::Kind::Call, nullptr, 0);
   t.delay_ = delay;
   t.unscaled_ = unscaled;
@@ -181,13 +183,18 @@ void TweenManager::Apply(Tween& t, float k) {
 
 void TweenManager::Update() {
   const long frame = clock_.FrameCount();
-  // Index walk: completion actions may add tweens (the deque grows at the back).
-  for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    Tween& t = tweens_[i];
+  // In the order made, not by slot: tweens ending on one frame run their actions alike however
+  // the slots were used before (a battle replayed afresh against one played after others).
+  // Index walk: completion actions may add tweens.
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    const Made made = order_[k];
+    Tween& t = tweens_[made.slot];
+    if (t.serial_ != made.serial) continue;
     if (!t.alive_) {
       if (!t.recycled_) {
         t.recycled_ = true;
-        free_.push_back(i);
+        t.onComplete_ = nullptr;  // a killed tween lets go of what its completion holds
+        free_.push_back(made.slot);
       }
       continue;
     }
@@ -213,11 +220,15 @@ void TweenManager::Update() {
     if (done) {
       t.alive_ = false;
       t.recycled_ = true;
-      std::function<void()> action = std::move(t.onComplete_);
-      free_.push_back(i);
+      InlineAction action = std::move(t.onComplete_);
+      free_.push_back(made.slot);
       if (action) action();
     }
   }
+  std::erase_if(order_, [this](const Made& made) {
+    const Tween& t = tweens_[made.slot];
+    return t.serial_ != made.serial || t.recycled_;
+  });
 }
 
 }  // namespace bf
