@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/engine.h"
 #include "platform/ui/ui_rect.h"
 
@@ -83,6 +85,35 @@ TEST_F(Tweens, DestroyedTargetEndsItsTweenSilently) {
   engine.scene.Destroy(target);
   Seconds(0.5f);
   EXPECT_FALSE(completed);
+  EXPECT_EQ(engine.tweens.ActiveCount(), 0);
+}
+
+// A completion's capture, small enough to sit in the action or too large for it, runs once
+// when the tween completes and is released once, whether the tween completed or was killed.
+TEST_F(Tweens, ACompletionRunsOnceAndItsCaptureIsReleasedOnce) {
+  struct Large {
+    char bytes[2 * InlineAction::kBytes] = {};
+  };
+  for (bool kill : {false, true}) {
+    auto token = std::make_shared<int>(0);
+    engine.tweens.MoveX(target, 1, 0.1f).WhenDone([token] { ++*token; });
+    engine.tweens.CallAfter(0.1f, [token, large = Large{}] { *token += 10 + large.bytes[0]; });
+    EXPECT_EQ(token.use_count(), 3);
+    if (kill) {
+      engine.tweens.Kill(target);
+    }
+    Seconds(0.3f);
+    EXPECT_EQ(*token, kill ? 10 : 11) << (kill ? "killed" : "completed");
+    EXPECT_EQ(token.use_count(), 1) << (kill ? "killed" : "completed");
+  }
+}
+
+// More tweens at once than the slots made ahead: every one of them completes.
+TEST_F(Tweens, MoreTweensThanTheSlotsMadeAheadAllComplete) {
+  int done = 0;
+  for (int i = 0; i < 600; ++i) engine.tweens.CallAfter(0.05f, [&done] { ++done; });
+  Seconds(0.1f);
+  EXPECT_EQ(done, 600);
   EXPECT_EQ(engine.tweens.ActiveCount(), 0);
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // One tween: a value of an object animated from its value at start to a target.
 
-#include <functional>
-
 #include "platform/core/handle.h"
+#include "platform/core/inline_action.h"
 #include "platform/core/math.h"
 
 namespace bf {
@@ -34,7 +33,7 @@ class Tween {
     return *this;
   }
   /// Runs once when the tween completes; not when it is killed.
-  Tween& WhenDone(std::function<void()> action) {
+  Tween& WhenDone(InlineAction action) {
     onComplete_ = std::move(action);
     return *this;
   }
@@ -60,7 +59,7 @@ class Tween {
   bool alive_ = false;
   bool recycled_ = false;
   long createdFrame_ = 0;
-  std::function<void()> onComplete_;
+  InlineAction onComplete_;
 };
 
 }  // namespace bf

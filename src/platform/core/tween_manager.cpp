@@ -83,7 +83,7 @@ Tween& TweenManager::MoveOffset(Object& object, Vec2 target, float duration) {
   return t;
 }
 
-Tween& TweenManager::CallAfter(float delay, std::function<void()> action, bool unscaled) {
+Tween& TweenManager::CallAfter(float delay, InlineAction action, bool unscaled) {
   Tween& t = Make(Tween::Kind::Call, nullptr, 0);
   t.delay_ = delay;
   t.unscaled_ = unscaled;
@@ -187,6 +187,7 @@ void TweenManager::Update() {
     if (!t.alive_) {
       if (!t.recycled_) {
         t.recycled_ = true;
+        t.onComplete_ = nullptr;  // a killed tween lets go of what its completion holds
         free_.push_back(i);
       }
       continue;
@@ -213,7 +214,7 @@ void TweenManager::Update() {
     if (done) {
       t.alive_ = false;
       t.recycled_ = true;
-      std::function<void()> action = std::move(t.onComplete_);
+      InlineAction action = std::move(t.onComplete_);
       free_.push_back(i);
       if (action) action();
     }

@@ -34,7 +34,7 @@ class TweenManager {
   /// The offset of the object's placement (a UI rectangle).
   Tween& MoveOffset(Object& object, Vec2 target, float duration);
   /// Calls `action` after `delay` seconds (real seconds when unscaled).
-  Tween& CallAfter(float delay, std::function<void()> action, bool unscaled = false);
+  Tween& CallAfter(float delay, InlineAction action, bool unscaled = false);
 
   /// Ends every tween of `object` without completing it.
   int Kill(const Object& object);
