@@ -131,6 +131,7 @@ bool GameController::StartGame(bool isReset) {
     Player1->CanAttack = true;
     Player1->SetEnabled(true);
     Player1->ResetBullets();
+    Player1->FaceUpStill();
   }
   if (SoundController* sound = links::Sound()) sound->PlayStartSound();
   opening_ = true;
@@ -168,6 +169,19 @@ bool GameController::StartGame(bool isReset) {
   } else {
     OpeningEnded();
   }
+  return true;
+}
+
+bool GameController::RequestStart(bool isReset) {
+  CheckMapParts();
+  if (!LoadMapFile(GameData::State())) return false;
+  Engine::Get().BeforeNextFrame([self = Handle<GameController>(this), battle = battle_, isReset] {
+    GameController* gc = self.Get();
+    if (!gc || gc->battle_ != battle) return;
+    GetClock().RestartPhysicsSteps();
+    if (onRequestedStart) onRequestedStart();
+    gc->StartGame(isReset);
+  });
   return true;
 }
 

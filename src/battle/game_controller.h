@@ -3,6 +3,7 @@
 // of the battle as lost or cleared.
 
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +41,11 @@ class GameController : public ManualSingleton<GameController> {
   static inline int NumCol = 56;
   /// The battle was lost by the player's final death.
   static inline bool IsGameover = false;
+  /// Told as a battle asked for with RequestStart begins, before anything of it is drawn from
+  /// the game's generator: the replay recorder seeds the battle there.
+  static inline std::function<void()> onRequestedStart;
   static inline const bool staticsReset_ = StaticResets::Add([] {
+    onRequestedStart = nullptr;
     CanRerive = true;
     _score = 0;
     NumRow = 56;
@@ -120,6 +125,11 @@ class GameController : public ManualSingleton<GameController> {
   /// Starts a battle on the stage of GameData::State. False (logged, nothing changed) when
   /// that stage's map cannot be read.
   bool StartGame(bool isReset);
+  /// The pages' way to start a battle: the map is checked now (false as StartGame), and the
+  /// battle begins at the start of the next frame, on a whole frame and a fresh count of
+  /// physics steps, so its replay's frames hold everything it ever saw. A StopGame before
+  /// then drops it.
+  bool RequestStart(bool isReset);
   /// Gives the tank of a battle just started the lives, level and gun it carries over (a
   /// replay of a battle entered with NEXT), with the look and shell slots that go with them.
   void CarryOver(int life, int level, bool gun);

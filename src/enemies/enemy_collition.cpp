@@ -11,7 +11,22 @@ void EnemyCollition::OnCreate() {
   Owner = parent ? parent->Get<Enemy>() : nullptr;
 }
 
+void EnemyCollition::OnActivate() {
+  // A copy the pool hands out again has had its first-frame step: without this it would
+  // enter without the grace, so a battle after another played otherwise than the first.
+  if (!started_) return;
+  _isMoveOver = true;
+  StartRoutine(GraceAgain());
+}
+
+Routine EnemyCollition::GraceAgain() {
+  // At the game time of a new copy's first-frame step: that of the next frame.
+  co_await NextFrame();
+  Schedule("MoveOver", kGrace, [this] { MoveOver(); });
+}
+
 void EnemyCollition::OnStart() {
+  started_ = true;
   Schedule("MoveOver", kGrace, [this] { MoveOver(); });
 }
 

@@ -2,13 +2,15 @@
 // An enemy tank's front sensor: feeds the tank's list of obstacles ahead.
 
 #include "platform/core/component.h"
+#include "platform/core/routine.h"
 
 namespace bf {
 
 class Enemy;
 
 /// On a child of the tank, with the box that covers the step ahead. For its first 0.3 s in
-/// the field only map obstacles count, so a tank entering over another is not stuck on it.
+/// the field only map obstacles count, so a tank entering over another is not stuck on it;
+/// a pooled copy sent in again gets its 0.3 s again, measured alike.
 class EnemyCollition : public Component {
  public:
   static constexpr float kGrace = 0.3f;
@@ -17,6 +19,7 @@ class EnemyCollition : public Component {
   Enemy* Owner = nullptr;
 
   void OnCreate() override;
+  void OnActivate() override;
   void OnStart() override;
   void MoveOver();
   void OnContactBegin(BoxShape& other) override;
@@ -26,6 +29,8 @@ class EnemyCollition : public Component {
 
  private:
   bool _isMoveOver = true;
+  bool started_ = false;
+  Routine GraceAgain();
 };
 
 }  // namespace bf

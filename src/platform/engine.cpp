@@ -49,6 +49,10 @@ bool Engine::Exists() {
 }
 
 void Engine::Frame(float realFrameTime) {
+  // Swapped out first: an action that asks for another leaves it to the frame after.
+  std::swap(startingFrame_, beforeNextFrame_);
+  for (std::function<void()>& action : startingFrame_) action();
+  startingFrame_.clear();
   for (FramePhase phase : kFrameOrder) {
     if (phaseObserver_) phaseObserver_(phase);
     RunPhase(phase, realFrameTime);

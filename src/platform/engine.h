@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/audio_output.h"
 #include "platform/core/application.h"
@@ -36,6 +37,11 @@ class Engine {
 
   /// Runs one frame of `realFrameTime` seconds (see frame_order.h).
   void Frame(float realFrameTime);
+  /// Runs `action` at the start of the next frame, before any of its phases: what is asked for
+  /// in the middle of a frame (a key press on a page) then begins on a whole frame.
+  void BeforeNextFrame(std::function<void()> action) {
+    beforeNextFrame_.push_back(std::move(action));
+  }
   /// Observes each phase as it begins (tests pin the frame order with it).
   void SetPhaseObserver(std::function<void(FramePhase)> observer) {
     phaseObserver_ = std::move(observer);
@@ -74,6 +80,7 @@ class Engine {
  private:
   void RunPhase(FramePhase phase, float realFrameTime);
   std::function<void(FramePhase)> phaseObserver_;
+  std::vector<std::function<void()>> beforeNextFrame_, startingFrame_;
 };
 
 // Short ways in for game code.

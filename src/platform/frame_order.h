@@ -1,6 +1,8 @@
 #pragma once
 // The order of one frame. Engine::Frame runs exactly these phases, in this order; a test pins it.
 //
+//  0. (before the phases) the actions asked for with Engine::BeforeNextFrame since the last
+//     frame, in the order asked
 //  1. Input        read what the back ends and the touch controls fed since the last frame
 //  2. Time         advance game time (scaled) and unscaled time; the frame time is clamped
 //  3. Physics      each due 0.02 s step of game time (none while the time scale is 0):

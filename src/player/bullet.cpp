@@ -54,6 +54,19 @@ void Bullet::OnDeactivate() {
 }
 
 void Bullet::OnContactBegin(BoxShape& other) {
+  // Two shells meeting: the enemy shell's hit decides (it explodes and switches this one off),
+  // whichever of the two contacts is told first. Else this shell's hit switched its own shape
+  // off first, the enemy shell never heard of it and flew on: which won hung on which copy the
+  // pool had made first.
+  Object& them = other.GetObject();
+  if (GetObject().HasTag(GameConfig::PlayerBulletTag) && them.HasTag(GameConfig::EnemyBulletTag)) {
+    Bullet* theirs = them.Get<Bullet>();
+    BoxShape* own = GetObject().Get<BoxShape>();
+    if (theirs && theirs->_move && own) {
+      theirs->OnContactBegin(*own);
+      return;
+    }
+  }
   StartRoutine(HitRoutine(Handle<BoxShape>(&other)));
 }
 

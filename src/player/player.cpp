@@ -1,5 +1,7 @@
 #include "player/player.h"
 
+#include "player/draw_raycast.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -445,6 +447,20 @@ void Player::DpadUp() {
 void Player::ResetBullets() {
   MaxNumBullet = Level >= 4 ? 2 : 1;
   NumBullet = MaxNumBullet;
+}
+
+void Player::FaceUpStill() {
+  StopStep();
+  CurrentDirection = MoveDirection::Up;
+  IsMoving = false;
+  if (_ani) _ani->GetObject().SetLocalRotation(_directScale[0].z);
+  for (DrawRaycast* probe : Raycasts) {
+    probe->Hit = false;
+    probe->hitObj = {};
+  }
+  holdTime = 0;
+  _attack = false;
+  _canMove = true;
 }
 
 void Player::CancelPendingGameover() {

@@ -112,6 +112,9 @@ class Player : public BasicPlayerMove {
 
   /// Battle start: slots from the level (2 at level 4, else 1), all of them free.
   void ResetBullets();
+  /// Battle start: the tank faces up and stands, with no held-fire time or queued shot left
+  /// from the last battle (a fresh tank's state, which a replay begins from).
+  void FaceUpStill();
   /// Battle stop: drops a pending respawn, and the revive offer or game over of the last life.
   void CancelPendingGameover();
 

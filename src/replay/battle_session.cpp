@@ -48,9 +48,11 @@ std::string Hex(std::uint64_t value) {
 
 BattleSession::BattleSession(Engine& engine) : engine_(engine) {
   engine_.SetPhaseObserver([this](FramePhase phase) { OnPhase(phase); });
+  GameController::onRequestedStart = [this] { OnRequestedStart(); };
 }
 
 BattleSession::~BattleSession() {
+  GameController::onRequestedStart = nullptr;
   engine_.input.LockTo(std::nullopt);
   engine_.SetPhaseObserver(nullptr);
 }
@@ -126,6 +128,9 @@ void BattleSession::StopAutopilot() {
 void BattleSession::Replay(ReplayFile file) {
   replay_ = std::move(file);
   replayCursor_ = 0;
+  // Not Finished() on the last battle's count before this one has begun.
+  frame_ = 0;
+  sawRunning_ = false;
   fed_ = {};
   engine_.input.LockTo(InputSource::Script);
 }
@@ -217,15 +222,28 @@ void BattleSession::OnPhase(FramePhase phase) {
   }
 }
 
+void BattleSession::OnRequestedStart() {
+  // Seeded before its map draws its bricks: a replay seeds it alike before its own start.
+  const auto seed =
+      replay_ ? replay_->seed : static_cast<std::uint32_t>(engine_.random.Range(0, 0x7FFFFFFF));
+  engine_.random.Seed(seed);
+  requestedSeed_ = seed;
+}
+
 void BattleSession::Feed() {
   const GameController* gc = GameController::Instance.Get();
   const bool running = gc && gc->IngameObjects && gc->IngameObjects->IsActive();
-  // A battle started from the menus: it gets a seed of its own, so it can be played again.
-  if (!replay_ && running && (!running_ || gc->Battle() != battle_)) {
-    const auto seed = static_cast<std::uint32_t>(engine_.random.Range(0, 0x7FFFFFFF));
-    engine_.random.Seed(seed);
-    BeginBattle(seed);
+  if (running && (!running_ || gc->Battle() != battle_)) {
+    if (requestedSeed_) {
+      BeginBattle(*requestedSeed_);
+    } else if (!replay_) {
+      // Started by code that did not say so: a seed of its own, so it can be played again.
+      const auto seed = static_cast<std::uint32_t>(engine_.random.Range(0, 0x7FFFFFFF));
+      engine_.random.Seed(seed);
+      BeginBattle(seed);
+    }
   }
+  requestedSeed_.reset();
   running_ = running;
   if (replay_) {
     if (frame_ >= replay_->frames) {

@@ -67,6 +67,8 @@ class BattleSession {
 
  private:
   void OnPhase(FramePhase phase);
+  // A battle asked for by the pages (or a watched replay) is about to be built: its seed.
+  void OnRequestedStart();
   void Feed();
   void Capture();
   bool BattleDecided() const;
@@ -91,6 +93,7 @@ class BattleSession {
   // The computer player holds the tank's drive and fire now (a person holds the rest).
   bool autopilotDrives_ = false;
   std::optional<BattleSummary> decided_;
+  std::optional<std::uint32_t> requestedSeed_;
 };
 
 }  // namespace bf

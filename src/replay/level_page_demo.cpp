@@ -74,7 +74,7 @@ void LevelPageDemo::Start() {
   focused_ = focus && focus->Focused() ? focus->Focused()->GetHandle() : Handle<Object>();
   GameData::SetState(stage);
   ui->OpenGamePage();
-  if (!gc->StartGame(true)) {
+  if (!gc->RequestStart(true)) {
     GameData::SetState(shownStage);
     session_.StopAutopilot();
     prefs.ResumeWrites();

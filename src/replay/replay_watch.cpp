@@ -41,18 +41,14 @@ bool ReplayWatch::Start(const std::string& path) {
   FocusPause::StopAllSounds();
   Difficulty::PlayWithoutStoring(file.difficulty);
   GameData::PlayWithoutStoring(file.stage);
-  const std::uint32_t seed = file.seed;
   session_.Replay(std::move(file));
   ui->CloseMenuPage();
   ui->OpenGamePage();
-  if (!gc->StartGame(true)) {
+  // As the pages start a battle: on the next whole frame, seeded by the session first.
+  if (!gc->RequestStart(true)) {
     Stop();
     return false;
   }
-  // A battle started from the menus took its seed after its start, on its first frame: the
-  // same order here, or the first draws of the battle come out otherwise.
-  engine_.random.Seed(seed);
-  session_.BeginBattle(seed);
   running_ = true;
   linger_ = 0;
   label_ = BuildDemoLabel(engine_.scene, "REPLAY").GetHandle();

@@ -271,7 +271,7 @@ void BuildPage::Play() {
   GetObject().Deactivate();
   GameController::SetScore(0);
   if (UiManager* ui = UiManager::Instance.Get()) ui->OpenGamePage();
-  if (GameController* controller = GameController::Instance.Get()) controller->StartGame(true);
+  if (GameController* controller = GameController::Instance.Get()) controller->RequestStart(true);
 }
 
 void BuildPage::ShareCode() {

@@ -107,7 +107,7 @@ void OwnStagesPage::PlayEntry(int index) {
   GetObject().Deactivate();
   GameController::SetScore(0);
   if (UiManager* ui = UiManager::Instance.Get()) ui->OpenGamePage();
-  if (GameController* controller = GameController::Instance.Get()) controller->StartGame(true);
+  if (GameController* controller = GameController::Instance.Get()) controller->RequestStart(true);
 }
 
 void OwnStagesPage::EditEntry(int index) {

@@ -152,7 +152,7 @@ void PopupPage::OnButtonRestartClick() {
   CloseBoard();
   if (GameController* controller = GameController::Instance.Get()) {
     controller->StopGame();
-    controller->StartGame(true);
+    controller->RequestStart(true);
   }
   Hide();
 }
@@ -181,7 +181,7 @@ void PopupPage::OnButtonNextClick() {
   } else {
     GameData::SetState(GameData::State() + 1);
   }
-  if (controller && !controller->StartGame(isReset)) {
+  if (controller && !controller->RequestStart(isReset)) {
     if (UiManager* ui = UiManager::Instance.Get()) ui->StageRefused(GameData::State());
     return;
   }

@@ -126,7 +126,7 @@ bool UiManager::PlayStage(int stage) {
   UiManager* ui = Instance.Get();
   if (ui) ui->OpenGamePage();
   GameController* controller = GameController::Instance.Get();
-  if (!controller || controller->StartGame(true)) return true;
+  if (!controller || controller->RequestStart(true)) return true;
   if (ui) ui->StageRefused(stage);
   return false;
 }

@@ -168,7 +168,11 @@ TEST_F(Battle, StartShowsTheHudAndPlacesTheShieldedTank) {
   GameController::CanRerive = false;
   GameController::IsGameover = true;
   controller->Gifts = 2;  // the board of the next battle must not count them again
+  player->CurrentDirection = MoveDirection::Left;  // as the last battle left it
+  player->_ani->GetObject().SetLocalRotation(90);
   ASSERT_TRUE(controller->StartGame(true));
+  EXPECT_EQ(player->CurrentDirection, MoveDirection::Up) << "a fresh tank faces up";
+  EXPECT_EQ(player->_ani->GetObject().LocalRotation(), 0);
   EXPECT_EQ(controller->Gifts, 0);
   EXPECT_EQ(controller->TxtScore->text, "0");
   EXPECT_EQ(controller->TxtHighScore->text, "4200");
@@ -276,6 +280,31 @@ TEST_F(Battle, ARestartedBattleCannotBeLostDuringItsOpening) {
   EXPECT_FALSE(controller->GameOverAni->IsActive());
   castle->Gameover();  // once the battle runs the castle falls as ever
   EXPECT_EQ(controller->GameState, 2);
+}
+
+// What the pages ask for begins with the next frame, before any of its phases, so a replay's
+// frames hold all the battle sees; a stop before then (STAGES at once) drops it, and a map
+// that cannot be read is refused at once, with nothing changed.
+TEST_F(Battle, ABattleAskedForBeginsAtTheStartOfTheNextFrame) {
+  ASSERT_TRUE(controller->RequestStart(true));
+  EXPECT_FALSE(controller->IngameObjects->IsActive()) << "not in the middle of this frame";
+  bool begunBeforeInput = false;
+  engine.SetPhaseObserver([&](FramePhase phase) {
+    if (phase == FramePhase::Input) begunBeforeInput = controller->Opening();
+  });
+  engine.Frame(1.0f / 60);
+  engine.SetPhaseObserver(nullptr);
+  EXPECT_TRUE(begunBeforeInput);
+  EXPECT_TRUE(controller->IngameObjects->IsActive());
+  controller->StopGame();
+  ASSERT_TRUE(controller->RequestStart(true));
+  controller->StopGame();
+  Frames(0.1f);
+  EXPECT_FALSE(controller->IngameObjects->IsActive()) << "dropped by the stop";
+  GameData::SetState(4);  // no map of its own
+  EXPECT_FALSE(controller->RequestStart(true));
+  Frames(0.1f);
+  EXPECT_FALSE(controller->IngameObjects->IsActive());
 }
 
 TEST_F(Battle, BattleStoppedWhileItsDoorsOpenNeverStartsItsRoster) {

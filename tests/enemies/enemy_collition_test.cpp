@@ -80,5 +80,23 @@ TEST_F(EnemyStandIn, AContactBegunDuringTheGraceIsNeverAdded) {
   EXPECT_TRUE(Lists(enemy, other)) << "a contact begun anew counts";
 }
 
+// The pool hands a copy out again in a later battle: it gets the grace again, ending as many
+// frames after its entry as a new copy's does (a battle then plays alike after another).
+TEST_F(EnemyStandIn, ACopyHandedOutAgainHasTheSameGraceAsANewOne) {
+  const auto graceFrames = [&](Enemy& enemy) {
+    int frames = 0;
+    for (; Sensor(enemy).InGrace() && frames < 600; ++frames) Step(1);
+    return frames;
+  };
+  Enemy& fresh = PlaceStill(0, kAt);
+  const int first = graceFrames(fresh);
+  EXPECT_GT(first, 10);
+  GamePool::Tank->Despawn(fresh.GetObject());
+  Step(5);
+  Enemy& again = PlaceStill(0, kAt);
+  ASSERT_EQ(&again, &fresh) << "the same copy";
+  EXPECT_EQ(graceFrames(again), first);
+}
+
 }  // namespace
 }  // namespace bf

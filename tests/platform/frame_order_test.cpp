@@ -28,6 +28,27 @@ TEST(FrameOrder, PhasesRunInTheWrittenOrder) {
   EXPECT_EQ(std::vector<FramePhase>(std::begin(kFrameOrder), std::end(kFrameOrder)), expected);
 }
 
+// Asked for in the middle of a frame, an action waits for the next one and runs before all of
+// its phases; one it asks for in turn waits for the frame after.
+TEST(FrameOrder, WhatIsAskedForBeforeTheNextFrameRunsBeforeItsPhases) {
+  Engine engine;
+  std::vector<std::string> seen;
+  engine.SetPhaseObserver([&](FramePhase p) {
+    seen.push_back(p == FramePhase::Input ? "input" : "phase");
+    if (p == FramePhase::Updates && seen.size() < 10) {
+      engine.BeforeNextFrame([&] {
+        seen.push_back("asked");
+        engine.BeforeNextFrame([&] { seen.push_back("asked again"); });
+      });
+    }
+  });
+  for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60);
+  const auto at = [&](const std::string& what) { return IndexOf(seen, what); };
+  const int frame = static_cast<int>(std::size(kFrameOrder));
+  EXPECT_EQ(at("asked"), frame) << "first in the second frame";
+  EXPECT_EQ(at("asked again"), 2 * frame + 1) << "first in the third";
+}
+
 Routine AfterPhysics(Recorder* r) {
   co_await WaitPhysicsStep();
   r->Note("routine-physics");

@@ -71,6 +71,26 @@ TEST(Time, PhysicsStepsFollowGameTimeAtAnyFrameRate) {
   }
 }
 
+// A battle begins after any stretch of menus: from a restart on, the steps of each frame are
+// those of an engine that just began, whatever part of a step had passed.
+TEST(Time, RestartedPhysicsStepsFallAsOnAFreshClock) {
+  const auto stepsPerFrame = [](int framesBefore) {
+    Engine engine;
+    auto& c = engine.scene.CreateObject("o").Add<Counter>();
+    for (int i = 0; i < framesBefore; ++i) engine.Frame(1.0f / 60);
+    engine.clock.RestartPhysicsSteps();
+    std::vector<int> steps;
+    for (int i = 0; i < 12; ++i) {
+      const int before = c.physicsSteps;
+      engine.Frame(1.0f / 60);
+      steps.push_back(c.physicsSteps - before);
+    }
+    return steps;
+  };
+  const std::vector<int> fresh = stepsPerFrame(0);
+  for (int before : {1, 2, 37}) EXPECT_EQ(stepsPerFrame(before), fresh) << before << " frames";
+}
+
 TEST(Time, LongFramesAreClampedAndFrameTimeIsScaled) {
   Engine engine;
   engine.Frame(5.0f);

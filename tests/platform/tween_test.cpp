@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/ui/ui_rect.h"
@@ -27,6 +29,19 @@ TEST(Ease, CurvesHitTheirEndsAndOvershoot) {
   EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f);       // overshoots past the target
   EXPECT_LT(Evaluate(Ease::InBack, 0.3f, 2.0f), 0.0f);  // pulls back before leaving
   EXPECT_LT(Evaluate(Ease::InBack, 0.3f, 2.0f), Evaluate(Ease::InBack, 0.3f));
+}
+
+// Slots are reused last-freed first; tweens ending on one frame still complete in the order
+// they were made, so what they do then does not hang on how the slots were used before.
+TEST_F(Tweens, TweensEndingTogetherCompleteInTheOrderMade) {
+  std::vector<std::string> done;
+  for (const char* early : {"a", "b", "c"})
+    engine.tweens.CallAfter(0.1f, [&, early] { done.push_back(early); });
+  Seconds(0.2f);
+  for (const char* late : {"d", "e"})
+    engine.tweens.CallAfter(0.1f, [&, late] { done.push_back(late); });
+  Seconds(0.2f);
+  EXPECT_EQ(done, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
 }
 
 TEST_F(Tweens, MoveWithDelayThenComplete) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -174,28 +175,49 @@ INSTANTIATE_TEST_SUITE_P(Sides, CastleTest,
                          ::testing::Values(GameConfig::PlayerBulletTag, GameConfig::EnemyBulletTag),
                          [](const auto& info) { return std::string(info.param); });
 
-class MeetingTest : public BulletTest, public ::testing::WithParamInterface<bool> {};
+struct Meeting {
+  bool enemyFirst;  // made first, so its contact is told first
+  float mySpeed, enemySpeed, gap;
+};
+void PrintTo(const Meeting& m, std::ostream* os) {
+  *os << (m.enemyFirst ? "EnemyFirst" : "PlayerFirst") << m.mySpeed << "Against" << m.enemySpeed
+      << "Gap" << m.gap;
+}
 
+class MeetingTest : public BulletTest, public ::testing::WithParamInterface<Meeting> {};
+
+// However the two shells' contacts are told (which hangs on which copy the pool made first),
+// the enemy shell goes no further than the meeting: it used to fly on at most gaps when the
+// player's shell was told first, and reach whatever was behind.
 TEST_P(MeetingTest, OppositeShellsBothBurstAndTheSlotComesBackOnce) {
-  // The engine dispatches in shape creation order, so both orders of the two runs occur.
+  const Meeting& m = GetParam();
   player->NumBullet = 0;
   player->MaxNumBullet = 1;
+  const Vec2 enemyFrom{0, 0.6f + m.gap};
   Bullet* enemy = nullptr;
-  Bullet* mine = nullptr;
-  if (GetParam()) enemy = &Shell(GameConfig::EnemyBulletTag, {0, 1.6f}, MoveDirection::Down);
-  mine = &Shell(GameConfig::PlayerBulletTag, {0, 0.6f}, MoveDirection::Up);
-  if (!GetParam()) enemy = &Shell(GameConfig::EnemyBulletTag, {0, 1.6f}, MoveDirection::Down);
-  RunFor(0.3f);
+  if (m.enemyFirst)
+    enemy = &Shell(GameConfig::EnemyBulletTag, enemyFrom, MoveDirection::Down, m.enemySpeed);
+  Bullet& mine = Shell(GameConfig::PlayerBulletTag, {0, 0.6f}, MoveDirection::Up, m.mySpeed);
+  if (!m.enemyFirst)
+    enemy = &Shell(GameConfig::EnemyBulletTag, enemyFrom, MoveDirection::Down, m.enemySpeed);
+  float lowest = enemyFrom.y;
+  for (int frame = 0; frame < 20; ++frame) {
+    Step(1);
+    if (enemy->GetObject().IsActive()) lowest = std::min(lowest, enemy->GetObject().Position().y);
+  }
+  EXPECT_GT(lowest, 0.6f) << "the enemy shell flew past the meeting";
   EXPECT_FALSE(enemy->GetObject().IsActive());
-  EXPECT_FALSE(mine->GetObject().IsActive());
+  EXPECT_FALSE(mine.GetObject().IsActive());
   EXPECT_EQ(ShellsOut(), 0);
   EXPECT_GE(Effects(), 1);
   EXPECT_EQ(player->NumBullet, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, MeetingTest, ::testing::Bool(), [](const auto& info) {
-  return info.param ? "EnemyFirst" : "PlayerFirst";
-});
+INSTANTIATE_TEST_SUITE_P(Orders, MeetingTest,
+                         ::testing::Values(Meeting{true, 8, 8, 1.0f}, Meeting{false, 8, 8, 1.0f},
+                                           Meeting{true, 8, 4, 1.05f}, Meeting{false, 8, 4, 1.05f},
+                                           Meeting{true, 4, 4, 1.03f},
+                                           Meeting{false, 4, 4, 1.03f}));
 
 TEST_F(BulletTest, PlayerShellSwitchedOffInFlightGivesItsSlotBack) {
   player->MaxNumBullet = 2;

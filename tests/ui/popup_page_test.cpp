@@ -143,6 +143,7 @@ TEST_F(Popups, RestartPlaysTheSameStageAnewWithScoreZero) {
   EXPECT_EQ(page->Shown(), nullptr);
   EXPECT_EQ(GameController::Score(), 0);
   EXPECT_EQ(GameData::State(), 7);
+  engine.Frame(kDt);  // the battle begins with the next frame
   EXPECT_EQ(gc->Player1->Life, 3);
   Run(1.2f);
   EXPECT_EQ(gc->GameState, 0);
@@ -157,6 +158,7 @@ TEST_F(Popups, NextGoesOnKeepingTheTankAndWrapsAfterStage99WithAReset) {
     GameData::SetState(c.from);
     gc->Player1->Life = 2;
     page->OnButtonNextClick();
+    engine.Frame(kDt);  // the battle begins with the next frame
     EXPECT_EQ(GameData::State(), c.to) << c.from;
     EXPECT_EQ(gc->Player1->Life, c.reset ? 3 : 2) << c.from;
     EXPECT_TRUE(

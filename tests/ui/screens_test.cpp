@@ -183,6 +183,7 @@ TEST_F(Screens, StageButtonsAreNumberedAndStartTheirStageWithAFullReset) {
   GameController::SetScore(900);
   items[4]->GetObject().Get<UiButton>()->onClick();
   EXPECT_EQ(GameData::State(), 5);
+  engine.Frame(kDt);  // the battle begins with the next frame
   EXPECT_EQ(gc->Player1->Life, 3);
   EXPECT_EQ(GameController::Score(), 0);
   EXPECT_FALSE(ui->LevelPage->GetObject().IsActive());

@@ -20,6 +20,9 @@ class Clock {
   float TimeScale() const { return timeScale_; }
   /// 0 freezes everything on game time (physics, timers, routines, tweens); 1 is normal.
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  /// The physics steps count from now: the next one is due a whole step of game time later,
+  /// however much of a step had passed (a battle's steps then fall alike whenever it began).
+  void RestartPhysicsSteps() { physicsTime_ = time_; }
   /// Frames run so far; the first frame is 1.
   long FrameCount() const { return frameCount_; }
   /// Physics steps begun so far (the one running counts).

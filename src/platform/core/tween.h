@@ -1,6 +1,8 @@
 #pragma once
 // One tween: a value of an object animated from its value at start to a target.
 
+#include <cstdint>
+
 #include "platform/core/handle.h"
 #include "platform/core/inline_action.h"
 #include "platform/core/math.h"
@@ -59,6 +61,7 @@ class Tween {
   bool alive_ = false;
   bool recycled_ = false;
   long createdFrame_ = 0;
+  std::uint64_t serial_ = 0;  // which tween of the manager's life this slot now holds
   InlineAction onComplete_;
 };
 

@@ -50,6 +50,8 @@ Tween& TweenManager::Make(Tween::Kind kind, Object* object, float duration) {
   t.duration_ = duration;
   t.alive_ = true;
   t.createdFrame_ = clock_.FrameCount();
+  t.serial_ = ++serial_;
+  order_.push_back({index, t.serial_});
   return t;
 }
 
@@ -181,14 +183,18 @@ void TweenManager::Apply(Tween& t, float k) {
 
 void TweenManager::Update() {
   const long frame = clock_.FrameCount();
-  // Index walk: completion actions may add tweens (the deque grows at the back).
-  for (std::size_t i = 0; i < tweens_.size(); ++i) {
-    Tween& t = tweens_[i];
+  // In the order made, not by slot: tweens ending on one frame run their actions alike however
+  // the slots were used before (a battle replayed afresh against one played after others).
+  // Index walk: completion actions may add tweens.
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    const Made made = order_[k];
+    Tween& t = tweens_[made.slot];
+    if (t.serial_ != made.serial) continue;
     if (!t.alive_) {
       if (!t.recycled_) {
         t.recycled_ = true;
         t.onComplete_ = nullptr;  // a killed tween lets go of what its completion holds
-        free_.push_back(i);
+        free_.push_back(made.slot);
       }
       continue;
     }
@@ -215,10 +221,14 @@ void TweenManager::Update() {
       t.alive_ = false;
       t.recycled_ = true;
       InlineAction action = std::move(t.onComplete_);
-      free_.push_back(i);
+      free_.push_back(made.slot);
       if (action) action();
     }
   }
+  std::erase_if(order_, [this](const Made& made) {
+    const Tween& t = tweens_[made.slot];
+    return t.serial_ != made.serial || t.recycled_;
+  });
 }
 
 }  // namespace bf

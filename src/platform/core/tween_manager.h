@@ -14,7 +14,8 @@ class Clock;
 class Object;
 
 /// Tweens start on the frame after they are made and run even on inactive objects; a tween
-/// whose target is destroyed ends without completing.
+/// whose target is destroyed ends without completing. They advance in the order they were
+/// made, whichever slots they reuse.
 class TweenManager {
  public:
   explicit TweenManager(const Clock& clock);
@@ -57,6 +58,14 @@ class TweenManager {
   const Clock& clock_;
   std::deque<Tween> tweens_;  // deque: references stay valid as tweens are added
   std::vector<std::size_t> free_;
+  // The slots in the order their tweens were made; an entry whose serial no longer matches
+  // its slot's is stale (the slot was handed to a newer tween).
+  struct Made {
+    std::size_t slot;
+    std::uint64_t serial;
+  };
+  std::vector<Made> order_;
+  std::uint64_t serial_ = 0;
 };
 
 }  // namespace bf

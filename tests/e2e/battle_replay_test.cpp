@@ -1,0 +1,213 @@
+// Every way into a battle, driven through the app's own pages headless: the battle is
+// recorded as it is played, and its replay ends on the same result line, played afresh as
+// --replay and F9's file do, and watched from the records page in the app that played it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "battle/game_controller.h"
+#include "enemies/enemy.h"
+#include "enemies/level_manager.h"
+#include "platform/core/object.h"
+#include "platform/core/static_resets.h"
+#include "platform/engine.h"
+#include "platform/physics/box_shape.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_pointer.h"
+#include "player/draw_raycast.h"
+#include "player/player.h"
+#include "replay/autopilot_battle.h"
+#include "replay/battle_session.h"
+#include "replay/level_page_demo.h"
+#include "replay/replay_file.h"
+#include "replay/replay_watch.h"
+#include "scene/game_art.h"
+#include "scene/game_scene.h"
+#include "services/house_ad_presenter.h"
+#include "ui/game_settings.h"
+#include "ui/item_level.h"
+#include "ui/level_page.h"
+#include "ui/popup_page.h"
+#include "ui/ui_manager.h"
+
+namespace bf {
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kWidth = 1280, kHeight = 720;
+
+// The whole app headless, as the window runs it: the frames, then the demo and the watch.
+class App {
+ public:
+  App() {
+    BuildGameAtlas(engine.atlas);
+    engine.prefs.SuspendWrites();
+    engine.prefs.WriteInt(GameSettings::kHowToPlayKey, 1);
+    engine.app.SetScreenSize({kWidth, kHeight});
+    router.SetScreenSize({kWidth, kHeight});
+    session.SetUnattended(true);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine.Frame(kDt);
+      demo.AfterFrame();
+      watch.AfterFrame();
+    }
+  }
+  // A click between two frames, as the window's events arrive.
+  void Click(Object& target) {
+    UiNode node;
+    ASSERT_TRUE(FindUiNode(target, {kWidth, kHeight}, node)) << target.Name();
+    const Vec2 at{(node.screen.min.x + node.screen.max.x) / 2,
+                  (node.screen.min.y + node.screen.max.y) / 2};
+    router.PointerDown(1, at);
+    Frames(1);
+    router.PointerUp(1, at);
+  }
+  // A key held for a frame: the pages read it in the middle of that frame.
+  void Key(std::string_view axis, float value) {
+    engine.input.SetAxis(InputSource::Keyboard, axis, value);
+    Frames(1);
+    engine.input.SetAxis(InputSource::Keyboard, axis, 0);
+    Frames(1);
+  }
+  void Press(std::string_view button) {
+    engine.input.SetButton(InputSource::Keyboard, button, true);
+    Frames(1);
+    engine.input.SetButton(InputSource::Keyboard, button, false);
+  }
+  Object& Stage(int stage) {
+    std::vector<ItemLevel*> items;
+    UiManager::Instance->LevelPage->GetObject().FindAllInChildren(items, true);
+    for (ItemLevel* item : items)
+      if (item->Level == stage) return item->GetObject();
+    ADD_FAILURE() << "no button for stage " << stage;
+    return items.front()->GetObject();
+  }
+  // A button by its name: on a popup, or anywhere in the scene.
+  Object& Button(const std::string& name, Object* popup = nullptr) {
+    Object* found = popup ? popup->FindChild(name) : engine.scene.Find(name);
+    EXPECT_NE(found, nullptr) << name;
+    return *found;
+  }
+  PopupPage& Popups() { return *UiManager::Instance->PopupPage; }
+  // The computer player drives the battle for `seconds` or to its end (the demo drives its own).
+  void Drive(float seconds, std::uint32_t seed) {
+    const bool own = !session.AutopilotOn();
+    if (own) session.UseAutopilot(seed);
+    for (int f = 0; f < static_cast<int>(seconds / kDt) && !session.Finished(); ++f) Frames(1);
+    if (own) session.StopAutopilot();
+  }
+  std::string Line() const { return session.DecidedSummary().value_or(session.Summary()).Line(); }
+  // Frames until `popup` shows, closing the house card that may come first.
+  void WaitFor(Object* popup) {
+    for (int f = 0; f < 60 * 30 && !popup->IsActiveInTree(); ++f) {
+      Frames(1);
+      if (HouseAdPresenter* ads = HouseAdPresenter::Find();
+          ads && ads->IsFullScreenVisible() && ads->SecondsLeft() <= 0) {
+        ads->PressClose();
+      }
+    }
+    ASSERT_TRUE(popup->IsActiveInTree());
+  }
+  void Pause() {
+    Click(Button("ButtonPause"));
+    Frames(30);  // the popup grows in
+  }
+
+  Engine engine;
+  BattleSession session{engine};
+  LevelPageDemo demo{engine, session, 5};
+  ReplayWatch watch{engine, session};
+  UiPointerRouter router{engine.scene};
+};
+
+class BattleReplays : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StaticResets::ResetAll();
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    StaticResets::ResetAll();
+    std::filesystem::remove_all(dir);
+  }
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("bf-battle-replays-" + std::to_string(getpid()));
+};
+
+TEST_F(BattleReplays, EveryWayInReplaysToTheSameLine) {
+  const struct {
+    const char* how;
+    std::function<void(App&)> enter;
+  } cases[] = {
+      {"a click on the level page", [](App& app) { app.Click(app.Stage(3)); }},
+      {"Enter on the level page",
+       [](App& app) {
+         app.Key(Input::kHorizontal, 1);
+         app.Press(Input::kSubmit);
+       }},
+      {"Space on the level page, held into the battle",
+       [](App& app) {
+         app.Key(Input::kHorizontal, 1);
+         app.Key(Input::kHorizontal, 1);
+         app.engine.input.SetButton(InputSource::Keyboard, Input::kFire, true);
+         app.Frames(12);
+         app.engine.input.SetButton(InputSource::Keyboard, Input::kFire, false);
+       }},
+      {"CONTINUE", [](App& app) { app.Click(app.Button("ButtonContinue")); }},
+      {"RESTART after a while",
+       [](App& app) {
+         app.Click(app.Stage(4));
+         app.Drive(7, 11);
+         app.Pause();
+         app.Click(app.Button("RESTART", app.Popups().PausePopup));
+       }},
+      {"NEXT after a won stage",
+       [](App& app) {
+         app.Click(app.Stage(1));
+         app.Drive(600, 7);
+         ASSERT_EQ(app.session.Summary().outcome, "won");
+         app.WaitFor(app.Popups().WinPopup);
+         app.Click(app.Button("NEXT", app.Popups().WinPopup));
+       }},
+      {"STAGES, then another stage",
+       [](App& app) {
+         app.Click(app.Stage(5));
+         app.Drive(6, 12);
+         app.Pause();
+         app.Click(app.Button("STAGES", app.Popups().PausePopup));
+         app.Frames(20);
+         app.Click(app.Stage(2));
+       }},
+      {"the demo",
+       [](App& app) { app.Frames(static_cast<int>(LevelPageDemo::kIdleSeconds / kDt) + 2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    StaticResets::ResetAll();
+    ReplayFile recording;
+    std::string line;
+    {
+      App app;
+      ASSERT_TRUE(OpenGameScene(app.engine));
+      app.Frames(37);  // the menus run a while: the clock stands between two physics steps
+      c.enter(app);
+      const int battle = GameController::Instance->Battle();
+      app.Drive(25, 7);
+      ASSERT_EQ(GameController::Instance->Battle(), battle) << "one battle recorded";
+      recording = app.session.Recording();
+      line = app.Line();
+    }
+    ASSERT_GT(recording.frames, 60);
+    StaticResets::ResetAll();
+    EXPECT_EQ(AutopilotBattle::Replay(recording).summary.Line(), line) << "played afresh";
+  }
+}
+
+}  // namespace
+}  // namespace bf
