@@ -27,6 +27,7 @@ constexpr Vec2 kMenuButtonSize{124, 52};
 constexpr Vec2 kMenuWidePos[] = {{72, -160}, {72, -222}, {72, -284}};
 constexpr Vec2 kMenuTallPos[] = {{80, -130}, {212, -130}, {344, -130}};
 constexpr Vec2 kQuitPos{-260, -52};
+constexpr Vec2 kTallQuitPos{-260, -130};
 constexpr Vec2 kQuitSize{84, 52};
 // The foot's middle is the banner's: CONTINUE takes the left corner, the count the right.
 constexpr Vec2 kContinuePos{-480, -318};

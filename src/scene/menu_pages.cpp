@@ -354,6 +354,9 @@ void BuildLevelMenu(Scene& scene, UiManager& ui, Object& canvas) {
   quit.Get<UiButton>()->onClick = [level] {
     if (level) level->OnQuitClick();
   };
+  auto& quitAt = quit.Add<OrientationPlacement>();
+  quitAt.wide = M::kQuitPos;
+  quitAt.tall = M::kTallQuitPos;
 #endif
   Object& go = TextButton(scene, "ButtonContinue", canvas, {0.5f, 0.5f}, M::kContinuePos,
                           M::kContinueSize, "CONTINUE", 22);
