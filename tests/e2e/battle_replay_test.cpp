@@ -232,5 +232,50 @@ TEST_F(BattleReplays, EveryWayInReplaysToTheSameLine) {
   }
 }
 
+// A person takes the revive offer (WATCH, the clip to its end) and plays on: the replay plays
+// on through the offer, the tank comes back on the same frame, and the battle ends alike.
+TEST_F(BattleReplays, ARevivedBattleReplaysToTheSameLine) {
+  ReplayFile recording;
+  std::string line, watched;
+  {
+    App app;
+    app.session.SetUnattended(false);  // someone at the window answers the popups
+    ASSERT_TRUE(OpenGameScene(app.engine));
+    app.Frames(37);
+    app.Click(app.Stage(13));
+    Player& tank = *GameController::Instance->Player1;
+    // The computer player, slow to react, loses the last life; it lets go before the offer.
+    app.session.UseAutopilot(7, 0.3f);
+    for (int f = 0; f < 60 * 300 && tank.Life > 0; ++f) app.Frames(1);
+    app.session.StopAutopilot();
+    PopupPage& popups = app.Popups();
+    app.WaitFor(popups.VideoAdsPopup);
+    app.Click(app.Button("WATCH", popups.VideoAdsPopup));
+    for (int f = 0; f < 60 * 60 && !tank.GetObject().IsActive(); ++f) {
+      app.Frames(1);
+      App::CloseCard();
+    }
+    ASSERT_TRUE(tank.GetObject().IsActive()) << "revived";
+    ASSERT_EQ(GameController::Instance->Revives(), 1);
+    app.Drive(20, 8);
+    recording = app.session.Recording();
+    line = app.Line();
+    const std::string file = (dir / "watched.txt").string();
+    ASSERT_TRUE(recording.Save(file));
+    app.Popups().OnButtonSelectBattleClick();
+    app.Frames(11);
+    ASSERT_TRUE(app.watch.Start(file));
+    app.Frames(1);
+    for (long f = 0; f < recording.frames + 60 && !app.session.Finished(); ++f) app.Frames(1);
+    watched = app.session.Summary().Line();
+  }
+  EXPECT_NE(recording.Write().find(" Revive=1"), std::string::npos);
+  EXPECT_EQ(watched, line) << "watched from the records page";
+  StaticResets::ResetAll();
+  const AutopilotBattle replayed = AutopilotBattle::Replay(recording);
+  EXPECT_EQ(replayed.summary.Line(), line) << "played afresh";
+  EXPECT_EQ(replayed.recording.Write(), recording.Write()) << "the same inputs and revive read";
+}
+
 }  // namespace
 }  // namespace bf
