@@ -536,19 +536,18 @@ struct Box2d {
 
 // ---- Patrols in both engines ----
 
-// Who a shape of ours is, as the tallies name it.
-struct Who : bf::Component {
-  int id = 0;
-};
+// Who each shape of ours is, as the tallies name it, by the shape's id: one look-up, as Box2D's
+// listener reads its fixture's user data.
+constexpr int kNobody = 1 << 30;
 
 struct PatrolCounter : bf::Component {
   int id = 0;
   StepTally* tally = nullptr;
   const PatrolScene* scene = nullptr;
+  const std::vector<int>* idOfShape = nullptr;
   void Report(bf::BoxShape& other, bool begin) {
-    const Who* who = other.GetObject().Get<Who>();
-    if (!who) return;
-    const int o = who->id;
+    const int o = other.Id() < idOfShape->size() ? (*idOfShape)[other.Id()] : kNobody;
+    if (o == kNobody) return;
     // A pair of two movers is told to both: count it from the lower id.
     if ((o >= 0 && o < id) || !scene->Compared(id, o)) return;
     tally->Add(begin, id, o);
@@ -565,41 +564,44 @@ struct OursPatrol {
   std::vector<int> headings;
   std::vector<int> retired;
   std::vector<Patrol::Fire> fired;
+  std::vector<int> idOfShape;
   StepTally counts;
   const Tally& tally = counts.tally;
   int step = 0;
 
-  bf::Object& Part(const char* name, int id, bf::Object* parent = nullptr) {
+  bf::Object& Part(const char* name, int id, Vec2 size, bf::Object* parent = nullptr) {
     bf::Object& o = engine.scene.CreateObject(name, parent);
-    o.Add<Who>().id = id;
     auto& counter = o.Add<PatrolCounter>();
     counter.id = id;
     counter.tally = &counts;
     counter.scene = &scene;
+    counter.idOfShape = &idOfShape;
+    Shape(o, size, id);
     return o;
+  }
+  void Shape(bf::Object& o, Vec2 size, int id) {
+    const std::uint32_t shape = o.Add<bf::BoxShape>(size * kUnit).Id();
+    if (idOfShape.size() <= shape) idOfShape.resize(shape + 1, kNobody);
+    idOfShape[shape] = id;
   }
 
   explicit OursPatrol(const PatrolScene& s) : scene(s), patrol(s) {
     for (std::size_t i = 0; i < s.bricks.size(); ++i) {
       bf::Object& o = engine.scene.CreateObject("Brick");
       o.SetPosition(Vec2{s.bricks[i].col + 0.5f, -(s.bricks[i].row + 0.5f)} * kUnit);
-      o.Add<bf::BoxShape>(Vec2{kUnit, kUnit});
-      o.Add<Who>().id = -1 - static_cast<int>(i);
+      Shape(o, {1, 1}, -1 - static_cast<int>(i));
     }
     for (int t = 0; t < s.tanks; ++t) {
-      bf::Object& tank = Part("Tank", t);
+      bf::Object& tank = Part("Tank", t, {kTankSize, kTankSize});
       tank.SetPosition(patrol.Tanks()[static_cast<std::size_t>(t)].at * kUnit);
-      tank.Add<bf::BoxShape>(Vec2{kTankSize, kTankSize} * kUnit);
       tank.Add<bf::Body>();
-      bf::Object& front = Part("Front", s.tanks + t, &tank);
+      bf::Object& front = Part("Front", s.tanks + t, {kSensorWidth, kSensorDepth}, &tank);
       front.SetLocalPosition(bf::Vec3(Vec2{0, kSensorAhead} * kUnit));
-      front.Add<bf::BoxShape>(Vec2{kSensorWidth, kSensorDepth} * kUnit);
       tanks.push_back(&tank);
       headings.push_back(-1);
     }
     for (int k = 0; k < s.shells; ++k) {
-      bf::Object& shell = Part("Shell", 2 * s.tanks + k);
-      shell.Add<bf::BoxShape>(Vec2{kShellSize, kShellSize} * kUnit);
+      bf::Object& shell = Part("Shell", 2 * s.tanks + k, {kShellSize, kShellSize});
       shell.Add<bf::Body>();
       shell.Deactivate();
       shells.push_back(&shell);

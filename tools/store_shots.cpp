@@ -18,6 +18,7 @@
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
 #include "scene/stage_thumbnails.h"
+#include "ui/game_settings.h"
 #include "ui/item_level.h"
 #include "ui/publish_capture.h"
 
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     BuildGameAtlas(engine.atlas);
     bf::AddStageThumbnails(engine.atlas);
     engine.random.Seed(7);
+    // A store shot is of a returning player's game, not the first start's how-to page.
+    engine.prefs.WriteInt(bf::GameSettings::kHowToPlayKey, 1);
     if (!bf::OpenGameScene(engine)) return 1;
     bf::HeadlessRunner run(engine);
     const bf::PublishCapture* capture = engine.scene.FindComponent<bf::PublishCapture>();

@@ -392,8 +392,16 @@ int main(int argc, char** argv) {
   Windowed game;
 #endif
   game.engine = &engine;
-  game.start.push_back([&engine] {
-    BuildGameAtlas(engine.atlas);
+  // The art is read, then packed: on the web each half is a step of its own.
+  auto art = std::make_shared<bf::TextArt>();
+  auto artLoaded = std::make_shared<bool>(false);
+  game.start.push_back([art, artLoaded] {
+    *artLoaded = LoadGameArt(*art);
+    return true;
+  });
+  game.start.push_back([&engine, art, artLoaded] {
+    BuildGameAtlas(engine.atlas, *art, *artLoaded);
+    *art = bf::TextArt{};  // its sources are in the atlas now
     return true;
   });
   // The steps keep copies: on the web they run after main has handed the page its frames.

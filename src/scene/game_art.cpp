@@ -168,8 +168,12 @@ bf::Image BuildTileset(const bf::TextArt& art) {
 
 bool BuildGameAtlas(bf::SpriteAtlas& atlas) {
   bf::TextArt art;
-  bool ok = LoadGameArt(art);
+  const bool loaded = LoadGameArt(art);
+  return BuildGameAtlas(atlas, art, loaded);
+}
 
+bool BuildGameAtlas(bf::SpriteAtlas& atlas, const bf::TextArt& art, bool artLoaded) {
+  bool ok = artLoaded;
   std::vector<const bf::TextArtImage*> sprites;
   for (const bf::TextArtImage& image : art.Images()) {
     if (!image.sprite) continue;

@@ -23,6 +23,9 @@ bool LoadGameArt(bf::TextArt& art);
 /// missing source, a name the game needs that is not drawn) logs it, fills the gaps with a
 /// placeholder sprite so the game still runs, and returns false.
 bool BuildGameAtlas(bf::SpriteAtlas& atlas);
+/// The same from art already read by LoadGameArt (`artLoaded`: what it returned), so a start
+/// can read and pack in two steps.
+bool BuildGameAtlas(bf::SpriteAtlas& atlas, const bf::TextArt& art, bool artLoaded);
 
 /// The tileset picture: the top-left 8 x 8 of each "Tile-K" picture at tile K - 1.
 bf::Image BuildTileset(const bf::TextArt& art);

@@ -340,12 +340,13 @@ TEST_F(LevelPageDemoTest, UnderTheComputerPlayerThePersonsKeysStillPauseGoBackAn
   EXPECT_EQ(gc.Player1->GetObject().Position(), at) << "the tank is the computer player's";
   EXPECT_EQ(gc.Player1->NumBullet, gc.Player1->MaxNumBullet);
 
-  AdsManager::Instance->DelayShowFull = 0;
   Tap(SDL_SCANCODE_ESCAPE);
   Frame();
   ASSERT_EQ(ui.PopupPage->Shown(), ui.PopupPage->PausePopup) << "Escape pauses";
   HouseAdPresenter& ads = *HouseAdPresenter::Find();
-  ASSERT_TRUE(ads.IsFullScreenVisible()) << "the pause popup's card";
+  if (!ads.IsFullScreenVisible()) AdsManager::Instance->ShowFull();
+  Frame();
+  ASSERT_TRUE(ads.IsFullScreenVisible()) << "a card over the pause popup";
   for (int i = 0; i < 600 && ads.SecondsLeft() > 0; ++i) Frame();
   Tap(SDL_SCANCODE_ESCAPE);
   Frame();

@@ -33,35 +33,32 @@ TEST_P(GameWithServer, TakesTheRecordSendsEventsOnceAndGetsAWonBattleVerified) {
   ASSERT_EQ(Publish({{"record", Json::parse(record.ToJson())}})->status, 201);
 
   TempFolder data;
-  const std::vector<std::string> services = {"--data-dir",
-                                             data.Path(),
-                                             "--config-url",
-                                             server_.Url("/config"),
-                                             "--analytics-url",
-                                             server_.Url("/api/events"),
-                                             "--headless",
-                                             "--stage",
-                                             "1",
-                                             "--seconds",
-                                             "4"};
-  // A headless run is over in a moment, maybe before the answer came: runs until one stored it.
+  const std::vector<std::string> services = {"--data-dir",      data.Path(),
+                                             "--config-url",    server_.Url("/config"),
+                                             "--analytics-url", server_.Url("/api/events"),
+                                             "--stage",         "1"};
+  const auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), services.begin(), services.end());
+    return more;
+  };
   const auto stored = [&] {
     std::ifstream in(data.Path() + "/prefs.json");
     std::stringstream text;
     text << in.rdbuf();
     return text.str().find("operator-banner") != std::string::npos;
   };
+  // The answer has to come while the game runs, and a headless run is over in a fraction of a
+  // second, sooner than a busy store answers: the game runs in its (dummy) window for real
+  // seconds instead, longer each time, until the record is stored.
   GameRun run;
-  for (int i = 0; i < 20 && !stored(); ++i) {
-    run = RunGame(services);
+  for (int seconds = 2; seconds <= 32 && !stored(); seconds *= 2) {
+    run = RunGame(with({"--seconds", std::to_string(seconds)}));
     ASSERT_EQ(run.status, 0) << run.output;
-    if (!stored()) {
-      EXPECT_EQ(run.output.find("banner id: operator-banner"), std::string::npos)
-          << "a fetched record waits for the next start";
-    }
+    EXPECT_EQ(run.output.find("banner id: operator-banner"), std::string::npos)
+        << "a fetched record waits for the next start";
   }
   ASSERT_TRUE(stored()) << run.output;
-  const GameRun next = RunGame(services);
+  const GameRun next = RunGame(with({"--headless", "--seconds", "4"}));
   ASSERT_EQ(next.status, 0) << next.output;
   EXPECT_NE(next.output.find("banner id: operator-banner"), std::string::npos) << next.output;
 

@@ -285,8 +285,19 @@ GameRun RunGame(const std::vector<std::string>& args) {
   int pid = 0;
   int out = -1;
   if (!Spawn(all, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, pid, out)) return run;
+  // A game that never ends fails its test with what it printed, instead of holding up the run.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
   char buffer[4096];
-  for (ssize_t n; (n = read(out, buffer, sizeof buffer)) > 0;) {
+  for (;;) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      run.output += "\n(the game was still running after 180 s and was stopped)";
+      break;
+    }
+    pollfd p{out, POLLIN, 0};
+    if (poll(&p, 1, 200) <= 0) continue;
+    const ssize_t n = read(out, buffer, sizeof buffer);
+    if (n <= 0) break;
     run.output.append(buffer, static_cast<std::size_t>(n));
   }
   close(out);

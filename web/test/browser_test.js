@@ -345,6 +345,13 @@ function differ(a, b) {
     figures.firstFrameMs = Math.round(await read(page, 'window.brickfireFirstFrame'));
     const installed = await until(page, 'navigator.serviceWorker.controller !== null', 30000);
     check('the first visit installs the offline copy', installed);
+    // What the browser itself asks of an app before it offers to install it.
+    const cdp = await page.createCDPSession();
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    const manifest = await cdp.send('Page.getAppManifest');
+    const faults = installabilityErrors.map((e) => e.errorId).concat(manifest.errors.map((e) => e.message));
+    check('the browser finds the game installable', faults.length === 0, faults.join('; '));
+    await cdp.detach();
     figures.firstVisitKB = Math.round(proxy.bytes / 1024);
     check('the first visit is within 1.5 MB', proxy.bytes <= 1.5 * 1024 * 1024,
           figures.firstVisitKB + ' KB');

@@ -462,10 +462,13 @@ void PhysicsWorld::Dispatch() {
       Unlink(*e.a, *e.b);
     }
   }
-  std::sort(events_.begin(), events_.end());
-  events_.erase(std::unique(events_.begin(), events_.end(),
-                            [](const Event& x, const Event& y) { return x.key == y.key; }),
-                events_.end());
+  // A body's stop mostly brings one event: nothing to order.
+  if (events_.size() > 1) {
+    std::sort(events_.begin(), events_.end());
+    events_.erase(std::unique(events_.begin(), events_.end(),
+                              [](const Event& x, const Event& y) { return x.key == y.key; }),
+                  events_.end());
+  }
   // Read through the list on every call: a shape destroyed by a handler is nulled there.
   auto call = [this](std::size_t k, bool aFirst, bool begin) {
     const Event& e = events_[k];

@@ -84,8 +84,9 @@ class ShapeGrid {
   struct Copy {
     Aabb box;
     BoxShape* shape;
-    int x0, y0, order;
+    int order;
     bool near;
+    std::uint8_t home;  // bit 0: the shape's first column, bit 1: its first row
   };
   std::vector<Copy> scratch_;
   std::vector<std::size_t> nearAt_;  // the places of `near` shapes among the sorted copies
@@ -152,8 +153,11 @@ void ShapeGrid::ForEachPair(const std::vector<BoxShape*>& near, F&& f) {
         const auto& cell = cells_[index];
         for (std::size_t k = 0; k < cell.size(); ++k) {
           const Entry& e = cell[k];
-          scratch_.push_back({stillBoxes_ ? e.box : e.shape->gridBox_, e.shape, e.x0, e.y0,
-                              static_cast<int>(k), e.shape->pairMark_ == mark_});
+          // Which of the shape's first column and row this cell is: a pair meets first where
+          // one of them starts on each axis.
+          const auto home = static_cast<std::uint8_t>((e.x0 == x ? 1 : 0) | (e.y0 == y ? 2 : 0));
+          scratch_.push_back({stillBoxes_ ? e.box : e.shape->gridBox_, e.shape, static_cast<int>(k),
+                              e.shape->pairMark_ == mark_, home});
         }
         std::sort(scratch_.begin(), scratch_.end(),
                   [](const Copy& a, const Copy& b) { return a.box.min.x < b.box.min.x; });
@@ -163,7 +167,7 @@ void ShapeGrid::ForEachPair(const std::vector<BoxShape*>& near, F&& f) {
         if (nearAt_.empty()) continue;
         auto pair = [&](const Copy& a, const Copy& b) {
           // A pair that shares several cells is met in the first of them.
-          if (std::max(a.x0, b.x0) != x || std::max(a.y0, b.y0) != y) return;
+          if ((a.home | b.home) != 3) return;
           if (a.box.max.y < b.box.min.y || a.box.min.y > b.box.max.y) return;
           // In the cell's order, as before the sweep.
           if (a.order < b.order) {
