@@ -1,6 +1,9 @@
 #pragma once
 // Counts heap allocations: include in exactly one file of a benchmark program (it replaces the
-// global operator new and delete), then read AllocationCount() around the code measured.
+// global operator new and delete, plain, aligned and nothrow), then read AllocationCount()
+// around the code measured. Define BENCH_COUNT_MALLOC before including it to count the C heap
+// as well (malloc, calloc, realloc and the aligned forms, whoever calls them: a library, the
+// C runtime, operator new itself), so the figure is the whole process's.
 
 #include <atomic>
 #include <cstdlib>
@@ -15,17 +18,90 @@ inline long AllocationCount() {
 }
 }  // namespace bench
 
+namespace bench::detail {
+inline void Count() {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (gOnAllocation) gOnAllocation();
+}
+#ifdef BENCH_COUNT_MALLOC
+// The C heap counts every block, operator new's among them: it does not count twice.
+inline void CountNew() {}
+#else
+inline void CountNew() {
+  Count();
+}
+#endif
+}  // namespace bench::detail
+
+#ifdef BENCH_COUNT_MALLOC
+// glibc's own entry points, under the names it exports for programs that wrap its heap.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+
+void* malloc(std::size_t size) {
+  bench::detail::Count();
+  return __libc_malloc(size);
+}
+void* calloc(std::size_t n, std::size_t size) {
+  bench::detail::Count();
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t size) {
+  bench::detail::Count();
+  return __libc_realloc(p, size);
+}
+void* memalign(std::size_t alignment, std::size_t size) {
+  bench::detail::Count();
+  return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+  bench::detail::Count();
+  return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+  bench::detail::Count();
+  void* p = __libc_memalign(alignment, size);
+  if (!p) return 12;  // ENOMEM
+  *out = p;
+  return 0;
+}
+void free(void* p) {
+  __libc_free(p);
+}
+}
+#endif
+
 // The replaced operators pair malloc with free; GCC cannot see that they match.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t size) {
-  bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (bench::gOnAllocation) bench::gOnAllocation();
+  bench::detail::CountNew();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
   return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  bench::detail::CountNew();
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  bench::detail::CountNew();
+  const auto a = static_cast<std::size_t>(alignment);
+  // aligned_alloc wants a multiple of the alignment.
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return operator new(size, alignment);
 }
 void operator delete(void* p) noexcept {
   std::free(p);
@@ -37,5 +113,23 @@ void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
   std::free(p);
 }

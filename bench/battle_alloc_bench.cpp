@@ -1,8 +1,8 @@
 // Heap allocations per frame in whole computer-player battles across stages: tanks are born
 // and destroyed, shells fly, power-ups come and go, bricks break. Counted for the whole
-// process (every thread), from the frame after the doors open on; the set-up and the opening
-// (the map, the pools sized from the roster, every first-frame step) are the battle's start
-// and not counted. Target: zero.
+// process (every thread, operator new and the C heap alike), from the frame after the doors
+// open on; the set-up and the opening (the map, the pools sized from the roster, every
+// first-frame step) are the battle's start and not counted. Target: zero.
 //
 //   battle_alloc_bench [--benchmark_filter=...]
 //   BRICKFIRE_ALLOC_TRACE=N battle_alloc_bench    prints where the first N counted ones came from
@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Every block of the process, the C heap's too.
+#define BENCH_COUNT_MALLOC
 #include "allocation_counter.h"
 #include "battle/game_controller.h"
 #include "enemies/level_manager.h"
