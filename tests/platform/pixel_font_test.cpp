@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "platform/render/text_layout.h"
+
 namespace bf {
 namespace {
 
@@ -42,6 +44,24 @@ TEST(PixelFont, MeasuresTheWidestLine) {
   EXPECT_EQ(PixelFont::TextWidth("AB"), 11);
   EXPECT_EQ(PixelFont::TextWidth("AB\nCDE\nF"), 17);
   EXPECT_EQ(PixelFont::LineCount("AB\nCDE\nF"), 3);
+}
+
+// "SETTINGS" is 47 font pixels wide.
+TEST(PixelFont, PixelSizeRoundsToWholePixelsButNeverUpOutOfItsBox) {
+  const struct {
+    float raw, box, px;
+  } cases[] = {
+      {1.4f, 200, 1},    // rounds down as ever
+      {1.6f, 200, 2},    // rounds up where the line still fits
+      {1.6f, 90.7f, 1},  // rounding up would leave the box: one step down
+      {2.6f, 130, 2},    // the same on a larger screen
+      {2.4f, 60, 2},     // wider than its box anyway (a scrolling banner): the nearest
+      {1.6f, 60, 2},     // the same, rounding up
+      {0.7f, 10, 0.7f},  // below a pixel it stays as it is
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextPixelSize("SETTINGS", c.raw, c.box), c.px) << c.raw << " in " << c.box;
+  }
 }
 
 TEST(PixelFont, ImageHoldsEachGlyphInItsCell) {

@@ -38,6 +38,21 @@ void LayoutText(std::string_view text, Vec2 origin, Vec2 pixel, float blockWidth
   }
 }
 
+/// Screen pixels per font pixel for `text` drawn `raw` pixels per font pixel in a box
+/// `boxWidth` wide: whole pixels keep the glyphs crisp, rounded to the nearest, but rounding
+/// never pushes a line that fits its box out of it (a caption rounded up ran out of its
+/// button). A line wider than its box anyway (a scrolling banner) rounds as it likes; below
+/// one pixel the size stays as it is.
+inline float TextPixelSize(std::string_view text, float raw, float boxWidth) {
+  if (raw < 1) return raw;
+  float px = std::round(raw);
+  const float width = static_cast<float>(PixelFont::TextWidth(text));
+  if (width * raw > boxWidth + 0.5f) return px;
+  // One step down is the size below the raw one, which fits.
+  if (px > raw && width * px > boxWidth + 0.5f) px -= 1;
+  return px;
+}
+
 /// Whole pixels, with shared edges rounded alike so neighbouring tiles never gap or overlap.
 inline void SnapToPixels(DrawItem& item, float left, float top, float width, float height) {
   const float x0 = std::round(left), y0 = std::round(top);

@@ -62,13 +62,12 @@ class UiPainter : public UiVisitor {
 
   void AddText(const UiNode& node, const UiText& text) {
     if (text.text.empty() || text.fontSize <= 0 || text.color.a <= 0) return;
-    // Whole screen pixels per font pixel keep the glyphs crisp.
-    const float raw = text.fontSize / PixelFont::kLineHeight * std::fabs(node.scale.y);
-    const float px = raw >= 1 ? std::round(raw) : raw;
+    const float boxWidth = node.screen.max.x - node.screen.min.x;
+    const float px = TextPixelSize(
+        text.text, text.fontSize / PixelFont::kLineHeight * std::fabs(node.scale.y), boxWidth);
     const float height = PixelFont::LineCount(text.text) * PixelFont::kLineHeight * px - px;
     const Vec2 origin{node.screen.min.x,
                       std::round((node.screen.min.y + node.screen.max.y - height) * 0.5f)};
-    const float boxWidth = node.screen.max.x - node.screen.min.x;
     LayoutText(text.text, origin, {px, px}, boxWidth, text.align, 1, [&](char c, Vec2 at) {
       DrawItem item = Base(node);
       item.texture = DrawTexture::Font;
