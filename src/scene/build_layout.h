@@ -28,6 +28,10 @@ constexpr float kFieldEdgeWidth = 6;
 constexpr float kCursorBar = 3;
 constexpr Vec2 kPanelPos{330, 0};
 constexpr Vec2 kPanelSize{560, 700};
+// On a tall screen: a narrower page, the panel on top and the field under it.
+constexpr Vec2 kTallReference{700, 1400};
+constexpr Vec2 kTallPanelPos{0, 330};
+constexpr Vec2 kTallFieldPos{0, -340};
 
 constexpr Vec2 kTitlePos{0, 312};
 constexpr float kTitleFont = 32;
@@ -53,24 +57,36 @@ constexpr Vec2 kHintPos{0, -280};
 constexpr Vec2 kHint2Pos{0, -302};
 constexpr float kHintFont = 14;
 
-// YOUR STAGES: two rows of four stages, tools along the bottom.
+// YOUR STAGES: two rows of four stages, tools along the bottom. A full page fills the height:
+// each row's EDIT, the page's arrows and the tools lie a little apart, none over the next.
 constexpr int kColumns = 4;
 constexpr Vec2 kListTitlePos{0, -52};
 constexpr float kListTitleFont = 40;
 constexpr Vec2 kEntrySize{250, 196};
-constexpr Vec2 kEntryStep{280, 250};
-constexpr Vec2 kEntryOrigin{0, 100};
+constexpr Vec2 kEntryStep{280, 246};
+constexpr Vec2 kEntryOrigin{0, 170};
 constexpr Vec2 kThumbPos{0, 22};
 constexpr Vec2 kThumbSize{112, 112};
 constexpr Vec2 kEntryNamePos{0, -56};
 constexpr Vec2 kEntryBestPos{0, -80};
 constexpr float kEntryFont = 18;
+// A name of the longest kind steps down to fit its entry; a short one draws as large as the best.
+constexpr float kEntryNameFont = 14;
 constexpr Vec2 kBrokenPos{100, 76};
 constexpr Vec2 kEditSize{110, 36};
 constexpr float kEditY = -126;
-constexpr float kListToolsY = -300;
-constexpr Vec2 kPagePos{0, -248};
-constexpr Vec2 kListStatusPos{0, -340};
+constexpr float kListToolsY = -306;
+constexpr Vec2 kPagePos{0, -250};
+constexpr Vec2 kListStatusPos{0, -348};
+constexpr float kListToolsWidth = 220;
+// On a tall screen: two columns of four stages, the tools in two rows under them.
+constexpr Vec2 kTallListReference{620, 1500};
+constexpr int kTallColumns = 2;
+constexpr Vec2 kTallEntryOrigin{0, 520};
+constexpr float kTallPageY = -440;
+constexpr float kTallToolsY = -530;
+constexpr Vec2 kTallToolsStep{230, 70};
+constexpr Vec2 kTallListStatusPos{0, -670};
 
 // The level page's way in, top-left; on a tall screen a row under the menu's.
 constexpr Vec2 kLevelBuildPos{110, -52};

@@ -85,9 +85,11 @@ void FixedMarks(Scene& scene, Object& field) {
 void BuildFieldArea(Scene& scene, Object& canvas, BuildPage& page) {
   constexpr int kSide = maps::kFieldLast - maps::kFieldFirst + 1;
   const float side = B::kCell * kSide;
-  Box(scene, "FieldEdge", canvas, B::kFieldPos,
-      {side + 2 * B::kFieldEdgeWidth, side + 2 * B::kFieldEdgeWidth}, B::kFieldEdge);
+  Object& edge = Box(scene, "FieldEdge", canvas, B::kFieldPos,
+                     {side + 2 * B::kFieldEdgeWidth, side + 2 * B::kFieldEdgeWidth}, B::kFieldEdge);
+  Tall(edge, B::kFieldPos, B::kTallFieldPos);
   Object& field = Box(scene, "Field", canvas, B::kFieldPos, {side, side}, B::kFloor);
+  Tall(field, B::kFieldPos, B::kTallFieldPos);
   field.Get<UiImage>()->raycastTarget = true;
   field.Add<bf::BuildField>().Page = &page;
   FixedMarks(scene, field);
@@ -129,6 +131,7 @@ void BuildFieldArea(Scene& scene, Object& canvas, BuildPage& page) {
 void BuildPanel(Scene& scene, Object& canvas, BuildPage& page) {
   Object& panel = scene.CreateObject("Panel", &canvas);
   PlaceUi(panel, {0.5f, 0.5f}, B::kPanelPos, B::kPanelSize);
+  Tall(panel, B::kPanelPos, B::kTallPanelPos);
   const float w = B::kPanelSize.x;
   Label(scene, "Title", panel, B::kTitlePos, w, "BUILD A STAGE", B::kTitleColor, B::kTitleFont);
   page.Name = &Label(scene, "Name", panel, B::kNamePos, w, "", B::kTextColor, B::kNameFont);
@@ -193,10 +196,10 @@ void BuildPanel(Scene& scene, Object& canvas, BuildPage& page) {
         B::kHintColor, B::kHintFont);
 }
 
-Object& Canvas(Scene& scene, const char* name) {
+Object& Canvas(Scene& scene, const char* name, Vec2 tallReference) {
   Object& canvas = scene.CreateObject(name);
   canvas.Add<UiCanvas>().layer = B::kCanvasOrder;
-  canvas.Add<CanvasFitInside>();
+  canvas.Add<CanvasFitInside>().tallReference = tallReference;
   Object& background = scene.CreateObject("Background", &canvas);
   auto& rect = background.Add<UiRect>();
   rect.anchorMin = {0, 0};
@@ -208,7 +211,7 @@ Object& Canvas(Scene& scene, const char* name) {
 }
 
 OwnStagesPage& BuildList(Scene& scene) {
-  Object& canvas = Canvas(scene, "OwnStagesPage");
+  Object& canvas = Canvas(scene, "OwnStagesPage", B::kTallListReference);
   auto& page = canvas.Add<OwnStagesPage>();
   Label(scene, "Title", canvas, B::kListTitlePos, 800, "YOUR STAGES", B::kTitleColor,
         B::kListTitleFont, {0.5f, 1});
@@ -217,35 +220,51 @@ OwnStagesPage& BuildList(Scene& scene) {
     const Vec2 at{
         B::kEntryOrigin.x + (static_cast<float>(col) - (B::kColumns - 1) / 2.0f) * B::kEntryStep.x,
         B::kEntryOrigin.y - static_cast<float>(row) * B::kEntryStep.y};
+    const int tallRow = i / B::kTallColumns, tallCol = i % B::kTallColumns;
+    const Vec2 tallAt{
+        B::kTallEntryOrigin.x +
+            (static_cast<float>(tallCol) - (B::kTallColumns - 1) / 2.0f) * B::kEntryStep.x,
+        B::kTallEntryOrigin.y - static_cast<float>(tallRow) * B::kEntryStep.y};
     OwnStagesPage::Entry entry;
     Object& button = TextButton(scene, "Stage", canvas, at, B::kEntrySize, "",
                                 [&page, i] { page.PlayEntry(i); });
+    Tall(button, at, tallAt);
     Box(scene, "Thumb", button, B::kThumbPos, B::kThumbSize, {1, 1, 1, 1},
         Engine::Get().atlas.Find(OwnThumbnailSpriteName(i)));
     entry.Button = &button;
     entry.Name = &Label(scene, "Name", button, B::kEntryNamePos, B::kEntrySize.x, "", B::kTextColor,
-                        B::kEntryFont);
+                        B::kEntryNameFont);
     entry.Best = &Label(scene, "Best", button, B::kEntryBestPos, B::kEntrySize.x, "", B::kHintColor,
                         B::kEntryFont);
     entry.Broken =
         &Label(scene, "Broken", button, B::kBrokenPos, 40, "!", B::kStatusColor, 30).GetObject();
     entry.Edit = &TextButton(scene, "Edit", canvas, {at.x, at.y + B::kEditY}, B::kEditSize, "EDIT",
                              [&page, i] { page.EditEntry(i); });
+    Tall(*entry.Edit, {at.x, at.y + B::kEditY}, {tallAt.x, tallAt.y + B::kEditY});
     page.Entries.push_back(entry);
   }
   page.Previous = &TextButton(scene, "Previous", canvas, {-170, B::kPagePos.y}, B::kArrowSize, "<",
                               [&page] { page.StepPage(-1); });
+  Tall(*page.Previous, {-170, B::kPagePos.y}, {-170, B::kTallPageY});
   page.Next = &TextButton(scene, "Next", canvas, {170, B::kPagePos.y}, B::kArrowSize, ">",
                           [&page] { page.StepPage(1); });
+  Tall(*page.Next, {170, B::kPagePos.y}, {170, B::kTallPageY});
   page.PageText = &Label(scene, "PageText", canvas, B::kPagePos, 700, "", B::kTextColor, 20);
+  Tall(page.PageText->GetObject(), B::kPagePos, {B::kPagePos.x, B::kTallPageY});
   const float s = B::kButtonStep + 60;
-  TextButton(scene, "New", canvas, {-s, B::kListToolsY}, {220, 52}, "NEW STAGE",
-             [&page] { page.NewStage(); });
-  TextButton(scene, "Paste", canvas, {0, B::kListToolsY}, {220, 52}, "PASTE CODE",
-             [&page] { page.PasteCode(); });
-  TextButton(scene, "Back", canvas, {s, B::kListToolsY}, {220, 52}, "BACK",
-             [&page] { page.Close(); });
+  const Vec2 tools{B::kListToolsWidth, 52};
+  const Vec2 tall = B::kTallToolsStep;
+  Tall(TextButton(scene, "New", canvas, {-s, B::kListToolsY}, tools, "NEW STAGE",
+                  [&page] { page.NewStage(); }),
+       {-s, B::kListToolsY}, {-tall.x / 2, B::kTallToolsY});
+  Tall(TextButton(scene, "Paste", canvas, {0, B::kListToolsY}, tools, "PASTE CODE",
+                  [&page] { page.PasteCode(); }),
+       {0, B::kListToolsY}, {tall.x / 2, B::kTallToolsY});
+  Tall(TextButton(scene, "Back", canvas, {s, B::kListToolsY}, tools, "BACK",
+                  [&page] { page.Close(); }),
+       {s, B::kListToolsY}, {0, B::kTallToolsY - tall.y});
   page.Status = &Label(scene, "Status", canvas, B::kListStatusPos, 1100, "", B::kStatusColor, 18);
+  Tall(page.Status->GetObject(), B::kListStatusPos, B::kTallListStatusPos);
   page.PaintThumbnail = [](int slot, const MapFile& map) {
     PaintOwnThumbnail(Engine::Get().atlas, slot, map);
   };
@@ -262,7 +281,7 @@ bool OpenSharedStage(Scene& scene, const std::string& text) {
 }
 
 void BuildOwnStagePages(Scene& scene, UiManager& ui) {
-  Object& canvas = Canvas(scene, "BuildPage");
+  Object& canvas = Canvas(scene, "BuildPage", B::kTallReference);
   auto& page = canvas.Add<BuildPage>();
   BuildFieldArea(scene, canvas, page);
   BuildPanel(scene, canvas, page);

@@ -467,16 +467,29 @@ TEST_F(Screens, EveryPageLaysOutWholeAtEverySizeAndShape) {
 // stay inside them) and the ink of text labels, each cut to its clip; hidden ones are left out.
 class PageBoxes : public UiVisitor {
  public:
-  explicit PageBoxes(const Object& canvas) : canvas_(canvas) {}
+  PageBoxes(const Object& canvas, Vec2 screen) : canvas_(canvas), screen_(screen) {}
   std::vector<std::pair<std::string, Aabb>> boxes;
+  // Captions whose ink runs out of their button.
+  std::vector<std::string> spills;
   void Visit(const UiNode& node) override {
     const Object* root = node.object;
-    bool inButton = false;
+    const Object* button = nullptr;
     for (const Object* up = node.object->Parent(); up; up = up->Parent()) {
-      if (up->Get<UiButton>()) inButton = true;
+      if (!button && up->Get<UiButton>()) button = up;
       root = up;
     }
-    if (root != &canvas_ || inButton) return;
+    if (root != &canvas_) return;
+    if (button) {
+      const UiText* caption = node.object->Get<UiText>();
+      UiNode outer;
+      if (caption && !caption->text.empty() && FindUiNode(*button, screen_, outer)) {
+        const Aabb ink = Ink(node, *caption);
+        if (ink.min.x < outer.screen.min.x - 0.5f || ink.max.x > outer.screen.max.x + 0.5f ||
+            ink.min.y < outer.screen.min.y - 0.5f || ink.max.y > outer.screen.max.y + 0.5f)
+          spills.push_back("\"" + caption->text + "\" out of " + button->Name());
+      }
+      return;
+    }
     if (node.object->Get<UiButton>()) {
       Add(node, node.screen);
     } else if (const UiText* text = node.object->Get<UiText>();
@@ -488,8 +501,9 @@ class PageBoxes : public UiVisitor {
  private:
   // As the drawer lays the glyphs out.
   static Aabb Ink(const UiNode& node, const UiText& text) {
-    const float raw = text.fontSize / PixelFont::kLineHeight * std::fabs(node.scale.y);
-    const float px = raw >= 1 ? std::round(raw) : raw;
+    const float px =
+        TextPixelSize(text.text, text.fontSize / PixelFont::kLineHeight * std::fabs(node.scale.y),
+                      node.screen.max.x - node.screen.min.x);
     const float w = static_cast<float>(PixelFont::TextWidth(text.text)) * px;
     const float h =
         static_cast<float>(PixelFont::LineCount(text.text) * PixelFont::kLineHeight) * px - px;
@@ -507,6 +521,7 @@ class PageBoxes : public UiVisitor {
       boxes.push_back({node.object->Name() + says, box});
   }
   const Object& canvas_;
+  Vec2 screen_;
 };
 
 // Landscape and a phone or tablet held upright: every page drawn whole, its buttons and
@@ -550,6 +565,16 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
       {"your stages",
        [&]() -> Object& {
          own->Open(&level);
+         // A full page of the longest names and scores, one page of several.
+         for (const OwnStagesPage::Entry& entry : own->Entries) {
+           entry.Button->Activate();
+           entry.Edit->Activate();
+           entry.Name->text = std::string(maps::OwnStage::kMaxName, 'W');
+           entry.Best->text = "9999900";
+         }
+         own->Previous->Activate();
+         own->Next->Activate();
+         own->PageText->text = "12 / 13";
          return own->GetObject();
        },
        [&] { own->Close(); }},
@@ -564,9 +589,10 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
                     static_cast<int>(screen.y), page.name);
       ASSERT_TRUE(canvas.IsActive()) << at;
       ExpectDrawnInside(engine.scene, screen, at);
-      PageBoxes walk(canvas);
+      PageBoxes walk(canvas, screen);
       LayoutUi(engine.scene, screen, walk);
       ASSERT_GE(walk.boxes.size(), 3u) << at;
+      for (const std::string& spill : walk.spills) ADD_FAILURE() << spill << " at " << at;
       for (std::size_t i = 0; i < walk.boxes.size(); ++i) {
         for (std::size_t j = i + 1; j < walk.boxes.size(); ++j) {
           EXPECT_FALSE(Overlap(walk.boxes[i].second, walk.boxes[j].second))
