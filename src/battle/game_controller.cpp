@@ -118,6 +118,7 @@ bool GameController::StartGame(bool isReset) {
   SetScore(0);
   Scores.fill(0);
   Gifts = 0;
+  revives_ = 0;
   CastleFell = false;
   SetText(TxtScore, Score());
   SetText(TxtHighScore, GetHighScore());
@@ -183,6 +184,22 @@ bool GameController::RequestStart(bool isReset) {
     gc->StartGame(isReset);
   });
   return true;
+}
+
+void GameController::RequestRevive() {
+  Engine::Get().BeforeNextFrame([self = Handle<GameController>(this), battle = battle_] {
+    GameController* gc = self.Get();
+    if (gc && gc->battle_ == battle) gc->ReviveNow();
+  });
+}
+
+void GameController::ReviveNow() {
+  CanRerive = false;
+  if (PopupPage* popups = links::Popups(); popups && popups->Shown() == popups->VideoAdsPopup)
+    popups->Hide();
+  if (!Player1) return;
+  ++revives_;
+  Player1->Revive();
 }
 
 void GameController::CarryOver(int life, int level, bool gun) {

@@ -130,6 +130,15 @@ class GameController : public ManualSingleton<GameController> {
   /// physics steps, so its replay's frames hold everything it ever saw. A StopGame before
   /// then drops it.
   bool RequestStart(bool isReset);
+  /// The revive offer was taken (the reward came): the tank comes back at the start of the next
+  /// frame, as a battle asked for does, so a replay's frame holds it. A StopGame before then
+  /// drops it.
+  void RequestRevive();
+  /// The tank comes back now with one more life, the offer spent and the popup gone (a
+  /// replay's recorded revive, or RequestRevive's own).
+  void ReviveNow();
+  /// Revives in this battle; the recorder notes each on its frame.
+  int Revives() const { return revives_; }
   /// Gives the tank of a battle just started the lives, level and gun it carries over (a
   /// replay of a battle entered with NEXT), with the look and shell slots that go with them.
   void CarryOver(int life, int level, bool gun);
@@ -208,6 +217,7 @@ class GameController : public ManualSingleton<GameController> {
   std::string mapCacheDir_;
   // Bumped by every stop, so a popup waiting for an old battle never opens.
   int battle_ = 0;
+  int revives_ = 0;
   bool opening_ = false;
   double startedAt_ = 0;  // game time the battle began, for its end event
 };

@@ -175,6 +175,7 @@ void BattleSession::BeginBattle(std::uint32_t seed) {
     recording_.gun = tank->HasGun;
   }
   pausedAtEnd_ = PausePopupShown();
+  revivesSeen_ = controller ? controller->Revives() : 0;
 }
 
 float BattleSession::NextFrameTime(float measured) const {
@@ -188,13 +189,18 @@ bool BattleSession::Finished() const {
   return BattleDecided();
 }
 
+bool BattleSession::OfferIsLost() const {
+  // A person's revive is in the recording: the replay plays on through the offer to it.
+  if (replay_) return frame_ >= replay_->frames;
+  return unattended_ || AutopilotOn();
+}
+
 bool BattleSession::BattleDecided() const {
-  return sawRunning_ &&
-         BattleSummary::OutcomeNow(unattended_ || AutopilotOn() || Replaying()) != "running";
+  return sawRunning_ && BattleSummary::OutcomeNow(OfferIsLost()) != "running";
 }
 
 BattleSummary BattleSession::Summary() const {
-  return BattleSummary::Of(startTime_, unattended_ || AutopilotOn() || Replaying());
+  return BattleSummary::Of(startTime_, OfferIsLost());
 }
 
 bool BattleSession::PausePopupShown() {
@@ -253,6 +259,8 @@ void BattleSession::Feed() {
     }
     const ReplayInputs& in = replay_->At(frame_, replayCursor_);
     Autopilot::Feed(engine_.input, in, fed_);
+    // At the start of the frame, where the revive asked for by the reward came in the battle.
+    if (in.revive && !fed_.revive && gc) const_cast<GameController*>(gc)->ReviveNow();
     fed_ = in;
     if (in.pause != ReplayInputs::kNoPauseChange && gc) {
       const UiManager* ui = UiManager::Instance.Get();
@@ -325,6 +333,10 @@ void BattleSession::Capture() {
   if (paused != pausedAtEnd_)
     in.pause = paused ? ReplayInputs::kPauseOpened : ReplayInputs::kPauseClosed;
   in.frameTime = engine_.clock.UnscaledDeltaTime();
+  if (GameController* gc = GameController::Instance.Get()) {
+    in.revive = gc->Revives() != revivesSeen_;
+    revivesSeen_ = gc->Revives();
+  }
   recording_.Append(frame_, in);
   ++frame_;
   recording_.frames = frame_;

@@ -72,6 +72,9 @@ class BattleSession {
   void Feed();
   void Capture();
   bool BattleDecided() const;
+  // Whether the revive offer ends the battle as lost: nobody answers it (a headless run, the
+  // computer player), or a replay has played its last frame on it.
+  bool OfferIsLost() const;
   // A person's battle ended: into the records, with its replay when it ranks.
   void KeepRecord() const;
   static bool PausePopupShown();
@@ -94,6 +97,7 @@ class BattleSession {
   bool autopilotDrives_ = false;
   std::optional<BattleSummary> decided_;
   std::optional<std::uint32_t> requestedSeed_;
+  int revivesSeen_ = 0;
 };
 
 }  // namespace bf

@@ -101,6 +101,12 @@ bool ApplyEntry(std::string_view entry, ReplayInputs& in, std::string& fault) {
       return false;
     }
     in.pause = static_cast<std::uint8_t>(n);
+  } else if (name == "Revive") {
+    if (!ReadInteger(value, 0, 1, n)) {
+      fault = Join("Revive is \"", value, "\", not 0 or 1");
+      return false;
+    }
+    in.revive = n != 0;
   } else if (name == "FrameTime") {
     if (!ReadFloat(value, f) || f <= 0 || f > 1) {
       fault = Join("FrameTime is \"", value, "\", not seconds above 0 and up to 1");
@@ -121,6 +127,7 @@ void WriteChanges(std::ostringstream& out, const ReplayInputs& was, const Replay
   if (now.back != was.back) out << " Back=" << int(now.back);
   if (now.pause != was.pause) out << " Pause=" << int(now.pause);
   if (now.frameTime != was.frameTime) out << " FrameTime=" << Number(now.frameTime);
+  if (now.revive != was.revive) out << " Revive=" << int(now.revive);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ struct ReplayInputs {
   enum Pause : std::uint8_t { kNoPauseChange = 0, kPauseOpened = 1, kPauseClosed = 2 };
   std::uint8_t pause = kNoPauseChange;
   float frameTime = 0;
+  /// The revive offer was taken before this frame (the tank came back at its start).
+  bool revive = false;
 
   bool operator==(const ReplayInputs&) const = default;
 };

@@ -72,9 +72,11 @@ constexpr float kListToolsY = -300;
 constexpr Vec2 kPagePos{0, -248};
 constexpr Vec2 kListStatusPos{0, -340};
 
-// The level page's way in, top-left.
+// The level page's way in, top-left; on a tall screen a row under the menu's.
 constexpr Vec2 kLevelBuildPos{110, -52};
 constexpr Vec2 kLevelOwnPos{320, -52};
+constexpr Vec2 kTallLevelBuildPos{110, -210};
+constexpr Vec2 kTallLevelOwnPos{320, -210};
 constexpr Vec2 kLevelBuildSize{180, 60};
 constexpr Vec2 kLevelOwnSize{220, 60};
 

@@ -14,6 +14,7 @@
 #include "ui/build_page.h"
 #include "ui/canvas_fit_inside.h"
 #include "ui/level_page.h"
+#include "ui/orientation_placement.h"
 #include "ui/own_stages_page.h"
 #include "ui/ui_manager.h"
 
@@ -43,6 +44,13 @@ Object& TextButton(Scene& scene, const char* name, Object& parent, Vec2 pos, Vec
   o.Get<UiImage>()->color = B::kButtonColor;
   o.Get<UiButton>()->onClick = click;
   return o;
+}
+
+// Elsewhere on a screen taller than wide.
+void Tall(Object& o, Vec2 wide, Vec2 tall) {
+  auto& at = o.Add<OrientationPlacement>();
+  at.wide = wide;
+  at.tall = tall;
 }
 
 // The four codes a pattern shows on a block whose top-left cell is even.
@@ -263,10 +271,13 @@ void BuildOwnStagePages(Scene& scene, UiManager& ui) {
   list.Build = &page;
   if (!ui.LevelPage) return;
   Object& level = ui.LevelPage->GetObject();
-  TextButton(scene, "ButtonBuild", level, B::kLevelBuildPos, B::kLevelBuildSize, "BUILD",
-             [&page, &level] { page.Open(maps::OwnStage::Blank(), "", &level); }, {0, 1});
-  TextButton(scene, "ButtonOwnStages", level, B::kLevelOwnPos, B::kLevelOwnSize, "YOUR STAGES",
-             [&list, &level] { list.Open(&level); }, {0, 1});
+  Object& open =
+      TextButton(scene, "ButtonBuild", level, B::kLevelBuildPos, B::kLevelBuildSize, "BUILD",
+                 [&page, &level] { page.Open(maps::OwnStage::Blank(), "", &level); }, {0, 1});
+  Tall(open, B::kLevelBuildPos, B::kTallLevelBuildPos);
+  Object& mine = TextButton(scene, "ButtonOwnStages", level, B::kLevelOwnPos, B::kLevelOwnSize,
+                            "YOUR STAGES", [&list, &level] { list.Open(&level); }, {0, 1});
+  Tall(mine, B::kLevelOwnPos, B::kTallLevelOwnPos);
 }
 
 }  // namespace bf

@@ -21,12 +21,26 @@ constexpr float kButtonFontSize = 18;
 constexpr float kLabelFontSize = 18;
 constexpr float kNoteFontSize = 15;
 
+// On a screen taller than wide a page fits a narrower rectangle of its own and its two
+// columns stack, the first over the second: each column moves by its shift.
+constexpr Vec2 kTallSettings{680, 1400};
+constexpr Vec2 kTallSettingsLeft{290, 260};
+constexpr Vec2 kTallSettingsRight{-335, -260};
+constexpr Vec2 kTallHowToPlay{680, 1400};
+constexpr Vec2 kTallHowLeft{300, 270};
+constexpr Vec2 kTallHowRight{-340, -250};
+// The ten records keep their row whole, so this page is wider.
+constexpr Vec2 kTallRecords{840, 1400};
+constexpr Vec2 kTallRecordsLeft{190, 230};
+constexpr Vec2 kTallRecordsRight{-410, -300};
+
 // The level page's menu: a column left of the stage grid on a wide screen (the top row holds
 // the title and the stage-building buttons), a row under the title on a tall one.
 constexpr Vec2 kMenuButtonSize{124, 52};
 constexpr Vec2 kMenuWidePos[] = {{72, -160}, {72, -222}, {72, -284}};
 constexpr Vec2 kMenuTallPos[] = {{80, -130}, {212, -130}, {344, -130}};
 constexpr Vec2 kQuitPos{-260, -52};
+constexpr Vec2 kTallQuitPos{-260, -130};
 constexpr Vec2 kQuitSize{84, 52};
 // The foot's middle is the banner's: CONTINUE takes the left corner, the count the right.
 constexpr Vec2 kContinuePos{-480, -318};

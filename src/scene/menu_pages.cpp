@@ -43,12 +43,13 @@ Object& TextButton(Scene& scene, const char* name, Object& parent, Vec2 anchor, 
   return o;
 }
 
-// A full-screen page of its own canvas with a title and a BACK button.
+// A full-screen page of its own canvas with a title and a BACK button; `tall` is the
+// rectangle it fits on a screen taller than wide.
 template <class Page>
-Page& PageCanvas(Scene& scene, UiManager& ui, const char* name, const char* title) {
+Page& PageCanvas(Scene& scene, UiManager& ui, const char* name, const char* title, Vec2 tall) {
   Object& canvas = scene.CreateObject(name);
   canvas.Add<UiCanvas>().layer = M::kPageCanvasOrder;
-  canvas.Add<CanvasFitInside>();
+  canvas.Add<CanvasFitInside>().tallReference = tall;
   auto& page = canvas.Add<Page>();
   Stretched(scene, "Background", canvas).Add<UiImage>().color = M::kPageBackground;
   Text(scene, "Title", canvas, {0.5f, 1}, M::kTitlePos, {700, M::kTitleFontSize}, title,
@@ -57,6 +58,19 @@ Page& PageCanvas(Scene& scene, UiManager& ui, const char* name, const char* titl
                             M::kButtonFontSize);
   back.Get<UiButton>()->onClick = [&ui] { ui.CloseMenuPage(); };
   return page;
+}
+
+// Moves the page's widgets from the `from`th on (to the `to`th) by `tallShift` on a tall
+// screen: a column of the page. The page stays flat, its widgets found by name as ever.
+void ShiftWhenTall(Object& page, std::size_t from, std::size_t to, Vec2 tallShift) {
+  const auto& widgets = page.Children();
+  for (std::size_t i = from; i < to && i < widgets.size(); ++i) {
+    UiRect* rect = widgets[i]->Get<UiRect>();
+    if (!rect) continue;
+    auto& at = widgets[i]->Add<OrientationPlacement>();
+    at.wide = rect->offset;
+    at.tall = rect->offset + tallShift;
+  }
 }
 
 UiText& Label(Scene& scene, Object& parent, float x, float y, std::string text,
@@ -118,8 +132,9 @@ std::string OnOff(bool on) {
 }
 
 void BuildSettings(Scene& scene, UiManager& ui) {
-  auto& page = PageCanvas<SettingsPage>(scene, ui, "SettingsPage", "SETTINGS");
+  auto& page = PageCanvas<SettingsPage>(scene, ui, "SettingsPage", "SETTINGS", M::kTallSettings);
   Object& root = page.GetObject();
+  const std::size_t leftFrom = root.Children().size();
   auto row = [](int n) { return M::kRowTop - M::kRowStep * static_cast<float>(n); };
 
   // Left: sound and play.
@@ -165,6 +180,7 @@ void BuildSettings(Scene& scene, UiManager& ui) {
   page.values.push_back(
       {&note, [] { return SettingsPage::DifficultyNote(Difficulty::Current()); }});
 
+  const std::size_t rightFrom = root.Children().size();
   // Right: the touch layout and the keys.
   Label(scene, root, M::kRightLabelX, row(0), "TOUCH STICK");
   Toggle(
@@ -205,6 +221,7 @@ void BuildSettings(Scene& scene, UiManager& ui) {
   page.message =
       &Label(scene, root, M::kRightLabelX, row(7) + 6, "", 600, M::kNoteColor, M::kNoteFontSize);
 
+  const std::size_t rightTo = root.Children().size();
   // Analytics, with what it records, under the left column (the banner has the foot).
   Label(scene, root, M::kLeftLabelX, row(6), "ANALYTICS");
   Toggle(
@@ -213,18 +230,24 @@ void BuildSettings(Scene& scene, UiManager& ui) {
   Text(scene, "AnalyticsNote", root, kCentre, {M::kLeftLabelX + 310, row(7) + 8},
        {620, 2 * M::kNoteFontSize + 8}, SettingsPage::AnalyticsSentence(), M::kNoteColor,
        M::kNoteFontSize, TextAlign::Left);
+  ShiftWhenTall(root, leftFrom, rightFrom, M::kTallSettingsLeft);
+  ShiftWhenTall(root, rightFrom, rightTo, M::kTallSettingsRight);
+  ShiftWhenTall(root, rightTo, root.Children().size(), M::kTallSettingsLeft);
   ui.Settings = &page;
 }
 
 void BuildHowToPlay(Scene& scene, UiManager& ui) {
-  auto& page = PageCanvas<HowToPlayPage>(scene, ui, "HowToPlayPage", "HOW TO PLAY");
+  auto& page =
+      PageCanvas<HowToPlayPage>(scene, ui, "HowToPlayPage", "HOW TO PLAY", M::kTallHowToPlay);
   Object& root = page.GetObject();
+  const std::size_t controls = root.Children().size();
   page.controlsTitle = &Label(scene, root, M::kHowLeftX, M::kHowTop, "", 560, M::kHeadColor);
   for (int i = 0; i < 4; ++i) {
     page.controlLines.push_back(&Label(scene, root, M::kHowLeftX,
                                        M::kHowTop - M::kHowLine * static_cast<float>(i + 1), "",
                                        600, M::kTextColor, M::kHowFontSize));
   }
+  const std::size_t castle = root.Children().size();
   Label(scene, root, M::kHowRightX, M::kHowTop, "THE CASTLE", 560, M::kHeadColor);
   const char* rules[] = {
       "GUARD THE CASTLE AT THE FOOT OF THE MAP:", "ONE SHELL ON IT AND THE BATTLE IS LOST.",
@@ -234,6 +257,7 @@ void BuildHowToPlay(Scene& scene, UiManager& ui) {
           rules[i], 600, M::kTextColor, M::kHowFontSize);
   }
 
+  const std::size_t powerUps = root.Children().size();
   // The seven power-ups, in the order of their sprites.
   const char* powers[] = {"ONE LIFE MORE",
                           "YOUR TANK GOES UP A LEVEL",
@@ -251,6 +275,7 @@ void BuildHowToPlay(Scene& scene, UiManager& ui) {
     Label(scene, root, M::kHowLeftX + M::kHowIconSize.x + 14, y, powers[i], 540, M::kTextColor,
           M::kHowFontSize);
   }
+  const std::size_t enemies = root.Children().size();
   const char* kinds[] = {"BASIC", "FAST", "POWER", "ARMOURED: 4 HITS", "HEAVY"};
   Label(scene, root, M::kHowRightX, M::kHowListTop + 40, "ENEMY TANKS", 560, M::kHeadColor);
   const auto& enemy = EnemyKinds();
@@ -265,12 +290,17 @@ void BuildHowToPlay(Scene& scene, UiManager& ui) {
   Label(scene, root, M::kHowRightX,
         M::kHowListTop - M::kHowListStep * static_cast<float>(enemy.size()),
         "A FLASHING TANK DROPS A POWER-UP WHEN HIT.", 600, M::kNoteColor, M::kHowFontSize);
+  ShiftWhenTall(root, controls, castle, M::kTallHowLeft);
+  ShiftWhenTall(root, castle, powerUps, M::kTallHowRight);
+  ShiftWhenTall(root, powerUps, enemies, M::kTallHowLeft);
+  ShiftWhenTall(root, enemies, root.Children().size(), M::kTallHowRight);
   ui.HowToPlay = &page;
 }
 
 void BuildRecords(Scene& scene, UiManager& ui) {
-  auto& page = PageCanvas<RecordsPage>(scene, ui, "RecordsPage", "RECORDS");
+  auto& page = PageCanvas<RecordsPage>(scene, ui, "RecordsPage", "RECORDS", M::kTallRecords);
   Object& root = page.GetObject();
+  const std::size_t table = root.Children().size();
   const float columns[] = {M::kColumnRank, M::kColumnScore, M::kColumnStage, M::kColumnDate,
                            M::kColumnLevel};
   const char* heads[] = {"#", "SCORE", "STAGE", "DATE", "LEVEL"};
@@ -295,6 +325,7 @@ void BuildRecords(Scene& scene, UiManager& ui) {
   page.none = &Label(scene, root, M::kColumnRank, M::kRecordsTop - M::kRecordsStep * 2,
                      "NO BATTLE PLAYED TO ITS END YET", 600, M::kNoteColor);
 
+  const std::size_t totals = root.Children().size();
   Label(scene, root, M::kTotalsX, M::kRecordsTop, "TOTALS", 300, M::kHeadColor);
   auto total = [&](int line, const char* caption) {
     const float y = M::kRecordsTop - M::kRecordsStep * static_cast<float>(line);
@@ -325,6 +356,8 @@ void BuildRecords(Scene& scene, UiManager& ui) {
                M::kLeaderboardSize.y / 2 - M::kLeaderboardLineHeight * (i + 0.5f), "",
                M::kLeaderboardSize.x));
   }
+  ShiftWhenTall(root, table, totals, M::kTallRecordsLeft);
+  ShiftWhenTall(root, totals, root.Children().size(), M::kTallRecordsRight);
   ui.Records = &page;
 }
 
@@ -354,6 +387,9 @@ void BuildLevelMenu(Scene& scene, UiManager& ui, Object& canvas) {
   quit.Get<UiButton>()->onClick = [level] {
     if (level) level->OnQuitClick();
   };
+  auto& quitAt = quit.Add<OrientationPlacement>();
+  quitAt.wide = M::kQuitPos;
+  quitAt.tall = M::kTallQuitPos;
 #endif
   Object& go = TextButton(scene, "ButtonContinue", canvas, {0.5f, 0.5f}, M::kContinuePos,
                           M::kContinueSize, "CONTINUE", 22);

@@ -43,9 +43,12 @@ constexpr Vec2 kTallReference{1040, 1400};
 constexpr Vec2 kTallPreviousPos{-120, -360};
 constexpr Vec2 kTallNextPos{120, -360};
 
-// The menu, top-right: sound switch and rate button.
+// The menu, top-right: sound switch and rate button; on a tall screen the title has the top
+// row to itself and they go a row lower, level with the menu's own buttons.
 constexpr Vec2 kMenuSoundPos{-60, -52};
 constexpr Vec2 kMenuRatePos{-160, -52};
+constexpr Vec2 kTallMenuSoundPos{-60, -130};
+constexpr Vec2 kTallMenuRatePos{-160, -130};
 constexpr Vec2 kMenuButtonSize{72, 72};
 
 // The level page's notice (a stage that cannot be played): a dark plate over the stages.

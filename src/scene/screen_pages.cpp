@@ -112,11 +112,17 @@ void BuildMenu(Scene& scene, Object& canvas) {
   Object& sound =
       Button(scene, "ButtonSound", menu, {1, 1}, L::kMenuSoundPos, L::kMenuButtonSize, "Sound-On");
   state.ImgSound = sound.Get<UiImage>();
+  auto& soundAt = sound.Add<OrientationPlacement>();
+  soundAt.wide = L::kMenuSoundPos;
+  soundAt.tall = L::kTallMenuSoundPos;
   sound.Get<UiButton>()->onClick = [&state] { state.OnButtonSoundClick(); };
   Object& rate =
       Button(scene, "ButtonRate", menu, {1, 1}, L::kMenuRatePos, L::kMenuButtonSize, "Button");
   Text(scene, "Caption", rate, {0.5f, 0.5f}, {0, 0}, L::kMenuButtonSize, "RATE", L::kTextColor, 18);
   rate.Get<UiButton>()->onClick = [&state] { state.OnButtonRateClick(); };
+  auto& rateAt = rate.Add<OrientationPlacement>();
+  rateAt.wide = L::kMenuRatePos;
+  rateAt.tall = L::kTallMenuRatePos;
   // Where no store sells the game (the browser), there is nothing to rate.
   if (!GetApp().HasStorePage()) rate.Deactivate();
 }

@@ -202,7 +202,7 @@ void PopupPage::Revive(bool rewarded) {
   GameController::CanRerive = false;
   GameEvents::LogRevive(GameData::State());
   GameController* controller = GameController::Instance.Get();
-  if (controller && controller->Player1) controller->Player1->Revive();
+  if (controller) controller->RequestRevive();
   Hide();
 }
 

@@ -103,16 +103,21 @@ class App {
     if (own) session.StopAutopilot();
   }
   std::string Line() const { return session.DecidedSummary().value_or(session.Summary()).Line(); }
+  // The house card's close, once it lets itself be closed.
+  static void CloseCard() {
+    if (HouseAdPresenter* ads = HouseAdPresenter::Find();
+        ads && ads->IsFullScreenVisible() && ads->SecondsLeft() <= 0) {
+      ads->PressClose();
+    }
+  }
   // Frames until `popup` shows, closing the house card that may come first.
   void WaitFor(Object* popup) {
     for (int f = 0; f < 60 * 30 && !popup->IsActiveInTree(); ++f) {
       Frames(1);
-      if (HouseAdPresenter* ads = HouseAdPresenter::Find();
-          ads && ads->IsFullScreenVisible() && ads->SecondsLeft() <= 0) {
-        ads->PressClose();
-      }
+      CloseCard();
     }
     ASSERT_TRUE(popup->IsActiveInTree());
+    Frames(30);  // the popup grows in
   }
   void Pause() {
     Click(Button("ButtonPause"));
@@ -145,7 +150,7 @@ TEST_F(BattleReplays, EveryWayInReplaysToTheSameLine) {
     const char* how;
     std::function<void(App&)> enter;
   } cases[] = {
-      {"a click on the level page", [](App& app) { app.Click(app.Stage(3)); }},
+      {"a click on the level page", [](App& app) { app.Click(app.Stage(2)); }},
       {"Enter on the level page",
        [](App& app) {
          app.Key(Input::kHorizontal, 1);
@@ -174,6 +179,11 @@ TEST_F(BattleReplays, EveryWayInReplaysToTheSameLine) {
          ASSERT_EQ(app.session.Summary().outcome, "won");
          app.WaitFor(app.Popups().WinPopup);
          app.Click(app.Button("NEXT", app.Popups().WinPopup));
+         // The interstitial that is due comes first; the next stage begins once it closes.
+         for (int f = 0; f < 60 * 20 && !GameController::Instance->Opening(); ++f) {
+           app.Frames(1);
+           app.CloseCard();
+         }
        }},
       {"STAGES, then another stage",
        [](App& app) {
@@ -191,22 +201,80 @@ TEST_F(BattleReplays, EveryWayInReplaysToTheSameLine) {
     SCOPED_TRACE(c.how);
     StaticResets::ResetAll();
     ReplayFile recording;
-    std::string line;
+    std::string line, watched;
     {
       App app;
       ASSERT_TRUE(OpenGameScene(app.engine));
       app.Frames(37);  // the menus run a while: the clock stands between two physics steps
       c.enter(app);
       const int battle = GameController::Instance->Battle();
+      app.Frames(1);
+      ASSERT_TRUE(GameController::Instance->Opening()) << "a battle began";
       app.Drive(25, 7);
       ASSERT_EQ(GameController::Instance->Battle(), battle) << "one battle recorded";
       recording = app.session.Recording();
       line = app.Line();
+      if (app.demo.Running()) app.demo.Stop();
+      // The records page's WATCH of it, in the app that played it, its pools used.
+      const std::string file = (dir / "watched.txt").string();
+      ASSERT_TRUE(recording.Save(file));
+      app.Popups().OnButtonSelectBattleClick();
+      app.Frames(11);
+      ASSERT_TRUE(app.watch.Start(file));
+      app.Frames(1);
+      for (long f = 0; f < recording.frames + 60 && !app.session.Finished(); ++f) app.Frames(1);
+      watched = app.session.Summary().Line();
     }
     ASSERT_GT(recording.frames, 60);
+    EXPECT_EQ(watched, line) << "watched from the records page";
     StaticResets::ResetAll();
     EXPECT_EQ(AutopilotBattle::Replay(recording).summary.Line(), line) << "played afresh";
   }
+}
+
+// A person takes the revive offer (WATCH, the clip to its end) and plays on: the replay plays
+// on through the offer, the tank comes back on the same frame, and the battle ends alike.
+TEST_F(BattleReplays, ARevivedBattleReplaysToTheSameLine) {
+  ReplayFile recording;
+  std::string line, watched;
+  {
+    App app;
+    app.session.SetUnattended(false);  // someone at the window answers the popups
+    ASSERT_TRUE(OpenGameScene(app.engine));
+    app.Frames(37);
+    app.Click(app.Stage(13));
+    Player& tank = *GameController::Instance->Player1;
+    // The computer player, slow to react, loses the last life; it lets go before the offer.
+    app.session.UseAutopilot(7, 0.3f);
+    for (int f = 0; f < 60 * 300 && tank.Life > 0; ++f) app.Frames(1);
+    app.session.StopAutopilot();
+    PopupPage& popups = app.Popups();
+    app.WaitFor(popups.VideoAdsPopup);
+    app.Click(app.Button("WATCH", popups.VideoAdsPopup));
+    for (int f = 0; f < 60 * 60 && !tank.GetObject().IsActive(); ++f) {
+      app.Frames(1);
+      App::CloseCard();
+    }
+    ASSERT_TRUE(tank.GetObject().IsActive()) << "revived";
+    ASSERT_EQ(GameController::Instance->Revives(), 1);
+    app.Drive(20, 8);
+    recording = app.session.Recording();
+    line = app.Line();
+    const std::string file = (dir / "watched.txt").string();
+    ASSERT_TRUE(recording.Save(file));
+    app.Popups().OnButtonSelectBattleClick();
+    app.Frames(11);
+    ASSERT_TRUE(app.watch.Start(file));
+    app.Frames(1);
+    for (long f = 0; f < recording.frames + 60 && !app.session.Finished(); ++f) app.Frames(1);
+    watched = app.session.Summary().Line();
+  }
+  EXPECT_NE(recording.Write().find(" Revive=1"), std::string::npos);
+  EXPECT_EQ(watched, line) << "watched from the records page";
+  StaticResets::ResetAll();
+  const AutopilotBattle replayed = AutopilotBattle::Replay(recording);
+  EXPECT_EQ(replayed.summary.Line(), line) << "played afresh";
+  EXPECT_EQ(replayed.recording.Write(), recording.Write()) << "the same inputs and revive read";
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ ReplayFile Sample() {
   in.back = true;
   in.pause = ReplayInputs::kPauseOpened;
   in.frameTime = 0.0333f;
+  in.revive = true;
   file.Append(7, in);
   in = {0, -1, ReplayInputs::kPressedAgain, false, ReplayInputs::kPauseClosed, 0.1f};
   file.Append(8, in);
@@ -102,6 +103,7 @@ TEST(ReplayFile, EveryFaultIsOneLineNamingIt) {
        "lacks \"map\""},
       {"unknown input", head + "5 Jump=1\nend 9\n", "unknown input \"Jump\""},
       {"axis out of range", head + "5 Horizontal=2\nend 9\n", "Horizontal"},
+      {"a revive twice over", head + "5 Revive=2\nend 9\n", "Revive"},
       {"frames out of order", head + "5 Fire1=1\n5 Fire1=0\nend 9\n", "not after"},
       {"end before the inputs", head + "5 Fire1=1\nend 3\n", "before the last input"},
       {"stage out of range", "brickfire replay 1\nstage 101\n", "stage"},

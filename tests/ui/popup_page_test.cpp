@@ -198,6 +198,7 @@ TEST_F(Popups, ReviveIsOfferedOnceAndDecliningItEndsTheBattleWithItsBoard) {
   page->OnButtonVideoClick();
   EXPECT_EQ(page->Shown(), nullptr);
   EXPECT_FALSE(GameController::CanRerive);
+  engine.Frame(kDt);  // the tank comes back with the next frame
   EXPECT_EQ(tank.Life, 1);
   loseLastLife();
   EXPECT_NE(page->Shown(), page->VideoAdsPopup) << "a second revive was offered";

@@ -3,16 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
+#include "maps/own_stage.h"
 #include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_collector.h"
+#include "platform/render/pixel_font.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_drawer.h"
 #include "platform/ui/ui_layout.h"
@@ -22,6 +26,7 @@
 #include "scene/game_scene.h"
 #include "support/event_capture.h"
 #include "support/log_capture.h"
+#include "ui/build_page.h"
 #include "ui/canvas_follow_device.h"
 #include "ui/game_board.h"
 #include "ui/game_page.h"
@@ -30,6 +35,7 @@
 #include "ui/hud_layout.h"
 #include "ui/item_level.h"
 #include "ui/level_page.h"
+#include "ui/own_stages_page.h"
 #include "ui/popup_page.h"
 #include "ui/state_menu.h"
 #include "ui/tank_score_infor.h"
@@ -454,6 +460,122 @@ TEST_F(Screens, EveryPageLaysOutWholeAtEverySizeAndShape) {
       ASSERT_TRUE(FindUiNode(*popups.ContainPopup, screen, popup));
       EXPECT_FALSE(Overlap(board.screen, popup.screen)) << "the popup over the board at " << at;
     }
+  }
+}
+
+// What a player reads or presses on one page's canvas: buttons (their captions and pictures
+// stay inside them) and the ink of text labels, each cut to its clip; hidden ones are left out.
+class PageBoxes : public UiVisitor {
+ public:
+  explicit PageBoxes(const Object& canvas) : canvas_(canvas) {}
+  std::vector<std::pair<std::string, Aabb>> boxes;
+  void Visit(const UiNode& node) override {
+    const Object* root = node.object;
+    bool inButton = false;
+    for (const Object* up = node.object->Parent(); up; up = up->Parent()) {
+      if (up->Get<UiButton>()) inButton = true;
+      root = up;
+    }
+    if (root != &canvas_ || inButton) return;
+    if (node.object->Get<UiButton>()) {
+      Add(node, node.screen);
+    } else if (const UiText* text = node.object->Get<UiText>();
+               text && !text->text.empty() && text->color.a > 0) {
+      Add(node, Ink(node, *text), " \"" + text->text + "\"");
+    }
+  }
+
+ private:
+  // As the drawer lays the glyphs out.
+  static Aabb Ink(const UiNode& node, const UiText& text) {
+    const float raw = text.fontSize / PixelFont::kLineHeight * std::fabs(node.scale.y);
+    const float px = raw >= 1 ? std::round(raw) : raw;
+    const float w = static_cast<float>(PixelFont::TextWidth(text.text)) * px;
+    const float h =
+        static_cast<float>(PixelFont::LineCount(text.text) * PixelFont::kLineHeight) * px - px;
+    const float boxW = node.screen.max.x - node.screen.min.x;
+    float x = node.screen.min.x;
+    if (text.align == TextAlign::Center) x += (boxW - w) * 0.5f;
+    if (text.align == TextAlign::Right) x += boxW - w;
+    const float y = (node.screen.min.y + node.screen.max.y - h) * 0.5f;
+    return {{x, y}, {x + w, y + h}};
+  }
+  void Add(const UiNode& node, Aabb box, const std::string& says = {}) {
+    box.min = {std::max(box.min.x, node.clip.min.x), std::max(box.min.y, node.clip.min.y)};
+    box.max = {std::min(box.max.x, node.clip.max.x), std::min(box.max.y, node.clip.max.y)};
+    if (box.min.x < box.max.x && box.min.y < box.max.y)
+      boxes.push_back({node.object->Name() + says, box});
+  }
+  const Object& canvas_;
+};
+
+// Landscape and a phone or tablet held upright: every page drawn whole, its buttons and
+// titles clear of one another.
+TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
+  const Vec2 sizes[] = {{1280, 720}, {480, 320}, {800, 600},  {1920, 1080}, {2560, 1080},
+                        {360, 800},  {390, 844}, {768, 1024}, {1080, 2340}, {1080, 1920}};
+  Object& level = ui->LevelPage->GetObject();
+  auto* build = engine.scene.Find("BuildPage")->Get<BuildPage>();
+  auto* own = engine.scene.Find("OwnStagesPage")->Get<OwnStagesPage>();
+  const struct {
+    const char* name;
+    std::function<Object&()> open;
+    std::function<void()> close;
+  } pages[] = {
+      {"level page", [&]() -> Object& { return level; }, [] {}},
+      {"help",
+       [&]() -> Object& {
+         ui->OpenMenuPage(ui->HowToPlay);
+         return ui->HowToPlay->GetObject();
+       },
+       [&] { ui->CloseMenuPage(); }},
+      {"settings",
+       [&]() -> Object& {
+         ui->OpenMenuPage(ui->Settings);
+         return ui->Settings->GetObject();
+       },
+       [&] { ui->CloseMenuPage(); }},
+      {"records",
+       [&]() -> Object& {
+         ui->OpenMenuPage(ui->Records);
+         return ui->Records->GetObject();
+       },
+       [&] { ui->CloseMenuPage(); }},
+      {"build page",
+       [&]() -> Object& {
+         build->Open(maps::OwnStage::Blank(), "", &level);
+         return build->GetObject();
+       },
+       [&] { build->Close(); }},
+      {"your stages",
+       [&]() -> Object& {
+         own->Open(&level);
+         return own->GetObject();
+       },
+       [&] { own->Close(); }},
+  };
+  for (const auto& page : pages) {
+    Object& canvas = page.open();
+    for (const Vec2 screen : sizes) {
+      engine.app.SetScreenSize(screen);
+      engine.Frame(kDt);
+      char at[64];
+      std::snprintf(at, sizeof at, "%dx%d (%s)", static_cast<int>(screen.x),
+                    static_cast<int>(screen.y), page.name);
+      ASSERT_TRUE(canvas.IsActive()) << at;
+      ExpectDrawnInside(engine.scene, screen, at);
+      PageBoxes walk(canvas);
+      LayoutUi(engine.scene, screen, walk);
+      ASSERT_GE(walk.boxes.size(), 3u) << at;
+      for (std::size_t i = 0; i < walk.boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < walk.boxes.size(); ++j) {
+          EXPECT_FALSE(Overlap(walk.boxes[i].second, walk.boxes[j].second))
+              << walk.boxes[i].first << " over " << walk.boxes[j].first << " at " << at;
+        }
+      }
+    }
+    page.close();
+    engine.Frame(kDt);
   }
 }
 
