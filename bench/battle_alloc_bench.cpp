@@ -6,6 +6,8 @@
 //
 //   battle_alloc_bench [--benchmark_filter=...]
 //   BRICKFIRE_ALLOC_TRACE=N battle_alloc_bench    prints where the first N counted ones came from
+//   BRICKFIRE_ALLOC_ALL_STAGES=1 battle_alloc_bench    every stage too, three other seeds each,
+//                                                  battles up to ten minutes (a few minutes)
 
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
@@ -86,15 +88,17 @@ std::pair<long, long> Battle(int stage, std::uint32_t seed, double seconds) {
   return {frames, gCounted.load() - before};
 }
 
-// arg: the stage. Three seeds each, so different rosters of tanks live and die.
+// args: the stage, the longest battle in seconds, the first seed. A seed an iteration, so
+// different rosters of tanks live and die.
 void BM_AllocationsPerBattleFrame(benchmark::State& state) {
   bench::gOnAllocation = Note;
   SetLogToStderr(false);
   const int stage = static_cast<int>(state.range(0));
+  const auto seconds = static_cast<double>(state.range(1));
+  auto seed = static_cast<std::uint32_t>(state.range(2));
   long frames = 0, allocations = 0;
-  std::uint32_t seed = 1;
   for (auto _ : state) {
-    const auto [f, a] = Battle(stage, seed++, 200);
+    const auto [f, a] = Battle(stage, seed++, seconds);
     frames += f;
     allocations += a;
   }
@@ -104,16 +108,28 @@ void BM_AllocationsPerBattleFrame(benchmark::State& state) {
       frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_AllocationsPerBattleFrame)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(25)
-    ->Arg(50)
-    ->Arg(75)
-    ->Arg(100)
+    ->Args({1, 200, 1})
+    ->Args({10, 200, 1})
+    ->Args({25, 200, 1})
+    ->Args({50, 200, 1})
+    ->Args({75, 200, 1})
+    ->Args({100, 200, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bf
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (const char* all = std::getenv("BRICKFIRE_ALLOC_ALL_STAGES"); all && *all && *all != '0') {
+    benchmark::internal::Benchmark* sweep =
+        benchmark::RegisterBenchmark("BM_AllocationsEveryStage", bf::BM_AllocationsPerBattleFrame);
+    for (int stage = 1; stage <= 100; ++stage) sweep->Args({stage, 600, 1000});
+    sweep->Iterations(3)->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

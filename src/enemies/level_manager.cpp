@@ -119,9 +119,10 @@ void LevelManager::LoadLevel() {
 
 void LevelManager::ReservePools(const std::vector<TankInfor>& row) {
   // Every tank of the roster stays in its pool, destroyed, until the battle stops, and so does
-  // its score label, and the label of each power-up a special tank drops; shells, explosions
-  // and spawn flashes come and go a few at a time.
-  constexpr int kShells = 12, kExplosions = 8, kFlashes = 4;
+  // its score label, and the label of each power-up a special tank drops; shells and spawn
+  // flashes come and go a few at a time, explosions more (a bomb, or a volley into a wall of
+  // bricks, sets off a dozen at once).
+  constexpr int kShells = 12, kExplosions = 24, kFlashes = 4;
   const GameController* gc = GameController::Instance.Get();
   if (Pool* tanks = GamePool::Tank.Get()) {
     std::vector<int> perKind(EnemysPrefab.size(), 0);

@@ -42,6 +42,9 @@ class Engine {
   void BeforeNextFrame(std::function<void()> action) {
     beforeNextFrame_.push_back(std::move(action));
   }
+  /// Something asked for waits for the next frame: a picture of this one would show a page
+  /// half changed (a battle's page without its battle), so the window keeps the last one.
+  bool WaitingForNextFrame() const { return !beforeNextFrame_.empty(); }
   /// Observes each phase as it begins (tests pin the frame order with it).
   void SetPhaseObserver(std::function<void(FramePhase)> observer) {
     phaseObserver_ = std::move(observer);

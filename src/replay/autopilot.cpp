@@ -360,6 +360,11 @@ void Autopilot::Feed(Input& input, const ReplayInputs& in, const ReplayInputs& l
       break;
   }
   if (in.back) input.PressBackKey(InputSource::Script);
+  if (in.submit) {
+    // Down and up between two frames: a press the frame reads once.
+    input.SetButton(InputSource::Script, Input::kSubmit, true);
+    input.SetButton(InputSource::Script, Input::kSubmit, false);
+  }
 }
 
 }  // namespace bf

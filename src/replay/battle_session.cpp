@@ -329,6 +329,7 @@ void BattleSession::Capture() {
     in.fire = input.GetButton(Input::kFire) ? ReplayInputs::kHeld : ReplayInputs::kReleased;
   }
   in.back = input.BackKeyDown();
+  in.submit = input.GetButtonDown(Input::kSubmit);
   const bool paused = PausePopupShown();
   if (paused != pausedAtEnd_)
     in.pause = paused ? ReplayInputs::kPauseOpened : ReplayInputs::kPauseClosed;

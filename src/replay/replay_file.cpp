@@ -107,6 +107,12 @@ bool ApplyEntry(std::string_view entry, ReplayInputs& in, std::string& fault) {
       return false;
     }
     in.revive = n != 0;
+  } else if (name == "Submit") {
+    if (!ReadInteger(value, 0, 1, n)) {
+      fault = Join("Submit is \"", value, "\", not 0 or 1");
+      return false;
+    }
+    in.submit = n != 0;
   } else if (name == "FrameTime") {
     if (!ReadFloat(value, f) || f <= 0 || f > 1) {
       fault = Join("FrameTime is \"", value, "\", not seconds above 0 and up to 1");
@@ -128,6 +134,7 @@ void WriteChanges(std::ostringstream& out, const ReplayInputs& was, const Replay
   if (now.pause != was.pause) out << " Pause=" << int(now.pause);
   if (now.frameTime != was.frameTime) out << " FrameTime=" << Number(now.frameTime);
   if (now.revive != was.revive) out << " Revive=" << int(now.revive);
+  if (now.submit != was.submit) out << " Submit=" << int(now.submit);
 }
 
 }  // namespace

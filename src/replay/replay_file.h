@@ -30,6 +30,9 @@ struct ReplayInputs {
   float frameTime = 0;
   /// The revive offer was taken before this frame (the tank came back at its start).
   bool revive = false;
+  /// "Submit" (Enter) went down: it presses the popup's focused button (RESUME), which the
+  /// game reads in the middle of a frame.
+  bool submit = false;
 
   bool operator==(const ReplayInputs&) const = default;
 };

@@ -2,6 +2,8 @@
 // Every value of the battle scene that an editor would have set: camera, field, border,
 // castle, doors, HUD and buttons. World units unless named "canvas" (1280 x 720 reference).
 
+#include <cstddef>
+
 #include "platform/core/math.h"
 
 namespace bf::layout {
@@ -24,6 +26,9 @@ constexpr Vec2 kBlockBoxOffset{0.05999999f, -0.05999999f};
 constexpr float kFieldHalf = 3.12f;
 constexpr float kBorderThickness = 0.24f;
 constexpr float kBorderLength = 2 * kFieldHalf + 2 * kBorderThickness;
+/// Children the map object has room for: a 56 x 56 map on its brick and tree layers, and
+/// the shells that fly under it.
+constexpr std::size_t kMapCellsRoom = 2 * 56 * 56 + 64;
 /// Room kept in each cell of the physics grids: a crowded cell holds bricks, a tank, shells.
 constexpr int kShapesPerGridCell = 8;
 /// The grid of moving shapes has cells of a tank's size, and at a spawn point or in a melee

@@ -313,6 +313,8 @@ void BuildField(Scene& scene, GameController& gc) {
   Object& ingame = scene.CreateObject("IngameObjects");
   gc.IngameObjects = &ingame;
   gc.GameMap = &scene.CreateObject("GameMap", &ingame);
+  // Every cell of a full map on each of its layers, and the shells that join them in flight.
+  gc.GameMap->ReserveChildren(layout::kMapCellsRoom);
   BuildBorder(scene, ingame);
   // The field and its border, known now: tanks reaching a new corner must not grow the grid.
   if (PhysicsWorld* physics = scene.Service<PhysicsWorld>()) {

@@ -20,8 +20,8 @@ const ObjectTemplate& BuzzEffect2Template();
 /// The floating score label.
 const ObjectTemplate& ScoreTemplate();
 /// Voices the game's sound controller has ready before the first battle: a melee's explosions
-/// and shots overlap a dozen deep, and a voice added mid-battle allocates in its frame.
-inline constexpr int kReadyVoices = 12;
+/// and shots overlap more than a dozen deep, and a voice added mid-battle allocates.
+inline constexpr int kReadyVoices = 16;
 /// The sound controller with its clips, the start tune and `voices` idle voices.
 Object& BuildSoundController(Scene& scene, int voices = kReadyVoices);
 

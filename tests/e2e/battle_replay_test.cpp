@@ -232,6 +232,35 @@ TEST_F(BattleReplays, EveryWayInReplaysToTheSameLine) {
   }
 }
 
+// Paused with Escape and resumed with Enter on the popup's RESUME: the pages read both in the
+// middle of a frame, and the replay presses them on the same frames.
+TEST_F(BattleReplays, APauseClosedWithEnterReplaysToTheSameLine) {
+  ReplayFile recording;
+  std::string line;
+  {
+    App app;
+    app.session.SetUnattended(false);
+    ASSERT_TRUE(OpenGameScene(app.engine));
+    app.Frames(37);
+    app.Click(app.Stage(3));
+    app.Drive(8, 7);
+    app.engine.input.PressBackKey();
+    app.Frames(40);
+    ASSERT_EQ(app.Popups().Shown(), app.Popups().PausePopup);
+    app.Press(Input::kSubmit);  // RESUME has the focus
+    app.Frames(1);
+    ASSERT_EQ(app.Popups().Shown(), nullptr) << "resumed";
+    app.Drive(10, 8);
+    recording = app.session.Recording();
+    line = app.Line();
+  }
+  EXPECT_NE(recording.Write().find(" Submit=1"), std::string::npos);
+  StaticResets::ResetAll();
+  const AutopilotBattle replayed = AutopilotBattle::Replay(recording);
+  EXPECT_EQ(replayed.summary.Line(), line);
+  EXPECT_EQ(replayed.recording.Write(), recording.Write());
+}
+
 // A person takes the revive offer (WATCH, the clip to its end) and plays on: the replay plays
 // on through the offer, the tank comes back on the same frame, and the battle ends alike.
 TEST_F(BattleReplays, ARevivedBattleReplaysToTheSameLine) {

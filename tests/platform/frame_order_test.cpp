@@ -42,7 +42,10 @@ TEST(FrameOrder, WhatIsAskedForBeforeTheNextFrameRunsBeforeItsPhases) {
       });
     }
   });
-  for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60);
+  engine.Frame(1.0f / 60);
+  EXPECT_TRUE(engine.WaitingForNextFrame()) << "its picture would be half changed";
+  for (int i = 0; i < 2; ++i) engine.Frame(1.0f / 60);
+  EXPECT_FALSE(engine.WaitingForNextFrame());
   const auto at = [&](const std::string& what) { return IndexOf(seen, what); };
   const int frame = static_cast<int>(std::size(kFrameOrder));
   EXPECT_EQ(at("asked"), frame) << "first in the second frame";

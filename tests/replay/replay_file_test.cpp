@@ -33,6 +33,7 @@ ReplayFile Sample() {
   in.pause = ReplayInputs::kPauseOpened;
   in.frameTime = 0.0333f;
   in.revive = true;
+  in.submit = true;
   file.Append(7, in);
   in = {0, -1, ReplayInputs::kPressedAgain, false, ReplayInputs::kPauseClosed, 0.1f};
   file.Append(8, in);

@@ -8,7 +8,13 @@ std::vector<HandleRegistry::Slot>& HandleRegistry::Slots() {
 }
 
 std::vector<std::uint32_t>& HandleRegistry::FreeList() {
-  static std::vector<std::uint32_t> free;
+  // Room for a battle's worth of destroyed objects (a bomb takes every enemy on the field), so
+  // the first ones of a run do not grow the list in their frame.
+  static std::vector<std::uint32_t> free = [] {
+    std::vector<std::uint32_t> room;
+    room.reserve(4096);
+    return room;
+  }();
   return free;
 }
 

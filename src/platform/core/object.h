@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, active flag, place in the hierarchy, transform and components.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +49,9 @@ class Object {
   /// Re-parents (null = scene root). Keeps the world position, rotation and scale when asked.
   void SetParent(Object* parent, bool keepWorld = true);
   const std::vector<Object*>& Children() const { return children_; }
+  /// Room for `count` children, so an object that gathers many (a map's cells, and the shells
+  /// that join them in flight) takes a new one in mid-battle without growing its list.
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Object* Child(int index) const { return children_.at(index); }
   /// The first direct child of that name, or null.

@@ -27,6 +27,7 @@ TweenManager::TweenManager(const Clock& clock) : clock_(clock) {
   // new tween mid-battle reuses one instead of growing the deque.
   tweens_.resize(kUsualTweens);
   free_.reserve(2 * kUsualTweens);
+  order_.reserve(2 * kUsualTweens);
   for (std::size_t i = kUsualTweens; i-- > 0;) {
     tweens_[i].recycled_ = true;
     free_.push_back(i);

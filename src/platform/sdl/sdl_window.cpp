@@ -234,7 +234,7 @@ bool SdlWindow::Frame() {
   if (engine_->app.QuitRequested()) return false;
   // A still page or a paused battle is drawn once, not sixty times a second: on a laptop's
   // battery or a software rasterizer that is most of the game's cost.
-  const bool drew = drawer_->DrawSceneIfChanged(engine_->scene);
+  const bool drew = !engine_->WaitingForNextFrame() && drawer_->DrawSceneIfChanged(engine_->scene);
   if (drew) SDL_RenderPresent(renderer_);
   if (screenshotWanted_) {
     screenshotWanted_ = false;
