@@ -14,6 +14,8 @@ constexpr Color kTextColor{1, 1, 1, 1};
 constexpr Color kNoteColor{0.7f, 0.8f, 0.95f, 1};
 
 constexpr Vec2 kTitlePos{0, -44};
+// A tall page's title has a row of its own, under BACK.
+constexpr Vec2 kTallTitlePos{0, -112};
 constexpr float kTitleFontSize = 36;
 constexpr Vec2 kBackPos{90, -44};
 constexpr Vec2 kBackSize{140, 56};

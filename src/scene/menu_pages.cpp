@@ -52,8 +52,12 @@ Page& PageCanvas(Scene& scene, UiManager& ui, const char* name, const char* titl
   canvas.Add<CanvasFitInside>().tallReference = tall;
   auto& page = canvas.Add<Page>();
   Stretched(scene, "Background", canvas).Add<UiImage>().color = M::kPageBackground;
-  Text(scene, "Title", canvas, {0.5f, 1}, M::kTitlePos, {700, M::kTitleFontSize}, title,
-       M::kHeadColor, M::kTitleFontSize);
+  auto& titleAt = Text(scene, "Title", canvas, {0.5f, 1}, M::kTitlePos, {700, M::kTitleFontSize},
+                       title, M::kHeadColor, M::kTitleFontSize)
+                      .GetObject()
+                      .Add<OrientationPlacement>();
+  titleAt.wide = M::kTitlePos;
+  titleAt.tall = M::kTallTitlePos;
   Object& back = TextButton(scene, "ButtonBack", canvas, {0, 1}, M::kBackPos, M::kBackSize, "BACK",
                             M::kButtonFontSize);
   back.Get<UiButton>()->onClick = [&ui] { ui.CloseMenuPage(); };
