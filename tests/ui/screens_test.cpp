@@ -36,6 +36,7 @@
 #include "ui/item_level.h"
 #include "ui/level_page.h"
 #include "ui/own_stages_page.h"
+#include "ui/page_base.h"
 #include "ui/popup_page.h"
 #include "ui/state_menu.h"
 #include "ui/tank_score_infor.h"
@@ -532,30 +533,22 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
   Object& level = ui->LevelPage->GetObject();
   auto* build = engine.scene.Find("BuildPage")->Get<BuildPage>();
   auto* own = engine.scene.Find("OwnStagesPage")->Get<OwnStagesPage>();
+  auto menu = [this](PageBase* page) {
+    return std::function<Object&()>([this, page]() -> Object& {
+      ui->OpenMenuPage(page);
+      return page->GetObject();
+    });
+  };
+  const auto closeMenu = [this] { ui->CloseMenuPage(); };
   const struct {
     const char* name;
     std::function<Object&()> open;
     std::function<void()> close;
   } pages[] = {
       {"level page", [&]() -> Object& { return level; }, [] {}},
-      {"help",
-       [&]() -> Object& {
-         ui->OpenMenuPage(ui->HowToPlay);
-         return ui->HowToPlay->GetObject();
-       },
-       [&] { ui->CloseMenuPage(); }},
-      {"settings",
-       [&]() -> Object& {
-         ui->OpenMenuPage(ui->Settings);
-         return ui->Settings->GetObject();
-       },
-       [&] { ui->CloseMenuPage(); }},
-      {"records",
-       [&]() -> Object& {
-         ui->OpenMenuPage(ui->Records);
-         return ui->Records->GetObject();
-       },
-       [&] { ui->CloseMenuPage(); }},
+      {"help", menu(ui->HowToPlay), closeMenu},
+      {"settings", menu(ui->Settings), closeMenu},
+      {"records", menu(ui->Records), closeMenu},
       {"build page",
        [&]() -> Object& {
          build->Open(maps::OwnStage::Blank(), "", &level);
