@@ -40,7 +40,9 @@ constexpr Vec2 kTallRecordsRight{-410, -300};
 // the title and the stage-building buttons), a row under the title on a tall one.
 constexpr Vec2 kMenuButtonSize{124, 52};
 constexpr Vec2 kMenuWidePos[] = {{72, -160}, {72, -222}, {72, -284}};
-constexpr Vec2 kMenuTallPos[] = {{80, -130}, {212, -130}, {344, -130}};
+// Wider on a tall screen, where the row has room: SETTINGS drawn a pixel larger still fits.
+constexpr Vec2 kMenuTallSize{144, 52};
+constexpr Vec2 kMenuTallPos[] = {{90, -130}, {246, -130}, {402, -130}};
 constexpr Vec2 kQuitPos{-260, -52};
 constexpr Vec2 kTallQuitPos{-260, -130};
 constexpr Vec2 kQuitSize{84, 52};

@@ -382,6 +382,8 @@ void BuildLevelMenu(Scene& scene, UiManager& ui, Object& canvas) {
     auto& at = b.Add<OrientationPlacement>();
     at.wide = M::kMenuWidePos[i];
     at.tall = M::kMenuTallPos[i];
+    at.wideSize = M::kMenuButtonSize;
+    at.tallSize = M::kMenuTallSize;
   }
   LevelPage* level = ui.LevelPage;
 #ifndef __EMSCRIPTEN__

@@ -50,6 +50,11 @@ Object& TextButton(Scene& scene, const char* name, Object& parent, Vec2 anchor, 
   Object& o = Button(scene, name, parent, anchor, position, size, sprite);
   UiText& label =
       Text(scene, "Caption", o, {0.5f, 0.5f}, {0, 0}, size, std::move(text), color, fontSize);
+  // The caption fills its button, whatever size a layout gives the button later.
+  UiRect& fill = *label.GetObject().Get<UiRect>();
+  fill.anchorMin = {0, 0};
+  fill.anchorMax = {1, 1};
+  fill.size = {0, 0};
   if (caption) *caption = &label;
   return o;
 }

@@ -9,7 +9,10 @@ void OrientationPlacement::Place() {
   UiRect* rect = GetObject().Get<UiRect>();
   if (!rect) return;
   const Vec2 screen = GetApp().ScreenSize();
-  rect->offset = screen.y > screen.x ? tall : wide;
+  const bool upright = screen.y > screen.x;
+  rect->offset = upright ? tall : wide;
+  const Vec2 size = upright ? tallSize : wideSize;
+  if (size.x > 0 && size.y > 0) rect->size = size;
 }
 
 }  // namespace bf

@@ -6,11 +6,14 @@
 
 namespace bf {
 
-/// Moves its UI rectangle to `wide` or `tall` (offsets) as the screen turns.
+/// Moves its UI rectangle to `wide` or `tall` (offsets) as the screen turns, and sizes it
+/// `wideSize` or `tallSize` where those are set (zero: the size stays).
 class OrientationPlacement : public Component {
  public:
   Vec2 wide;
   Vec2 tall;
+  Vec2 wideSize;
+  Vec2 tallSize;
 
   void OnActivate() override { Place(); }
   void OnUpdate() override { Place(); }
