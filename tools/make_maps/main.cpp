@@ -19,6 +19,12 @@ using namespace bf::maps;
 constexpr int kGeneratedDifference = 4 * kMinDifference;
 constexpr int kAttempts = 50;
 
+// Designs the balance tool played and turned down. Stage 82's first maze ran a steel corridor
+// from the middle spawn straight down to the castle, and the castle fell in most battles.
+int FirstAttempt(int stage) {
+  return stage == 82 ? 1 : 0;
+}
+
 bool Write(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -56,7 +62,7 @@ int main(int argc, char** argv) {
       StageGenerator::SealPockets(grid);
       map = grid.ToStageMap();
     } else {
-      int attempt = 0;
+      int attempt = FirstAttempt(stage);
       for (; attempt < kAttempts; ++attempt) {
         StageGenerator generator(stage, attempt);
         map = generator.Make().ToStageMap();
