@@ -9,7 +9,8 @@ namespace {
 // letters. Spawn points sit on the top two rows, the castle and the player's start at the bottom.
 // clang-format off
 const std::vector<std::string> kStages[kHandStageCount] = {
-    // 1: rooms, hollow brick squares with open lanes between them.
+    // 1: rooms, hollow brick squares with open lanes between them, and a block across the
+    // middle lane above the castle so a tank coming straight down must shoot its way in.
     {".............",
      ".............",
      "..BBBB..BBBB.",
@@ -31,7 +32,7 @@ const std::vector<std::string> kStages[kHandStageCount] = {
      ".............",
      ".............",
      "..BBBB.......",
-     "..B..B.......",
+     "..B..B.....BB",
      "..BBBB...qqqq",
      "...........BB",
      ".........PPBC",
