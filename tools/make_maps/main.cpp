@@ -20,9 +20,11 @@ constexpr int kGeneratedDifference = 4 * kMinDifference;
 constexpr int kAttempts = 50;
 
 // Designs the balance tool played and turned down. Stage 82's first maze ran a steel corridor
-// from the middle spawn straight down to the castle, and the castle fell in most battles.
+// from the middle spawn straight down to the castle, and the castle fell in most battles; of the
+// next six, one did not come back from a stage code and the rest lost the castle in half their
+// battles or more.
 int FirstAttempt(int stage) {
-  return stage == 82 ? 1 : 0;
+  return stage == 82 ? 7 : 0;
 }
 
 bool Write(const std::filesystem::path& path, const std::string& text) {
