@@ -204,9 +204,12 @@ bool StageCode::Decode(std::string_view text, OwnStage& out, std::string& fault)
   }
   std::size_t next = 0;
   ForPaintable([&](int r, int c) {
+    // Both layers of each cell: the blank stage starts with brick on the castle's flanks, and a
+    // tree written over it alone would leave that brick beneath.
     const TileKind kind = kKinds[static_cast<std::size_t>(kinds[next++])];
-    Layer layer = kind == TileKind::Tree ? Layer::Tree : Layer::Terrain;
-    stage.map.At(layer, r, c) = TileCodes::Code(kind, r, c);
+    const bool tree = kind == TileKind::Tree;
+    stage.map.At(Layer::Terrain, r, c) = tree ? 0 : TileCodes::Code(kind, r, c);
+    stage.map.At(Layer::Tree, r, c) = tree ? TileCodes::Code(kind, r, c) : 0;
   });
   const std::vector<std::string> rules = stage.Rules();
   if (!rules.empty()) {

@@ -127,6 +127,30 @@ TEST(StageCode, EveryBuiltInStageComesBackCellForCell) {
   EXPECT_LT(StageCode::Encode(OwnStage::Blank()).size(), 60u);
 }
 
+// The blank stage a code is read into has brick on the castle's flanks: trees painted there
+// in its place must come back as trees alone, not trees over the old brick (which the rules
+// refuse, so the stage could not be shared).
+TEST(StageCode, TreesInPlaceOfTheFlankBrickComeBack) {
+  OwnStage stage = OwnStage::Blank();
+  stage.name = "GROVE";
+  for (int r = MapChecker::kFlankTop; r <= MapChecker::kFlankBottom; ++r)
+    for (int c : {MapChecker::kLeftFlankLast - 1, MapChecker::kLeftFlankLast,
+                  MapChecker::kRightFlankFirst, MapChecker::kRightFlankFirst + 1}) {
+      stage.map.At(Layer::Terrain, r, c) = 0;
+      Put(stage, r, c, TileKind::Tree);
+    }
+  // The flanks' cover moves two cells further out, as the rules want some.
+  for (int r = MapChecker::kFlankTop; r <= MapChecker::kFlankBottom; ++r)
+    for (int c : {MapChecker::kLeftFlankLast - 3, MapChecker::kLeftFlankLast - 2,
+                  MapChecker::kRightFlankFirst + 2, MapChecker::kRightFlankFirst + 3})
+      Put(stage, r, c, TileKind::Brick);
+  ASSERT_TRUE(stage.Rules().empty()) << stage.Rules().front();
+  OwnStage back;
+  std::string fault;
+  ASSERT_TRUE(StageCode::Decode(StageCode::Encode(stage), back, fault)) << fault;
+  EXPECT_EQ(back.map, stage.map);
+}
+
 TEST(StageCode, FindsTheCodeInALinkOrPastedText) {
   const std::string code = StageCode::Encode(SpawnShut());
   EXPECT_EQ(StageCode::Extract(code), code);
