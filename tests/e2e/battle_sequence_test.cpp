@@ -11,12 +11,12 @@
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "battle/map_file.h"
-#include "maps/tile_codes.h"
 #include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "replay/battle_session.h"
 #include "replay/level_page_demo.h"
 #include "scene/game_scene.h"
+#include "support/placed_cells.h"
 #include "ui/item_level.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
@@ -32,21 +32,9 @@ std::vector<std::uint32_t> MapCells(int stage) {
   MapFile map;
   EXPECT_TRUE(MapFile::Load(MapFile::PathOf(stage), 56, map));
   std::vector<std::uint32_t> cells(kCells, 0);
-  for (const MapLayer& layer : map.layers) {
-    if (layer.name == "RockProtect") continue;
-    for (int r = 0; r < map.height; ++r) {
-      for (int c = 0; c < map.width; ++c) {
-        const std::uint32_t code = layer.data[static_cast<std::size_t>(c + r * map.width)];
-        const bool even = r % 2 == 0 && c % 2 == 0;
-        const bool placed =
-            layer.name == "Tree"
-                ? even && code >= 1
-                : TileCodes::IsBrick(code) ||
-                      (even && (TileCodes::IsSteel(code) || TileCodes::IsWater(code)));
-        if (placed) cells[static_cast<std::size_t>(r * GameController::kGridColumns + c)] = code;
-      }
-    }
-  }
+  test::ForEachPlacedCell(map, [&](int r, int c, std::uint32_t code) {
+    cells[static_cast<std::size_t>(r * GameController::kGridColumns + c)] = code;
+  });
   return cells;
 }
 

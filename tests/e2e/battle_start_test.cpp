@@ -22,6 +22,7 @@
 #include "scene/battle_layout.h"
 #include "scene/game_scene.h"
 #include "support/log_capture.h"
+#include "support/placed_cells.h"
 
 namespace bf {
 namespace {
@@ -38,25 +39,9 @@ class BattleStart : public ::testing::Test {
   Engine engine;
 };
 
-// The cells a map places: every brick code, stone and water on even cells, trees on even cells.
 int ExpectedFieldCells(const MapFile& map) {
   int cells = 0;
-  for (const MapLayer& layer : map.layers) {
-    if (layer.name == "RockProtect") continue;
-    for (int r = 0; r < map.height; ++r) {
-      for (int c = 0; c < map.width; ++c) {
-        const std::uint32_t code = layer.data[static_cast<std::size_t>(c + r * map.width)];
-        const bool even = r % 2 == 0 && c % 2 == 0;
-        if (layer.name == "Tree") {
-          cells += even && code >= 1;
-        } else if (TileCodes::IsBrick(code)) {
-          ++cells;
-        } else if (even && (TileCodes::IsSteel(code) || TileCodes::IsWater(code))) {
-          ++cells;
-        }
-      }
-    }
-  }
+  test::ForEachPlacedCell(map, [&](int, int, std::uint32_t) { ++cells; });
   return cells;
 }
 
