@@ -119,6 +119,17 @@ class App {
     ASSERT_TRUE(popup->IsActiveInTree());
     Frames(30);  // the popup grows in
   }
+  // Back to the pages, then the records page's WATCH of `recording` (saved to `file`) to its
+  // end: the result line it shows.
+  std::string Watch(const ReplayFile& recording, const std::string& file) {
+    EXPECT_TRUE(recording.Save(file));
+    Popups().OnButtonSelectBattleClick();
+    Frames(11);
+    EXPECT_TRUE(watch.Start(file));
+    Frames(1);
+    for (long f = 0; f < recording.frames + 60 && !session.Finished(); ++f) Frames(1);
+    return session.Summary().Line();
+  }
   void Pause() {
     Click(Button("ButtonPause"));
     Frames(30);  // the popup grows in
@@ -216,14 +227,7 @@ TEST_F(BattleReplays, EveryWayInReplaysToTheSameLine) {
       line = app.Line();
       if (app.demo.Running()) app.demo.Stop();
       // The records page's WATCH of it, in the app that played it, its pools used.
-      const std::string file = (dir / "watched.txt").string();
-      ASSERT_TRUE(recording.Save(file));
-      app.Popups().OnButtonSelectBattleClick();
-      app.Frames(11);
-      ASSERT_TRUE(app.watch.Start(file));
-      app.Frames(1);
-      for (long f = 0; f < recording.frames + 60 && !app.session.Finished(); ++f) app.Frames(1);
-      watched = app.session.Summary().Line();
+      watched = app.Watch(recording, (dir / "watched.txt").string());
     }
     ASSERT_GT(recording.frames, 60);
     EXPECT_EQ(watched, line) << "watched from the records page";
@@ -289,14 +293,7 @@ TEST_F(BattleReplays, ARevivedBattleReplaysToTheSameLine) {
     app.Drive(20, 8);
     recording = app.session.Recording();
     line = app.Line();
-    const std::string file = (dir / "watched.txt").string();
-    ASSERT_TRUE(recording.Save(file));
-    app.Popups().OnButtonSelectBattleClick();
-    app.Frames(11);
-    ASSERT_TRUE(app.watch.Start(file));
-    app.Frames(1);
-    for (long f = 0; f < recording.frames + 60 && !app.session.Finished(); ++f) app.Frames(1);
-    watched = app.session.Summary().Line();
+    watched = app.Watch(recording, (dir / "watched.txt").string());
   }
   EXPECT_NE(recording.Write().find(" Revive=1"), std::string::npos);
   EXPECT_EQ(watched, line) << "watched from the records page";
