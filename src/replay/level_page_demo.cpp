@@ -7,10 +7,10 @@
 #include "platform/engine.h"
 #include "replay/battle_session.h"
 #include "replay/battle_summary.h"
+#include "replay/shown_battle.h"
 #include "scene/demo_label.h"
 #include "services/analytics_client.h"
 #include "ui/focus_pause.h"
-#include "ui/game_board.h"
 #include "ui/game_settings.h"
 #include "ui/horizontal_scroll.h"
 #include "ui/level_page.h"
@@ -92,22 +92,11 @@ void LevelPageDemo::Stop() {
   running_ = false;
   idle_ = 0;
   session_.StopAutopilot();
-  if (GameController* gc = GameController::Instance.Get()) gc->StopGame();
-  GameController::SetScore(0);
-  engine_.clock.SetTimeScale(1);
-  FocusPause::StopAllSounds();
-  if (Object* label = label_.Get()) engine_.scene.Destroy(*label);
-  label_ = {};
-  // The person's switches first: the level page shows them as it opens.
-  engine_.prefs.ResumeWrites();
-  if (UiManager* ui = UiManager::Instance.Get()) {
-    if (ui->Board) ui->Board->Close();
-    ui->OpenLevelPage();
-    if (ui->LevelPage) {
-      Object& levelPage = ui->LevelPage->GetObject();
-      if (auto* paging = levelPage.FindInChildren<HorizontalScroll>(true)) paging->ShowPage(page_);
-      if (auto* focus = ui->GetObject().Get<UiFocus>()) focus->ResumeOn(levelPage, focused_.Get());
-    }
+  UiManager* ui = ReturnToLevelPage(engine_, label_);
+  if (ui && ui->LevelPage) {
+    Object& levelPage = ui->LevelPage->GetObject();
+    if (auto* paging = levelPage.FindInChildren<HorizontalScroll>(true)) paging->ShowPage(page_);
+    if (auto* focus = ui->GetObject().Get<UiFocus>()) focus->ResumeOn(levelPage, focused_.Get());
   }
 }
 

@@ -7,9 +7,9 @@
 #include "platform/core/object.h"
 #include "platform/engine.h"
 #include "replay/battle_session.h"
+#include "replay/shown_battle.h"
 #include "scene/demo_label.h"
 #include "ui/focus_pause.h"
-#include "ui/game_board.h"
 #include "ui/ui_manager.h"
 
 namespace bf {
@@ -77,20 +77,11 @@ void ReplayWatch::Stop() {
   const bool wasRunning = running_;
   running_ = false;
   session_.StopReplay();
-  if (GameController* gc = GameController::Instance.Get()) gc->StopGame();
-  GameController::SetScore(0);
-  engine_.clock.SetTimeScale(1);
-  FocusPause::StopAllSounds();
+  // The person's stage and difficulty again, before the level page shows them.
   GameData::PlayWithoutStoring(0);
   Difficulty::PlayWithoutStoring(std::nullopt);
-  if (Object* label = label_.Get()) engine_.scene.Destroy(*label);
-  label_ = {};
-  engine_.prefs.ResumeWrites();
-  if (UiManager* ui = UiManager::Instance.Get()) {
-    if (ui->Board) ui->Board->Close();
-    ui->OpenLevelPage();
-    if (wasRunning) ui->OpenMenuPage(ui->Records);
-  }
+  UiManager* ui = ReturnToLevelPage(engine_, label_);
+  if (ui && wasRunning) ui->OpenMenuPage(ui->Records);
 }
 
 }  // namespace bf
