@@ -53,6 +53,10 @@ bool Leaderboard::ParseResult(const std::string& line, Result& out, std::string&
   }
   std::size_t at = 8;
   for (const std::string& key : kKeys) {
+    if (at > line.size()) {  // the line ended before this key
+      fault = "the result line has no " + key + "= where it belongs";
+      return false;
+    }
     const std::size_t end = std::min(line.find(' ', at), line.size());
     const std::string word = line.substr(at, end - at);
     if (word.rfind(key + "=", 0) != 0) {

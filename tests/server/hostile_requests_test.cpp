@@ -80,6 +80,8 @@ std::vector<Hostile> Table() {
        Submission("<script>x</script>", kWon, shortReplay), 400},
       {"scores: a result line of garbage", "POST", "/api/scores",
        Submission("Ann", "result: stage=1 score=" + std::string(300, '9'), shortReplay), 400},
+      {"scores: a result line that ends before field=", "POST", "/api/scores",
+       Submission("Ann", kWon.substr(0, kWon.find(" field=")), shortReplay), 400},
       {"scores: a lost battle", "POST", "/api/scores", Submission("Ann", lostLine, shortReplay),
        422},
       {"scores: a replay of garbage", "POST", "/api/scores",
