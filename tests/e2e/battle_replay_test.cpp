@@ -349,6 +349,7 @@ TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
       const long played = app.session.Recording().frames;
       const Vec3 at = GameController::Instance->Player1->GetObject().Position();
       Object* resume = focused();
+      EXPECT_EQ(resume, &app.Button("RESUME", popups.PausePopup)) << "whatever the tank held";
       tap(SDL_SCANCODE_RIGHT);
       EXPECT_NE(focused(), resume) << "the arrows move the popup's highlight";
       tap(SDL_SCANCODE_LEFT);
