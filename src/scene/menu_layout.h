@@ -22,6 +22,9 @@ constexpr Vec2 kBackSize{140, 56};
 constexpr float kButtonFontSize = 18;
 constexpr float kLabelFontSize = 18;
 constexpr float kNoteFontSize = 15;
+// The notes are the pages' smallest text: a window too small to draw them a pixel per font
+// pixel shows part of the page, and scrolls.
+constexpr float kPageMinScale = 8 / kNoteFontSize;
 
 // On a screen taller than wide a page fits a narrower rectangle of its own and its two
 // columns stack, the first over the second: each column moves by its shift.
@@ -90,7 +93,8 @@ constexpr Vec2 kWatchSize{100, 38};
 constexpr float kTotalsX = 250;
 constexpr float kTotalsValueX = 560;
 constexpr Vec2 kLeaderboardPos{400, -190};
-constexpr Vec2 kLeaderboardSize{420, 200};
+constexpr Vec2 kLeaderboardSize{440, 200};
+constexpr float kLeaderboardFontSize = 16;
 constexpr int kLeaderboardLines = 6;
 constexpr float kLeaderboardLineHeight = 32;
 
