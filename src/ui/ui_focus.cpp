@@ -53,7 +53,11 @@ bool UiFocus::Visible(Object& button, Vec2 screen, Aabb& box) const {
   if (!button.IsActiveInTree() || !FindUiNode(button, screen, node)) return false;
   box = node.screen;
   const Vec2 c = Centre(box);
-  return Contains(node.clip, c) && c.x >= 0 && c.y >= 0 && c.x < screen.x && c.y < screen.y;
+  // On a page larger than the window, a button scrolled out of view is still there to reach.
+  const Aabb all{{0, 0}, screen};
+  const bool onPage = node.canvas && node.clip.min == all.min && node.clip.max == all.max &&
+                      Contains(CanvasOnScreen(*node.canvas, screen), c);
+  return onPage || (Contains(node.clip, c) && Contains(all, c));
 }
 
 void UiFocus::Move(Vec2 direction) {
@@ -89,6 +93,9 @@ void UiFocus::OnUpdate() {
     // Only the very next root resumes; a later visit starts afresh.
     if (now && now == resumeRoot_.Get()) focused_ = resumeOn_;
     resumeRoot_ = resumeOn_ = {};
+    // A direction held as it comes (the tank's drive, a replay's) is not a push on it.
+    held_ = Pushed(GetInput());
+    repeatIn_ = kFirstRepeat;
   }
   if (!now) {
     if (frame && frame->IsActive()) frame->Deactivate();

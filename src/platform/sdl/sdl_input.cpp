@@ -51,7 +51,7 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
   const bool pressed = (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_FINGERDOWN ||
                        e.type == SDL_CONTROLLERBUTTONDOWN ||
                        (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID);
-  if (pressed && onUserInput && onUserInput()) return true;
+  if (pressed && onUserInput && onUserInput(IsBackPress(e))) return true;
   switch (e.type) {
     case SDL_QUIT:
       // The game may answer a close by pausing its battle first.
@@ -131,6 +131,13 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       break;
   }
   return true;
+}
+
+bool SdlInput::IsBackPress(const SDL_Event& e) {
+  if (e.type == SDL_CONTROLLERBUTTONDOWN) return e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK;
+  if (e.type != SDL_KEYDOWN || input_.bindings.Capturing()) return false;
+  const SDL_Scancode code = e.key.keysym.scancode;
+  return code == SDL_SCANCODE_AC_BACK || IsBound(KeyAction::Pause, code);
 }
 
 void SdlInput::HandleKey(const SDL_Event& e) {

@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_scene_renderer.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/stop_signal.h"
 #include "platform/ui/ui_pointer.h"
 
 namespace bf {
@@ -33,6 +34,7 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   settings_ = settings;
   bool started = SDL_WasInit(SDL_INIT_VIDEO);
   if (!started) {
+    StopSignal::Install();
     QuietStderr quiet;
     started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
   }
@@ -225,6 +227,10 @@ double SdlWindow::PacingPeriod() const {
 
 bool SdlWindow::Frame() {
   if (!input_->PollEvents()) return false;
+  if (StopSignal::Raised()) {
+    LogInfo("window", "asked to stop; quitting");
+    return false;
+  }
   router_->HandHeldPointers();
   const Uint64 start = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
