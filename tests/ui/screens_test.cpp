@@ -27,6 +27,7 @@
 #include "support/event_capture.h"
 #include "support/log_capture.h"
 #include "ui/build_page.h"
+#include "ui/canvas_fit_inside.h"
 #include "ui/canvas_follow_device.h"
 #include "ui/game_board.h"
 #include "ui/game_page.h"
@@ -654,7 +655,7 @@ TEST_F(Screens, OnATallScreenTheStagesTakeTheHeightBetweenTheTopBarAndTheFoot) {
 }
 
 // A window too small to draw a page's text at the floor shows part of it: keys bring every
-// button into view, and a finger on the background moves the page under it.
+// button into view, a finger on the background moves the page under it, and so does a wheel.
 TEST_F(Screens, APageLargerThanTheWindowScrollsToTheFocusAndUnderAFinger) {
   const Vec2 screen{480, 320};
   engine.app.SetScreenSize(screen);
@@ -696,6 +697,9 @@ TEST_F(Screens, APageLargerThanTheWindowScrollsToTheFocusAndUnderAFinger) {
   router.PointerUp(1, from - Vec2{0, 60});
   engine.Frame(kDt);
   EXPECT_NEAR(canvas.scroll.y, 60 / scale, 0.5f) << "the page did not follow the finger";
+  // A notch of the wheel away from the user, over a label, scrolls back up.
+  router.Wheel(from, {0, 1});
+  EXPECT_NEAR(canvas.scroll.y, 60 / scale - CanvasFitInside::kWheelStep, 0.5f);
   ui->CloseMenuPage();
 }
 

@@ -75,6 +75,15 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       mouseDown_ = false;
       router_.PointerUp(kMouseId, ToPixels(e.button.x, e.button.y));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      router_.Wheel(ToPixels(static_cast<float>(x), static_cast<float>(y)),
+                    {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+      break;
+    }
     // Finger ids are only unique within one touch device; fold the device in.
     case SDL_FINGERDOWN:
       input_.Used(InputSource::Touch);
