@@ -570,7 +570,18 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
     std::function<Object&()> open;
     std::function<void()> close;
   } pages[] = {
-      {"level page", [&]() -> Object& { return level; }, [] {}},
+      {"level page",
+       [&]() -> Object& {
+         // Best scores of a stage cleared with every power-up, and its flag.
+         std::vector<ItemLevel*> items;
+         level.FindAllInChildren(items);
+         for (ItemLevel* item : items) {
+           item->TxtBest->text = "99900";
+           item->ClearedMark->Activate();
+         }
+         return level;
+       },
+       [] {}},
       {"help", menu(ui->HowToPlay), closeMenu},
       {"settings", menu(ui->Settings), closeMenu},
       {"records", menu(ui->Records), closeMenu},
