@@ -49,12 +49,11 @@ constexpr Vec2 kMenuTallPos[] = {{90, -130}, {246, -130}, {402, -130}};
 constexpr Vec2 kQuitPos{-260, -52};
 constexpr Vec2 kTallQuitPos{-260, -130};
 constexpr Vec2 kQuitSize{84, 52};
-// The foot's middle is the banner's: CONTINUE takes the left corner, the count the right.
+// The foot's middle is the banner's: CONTINUE takes the left corner, the count the right (on a
+// tall screen the stage grid places them).
 constexpr Vec2 kContinuePos{-480, -318};
 constexpr Vec2 kContinueSize{220, 54};
 constexpr Vec2 kClearedPos{470, -318};
-constexpr Vec2 kTallContinuePos{0, -470};
-constexpr Vec2 kTallClearedPos{0, -540};
 
 // Settings: two columns of rows.
 constexpr float kLeftLabelX = -600;

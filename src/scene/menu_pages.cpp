@@ -404,14 +404,8 @@ void BuildLevelMenu(Scene& scene, UiManager& ui, Object& canvas) {
   go.Get<UiButton>()->onClick = [level] {
     if (level) level->OnContinueClick();
   };
-  auto& goAt = go.Add<OrientationPlacement>();
-  goAt.wide = M::kContinuePos;
-  goAt.tall = M::kTallContinuePos;
   UiText& cleared =
       Text(scene, "TxtCleared", canvas, kCentre, M::kClearedPos, {360, 24}, "", M::kHeadColor, 22);
-  auto& clearedAt = cleared.GetObject().Add<OrientationPlacement>();
-  clearedAt.wide = M::kClearedPos;
-  clearedAt.tall = M::kTallClearedPos;
   if (level) level->TxtCleared = &cleared;
 }
 

@@ -93,6 +93,9 @@ void UiFocus::OnUpdate() {
     // Only the very next root resumes; a later visit starts afresh.
     if (now && now == resumeRoot_.Get()) focused_ = resumeOn_;
     resumeRoot_ = resumeOn_ = {};
+    // A direction held as it comes (the tank's drive, a replay's) is not a push on it.
+    held_ = Pushed(GetInput());
+    repeatIn_ = kFirstRepeat;
   }
   if (!now) {
     if (frame && frame->IsActive()) frame->Deactivate();

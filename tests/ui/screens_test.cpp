@@ -27,6 +27,7 @@
 #include "support/event_capture.h"
 #include "support/log_capture.h"
 #include "ui/build_page.h"
+#include "ui/canvas_fit_inside.h"
 #include "ui/canvas_follow_device.h"
 #include "ui/focus_pause.h"
 #include "ui/game_board.h"
@@ -325,26 +326,32 @@ TEST_F(Screens, ADragSnapsToTheNearestPageWithinTheStrip) {
   }
 }
 
+// Wide, and upright in four columns or two: a drag of a little over half the strip's width.
 TEST_F(Screens, AFingerOrMouseDragTurnsThePageAndPressesNoStage) {
-  UiPointerRouter router(engine.scene);
-  const Vec2 screen{1280, 720};
-  router.SetScreenSize(screen);
   HorizontalScroll& paging = Paging();
   std::vector<ItemLevel*> items;
   ui->LevelPage->GetObject().FindAllInChildren(items);
-  UiNode node, view;
-  ASSERT_TRUE(FindUiNode(items[7]->GetObject(), screen, node));
-  ASSERT_TRUE(FindUiNode(paging.GetObject(), screen, view));
-  const float page = view.screen.max.x - view.screen.min.x;
-  const Vec2 from{(node.screen.min.x + node.screen.max.x) / 2,
-                  (node.screen.min.y + node.screen.max.y) / 2};
-  router.PointerDown(3, from);
-  for (int i = 1; i <= 10; ++i) router.PointerMove(3, from - Vec2{0.06f * page * i, 0});
-  router.PointerUp(3, from - Vec2{0.6f * page, 0});
-  engine.Frame(kDt);
-  EXPECT_EQ(paging.CurrentPage(), 1);
-  EXPECT_TRUE(ui->LevelPage->GetObject().IsActive()) << "the drag started a stage";
-  EXPECT_TRUE(paging.Previous->IsActive());
+  for (const Vec2 screen : {Vec2{1280, 720}, Vec2{600, 1066}, Vec2{540, 1200}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    engine.app.SetScreenSize(screen);
+    paging.ShowPage(0);
+    engine.Frame(kDt);
+    UiPointerRouter router(engine.scene);
+    router.SetScreenSize(screen);
+    UiNode node, view;
+    ASSERT_TRUE(FindUiNode(items[7]->GetObject(), screen, node));
+    ASSERT_TRUE(FindUiNode(paging.GetObject(), screen, view));
+    const float page = view.screen.max.x - view.screen.min.x;
+    const Vec2 from{(node.screen.min.x + node.screen.max.x) / 2,
+                    (node.screen.min.y + node.screen.max.y) / 2};
+    router.PointerDown(3, from);
+    for (int i = 1; i <= 10; ++i) router.PointerMove(3, from - Vec2{0.06f * page * i, 0});
+    router.PointerUp(3, from - Vec2{0.6f * page, 0});
+    engine.Frame(kDt);
+    EXPECT_EQ(paging.CurrentPage(), 1);
+    EXPECT_TRUE(ui->LevelPage->GetObject().IsActive()) << "the drag started a stage";
+    EXPECT_TRUE(paging.Previous->IsActive());
+  }
 }
 
 TEST_F(Screens, TheBoardTalliesTheKindsWithTheGiftBonusAndKeepsItsHighScore) {
@@ -646,8 +653,37 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
   }
 }
 
+// Held upright, a phone or a narrow window gives the stages the height between the top bar
+// and the foot: they take most of it, centred, in larger cells than a wide screen's.
+TEST_F(Screens, OnATallScreenTheStagesTakeTheHeightBetweenTheTopBarAndTheFoot) {
+  Object& level = ui->LevelPage->GetObject();
+  Object& stages = *level.FindChild("Stages");
+  const Vec2 sizes[] = {{1080, 2400}, {390, 844}, {1080, 1920}, {768, 1024}, {360, 640}};
+  for (const Vec2 screen : sizes) {
+    engine.app.SetScreenSize(screen);
+    engine.Frame(kDt);
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    UiNode grid, bar, foot, cell;
+    ASSERT_TRUE(FindUiNode(stages, screen, grid));
+    ASSERT_TRUE(FindUiNode(*level.FindChild("ButtonBuild"), screen, bar));
+    ASSERT_TRUE(FindUiNode(*level.FindChild("ButtonContinue"), screen, foot));
+    ASSERT_TRUE(
+        FindUiNode(*engine.scene.FindComponent<ItemLevel>()->GetObject().Parent()->Children()[0],
+                   screen, cell));
+    const float room = foot.screen.min.y - bar.screen.max.y;
+    const float above = grid.screen.min.y - bar.screen.max.y;
+    const float below = foot.screen.min.y - grid.screen.max.y;
+    EXPECT_GE(grid.screen.max.y - grid.screen.min.y, 0.55f * room);
+    EXPECT_NEAR(above, below, 0.05f * room) << "not centred";
+    EXPECT_GT(above, 0);
+    // Canvas units on the screen: the cells are drawn larger than the built size.
+    EXPECT_GT((cell.screen.max.x - cell.screen.min.x) / cell.rect->size.x,
+              1.2f * CanvasScale(*level.Get<UiCanvas>(), screen));
+  }
+}
+
 // A window too small to draw a page's text at the floor shows part of it: keys bring every
-// button into view, and a finger on the background moves the page under it.
+// button into view, a finger on the background moves the page under it, and so does a wheel.
 TEST_F(Screens, APageLargerThanTheWindowScrollsToTheFocusAndUnderAFinger) {
   const Vec2 screen{480, 320};
   engine.app.SetScreenSize(screen);
@@ -689,6 +725,9 @@ TEST_F(Screens, APageLargerThanTheWindowScrollsToTheFocusAndUnderAFinger) {
   router.PointerUp(1, from - Vec2{0, 60});
   engine.Frame(kDt);
   EXPECT_NEAR(canvas.scroll.y, 60 / scale, 0.5f) << "the page did not follow the finger";
+  // A notch of the wheel away from the user, over a label, scrolls back up.
+  router.Wheel(from, {0, 1});
+  EXPECT_NEAR(canvas.scroll.y, 60 / scale - CanvasFitInside::kWheelStep, 0.5f);
   ui->CloseMenuPage();
 }
 

@@ -62,7 +62,7 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
   const bool pressed = (e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_FINGERDOWN ||
                        e.type == SDL_CONTROLLERBUTTONDOWN ||
                        (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID);
-  if (pressed && onUserInput && onUserInput()) return true;
+  if (pressed && onUserInput && onUserInput(IsBackPress(e))) return true;
   switch (e.type) {
     case SDL_QUIT:
       // The game may answer a close by pausing its battle first.
@@ -86,6 +86,15 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       mouseDown_ = false;
       router_.PointerUp(kMouseId, ToPixels(e.button.x, e.button.y));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      router_.Wheel(ToPixels(static_cast<float>(x), static_cast<float>(y)),
+                    {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+      break;
+    }
     // Finger ids are only unique within one touch device; fold the device in.
     case SDL_FINGERDOWN:
       input_.Used(InputSource::Touch);
@@ -145,6 +154,13 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       break;
   }
   return true;
+}
+
+bool SdlInput::IsBackPress(const SDL_Event& e) {
+  if (e.type == SDL_CONTROLLERBUTTONDOWN) return e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK;
+  if (e.type != SDL_KEYDOWN || input_.bindings.Capturing()) return false;
+  const SDL_Scancode code = e.key.keysym.scancode;
+  return code == SDL_SCANCODE_AC_BACK || IsBound(KeyAction::Pause, code);
 }
 
 void SdlInput::HandleKey(const SDL_Event& e) {

@@ -53,9 +53,10 @@ class SdlInput {
   /// The window lost focus or was minimised, or the app went to the background; not for a
   /// leave already undone when its event is read (no frame ran while it lasted).
   std::function<void()> onFocusLost;
-  /// A key, a mouse button, a finger or a controller button went down. Returning true spends
-  /// the event: it goes no further.
-  std::function<bool()> onUserInput;
+  /// A key, a mouse button, a finger or a controller button went down; `back` when it is the
+  /// back key (a pause key, a phone's back, a controller's Back). Returning true spends the
+  /// event: it goes no further.
+  std::function<bool(bool back)> onUserInput;
   /// The window's close button or the system asked to quit. Returning false keeps the app
   /// running (a battle pauses first); without a handler the app quits.
   std::function<bool()> onCloseRequest;
@@ -75,6 +76,7 @@ class SdlInput {
     bool up = false, down = false, left = false, right = false, south = false;
   };
   void HandleKey(const SDL_Event& event);
+  bool IsBackPress(const SDL_Event& event);
   void HandlePad(const SDL_Event& event);
   void UpdateKeyboard();
   void ResolveBindings();

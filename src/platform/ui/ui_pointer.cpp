@@ -98,6 +98,20 @@ bool UiPointerRouter::PointerDown(std::int64_t id, Vec2 position) {
   return finder.hit != nullptr;
 }
 
+bool UiPointerRouter::Wheel(Vec2 position, Vec2 steps) {
+  HitFinder finder(position);
+  LayoutUi(scene_, screen_, finder);
+  for (Object* o = finder.hit; o; o = o->Parent()) {
+    auto* handler = EnabledOn<UiPointerHandler>(*o);
+    if (handler && handler->TakesPointers()) {
+      PointerEvent e = MakeEvent(*o, 0, position, position, screen_);
+      if (handler->OnWheel(e, steps)) return true;
+    }
+    if (EnabledOn<UiCanvas>(*o)) break;
+  }
+  return false;
+}
+
 void UiPointerRouter::HandHeldPointers() {
   for (Pointer& p : pointers_) {
     if (!p.active) continue;
