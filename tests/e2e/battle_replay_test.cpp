@@ -288,6 +288,16 @@ TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
   }
   const std::string file = (dir / "watched.txt").string();
   ASSERT_TRUE(recording.Save(file));
+  // Escape on a frame where the replay fires: that press is not one on the popup it opens.
+  long shot = 0;
+  for (std::size_t i = 1; i < recording.changes.size() && !shot; ++i) {
+    const ReplayChange& c = recording.changes[i];
+    const bool down = c.inputs.fire == ReplayInputs::kTapped ||
+                      (c.inputs.fire == ReplayInputs::kHeld &&
+                       recording.changes[i - 1].inputs.fire == ReplayInputs::kReleased);
+    if (c.frame > 300 && down) shot = c.frame;
+  }
+  ASSERT_GT(shot, 0);
   const struct {
     const char* how;
     std::function<void(App&)> enter;
@@ -340,6 +350,7 @@ TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
       c.enter(app);
       const bool replay = app.session.Replaying();
       app.Frames(60 * 5);
+      while (replay && app.session.Recording().frames < shot) app.Frames(1);
       ASSERT_EQ(GameController::Instance->GameState, 0);
       tap(SDL_SCANCODE_ESCAPE);
       app.Frames(30);

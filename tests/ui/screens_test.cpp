@@ -29,6 +29,7 @@
 #include "ui/build_page.h"
 #include "ui/canvas_fit_inside.h"
 #include "ui/canvas_follow_device.h"
+#include "ui/focus_pause.h"
 #include "ui/game_board.h"
 #include "ui/game_page.h"
 #include "ui/game_settings.h"
@@ -164,6 +165,33 @@ TEST(ScreensStart, ABattleStartedAtOnceStoresNoStageAndShowsTheGamePage) {
   UiManager* ui = UiManager::Instance.Get();
   EXPECT_TRUE(ui->GamePage->GetObject().IsActive());
   EXPECT_FALSE(ui->LevelPage->GetObject().IsActive());
+  StaticResets::ResetAll();
+}
+
+// The window can be left, or closed, while a battle started at once is still being set up:
+// the battle waits under its pause popup, not frozen behind a curtain with nothing to press.
+TEST(ScreensStart, ABattleLeftBeforeItsFirstFrameWaitsUnderItsPausePopup) {
+  const struct {
+    const char* what;
+    void (*leave)();
+  } leaves[] = {{"focus lost", [] { FocusPause::OnFocusLost(); }},
+                {"close asked", [] { EXPECT_FALSE(UiManager::Instance->OnCloseRequest()); }}};
+  for (const auto& leave : leaves) {
+    SCOPED_TRACE(leave.what);
+    StaticResets::ResetAll();
+    Engine engine;
+    ASSERT_TRUE(StartBattleScene(engine, 1));
+    leave.leave();
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
+    PopupPage& popups = *UiManager::Instance->PopupPage;
+    EXPECT_EQ(popups.Shown(), popups.PausePopup);
+    EXPECT_EQ(engine.clock.TimeScale(), 0);
+    EXPECT_EQ(engine.clock.Time(), 0);
+    popups.OnButtonResumeClick();
+    for (int i = 0; i < 90; ++i) engine.Frame(1.0f / 60);
+    EXPECT_EQ(GameController::Instance->GameState, 0) << "the doors opened";
+    EXPECT_EQ(popups.Shown(), nullptr);
+  }
   StaticResets::ResetAll();
 }
 
