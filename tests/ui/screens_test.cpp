@@ -326,13 +326,20 @@ TEST_F(Screens, ADragSnapsToTheNearestPageWithinTheStrip) {
   }
 }
 
-// Wide, and upright in four columns or two: a drag of a little over half the strip's width.
+// Wide, and upright in four columns or two: a drag of a little over half the strip's width,
+// from a stage or from the strip between stages.
 TEST_F(Screens, AFingerOrMouseDragTurnsThePageAndPressesNoStage) {
   HorizontalScroll& paging = Paging();
   std::vector<ItemLevel*> items;
   ui->LevelPage->GetObject().FindAllInChildren(items);
-  for (const Vec2 screen : {Vec2{1280, 720}, Vec2{600, 1066}, Vec2{540, 1200}}) {
-    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+  const struct {
+    Vec2 screen;
+    bool onStage;
+  } cases[] = {{{1280, 720}, true}, {{1280, 720}, false}, {{600, 1066}, true}, {{540, 1200}, true}};
+  for (const auto& c : cases) {
+    const Vec2 screen = c.screen;
+    SCOPED_TRACE(testing::Message()
+                 << screen.x << "x" << screen.y << (c.onStage ? "" : " between"));
     engine.app.SetScreenSize(screen);
     paging.ShowPage(0);
     engine.Frame(kDt);
@@ -342,7 +349,8 @@ TEST_F(Screens, AFingerOrMouseDragTurnsThePageAndPressesNoStage) {
     ASSERT_TRUE(FindUiNode(items[7]->GetObject(), screen, node));
     ASSERT_TRUE(FindUiNode(paging.GetObject(), screen, view));
     const float page = view.screen.max.x - view.screen.min.x;
-    const Vec2 from{(node.screen.min.x + node.screen.max.x) / 2,
+    // Between: in the strip's margin left of the first column.
+    const Vec2 from{c.onStage ? (node.screen.min.x + node.screen.max.x) / 2 : view.screen.min.x + 3,
                     (node.screen.min.y + node.screen.max.y) / 2};
     router.PointerDown(3, from);
     for (int i = 1; i <= 10; ++i) router.PointerMove(3, from - Vec2{0.06f * page * i, 0});
@@ -598,7 +606,18 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
     std::function<Object&()> open;
     std::function<void()> close;
   } pages[] = {
-      {"level page", [&]() -> Object& { return level; }, [] {}},
+      {"level page",
+       [&]() -> Object& {
+         // Best scores of a stage cleared with every power-up, and its flag.
+         std::vector<ItemLevel*> items;
+         level.FindAllInChildren(items);
+         for (ItemLevel* item : items) {
+           item->TxtBest->text = "99900";
+           item->ClearedMark->Activate();
+         }
+         return level;
+       },
+       [] {}},
       {"help", menu(ui->HowToPlay), closeMenu},
       {"settings", menu(ui->Settings), closeMenu},
       {"records", menu(ui->Records), closeMenu},
