@@ -149,7 +149,7 @@ void PhysicsWorld::RemoveBody(Body& body) {
 }
 
 void PhysicsWorld::Link(BoxShape& a, BoxShape& b) {
-  linked_.Insert(a.id_, b.id_);
+  if (!linked_.Insert(a.id_, b.id_)) return;
   a.contacts_.push_back(&b);
   b.contacts_.push_back(&a);
   ++contactCount_;
@@ -461,7 +461,7 @@ void PhysicsWorld::Dispatch() {
   if (events_.empty()) return;
   for (const Event& e : events_) {
     if (e.kind == Kind::Begin) {
-      if (!Linked(*e.a, *e.b)) Link(*e.a, *e.b);
+      Link(*e.a, *e.b);
     } else if (e.kind == Kind::End) {
       Unlink(*e.a, *e.b);
     }
