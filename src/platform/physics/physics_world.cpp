@@ -14,8 +14,9 @@ namespace {
 
 // Two map cells: a shell's or a brick's box meets one to four of them.
 constexpr float kCellSize = 0.24f;
-// Moving shapes are filed by the box they swept: a tank's size, so they change cells seldom.
-constexpr float kMoverCellSize = 0.48f;
+// Moving shapes are filed by the box they swept: a cell of one and a half tanks, so they change
+// cells seldom; a crowded cell keeps its order between steps, so more in it sort cheaply.
+constexpr float kMoverCellSize = 0.72f;
 
 Aabb Union(const Aabb& a, const Aabb& b) {
   return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)},
