@@ -44,13 +44,16 @@ class SdlInput {
   void Rumble(float seconds);
   /// Whether a plugged-in controller can rumble.
   bool CanRumble() const;
+  /// Whether the system knows a touch screen (some tell only once it is first touched).
+  static bool HasTouchScreen();
 
   /// Window keys, left to the window: F11 or Alt+Enter, and F12.
   std::function<void()> onToggleFullscreen;
   std::function<void()> onScreenshot;
   /// F9: keep the last battle's replay.
   std::function<void()> onSaveReplay;
-  /// The window lost focus or was minimised, or the app went to the background.
+  /// The window lost focus or was minimised, or the app went to the background; not for a
+  /// leave already undone when its event is read (no frame ran while it lasted).
   std::function<void()> onFocusLost;
   /// A key, a mouse button, a finger or a controller button went down; `back` when it is the
   /// back key (a pause key, a phone's back, a controller's Back). Returning true spends the
@@ -61,7 +64,8 @@ class SdlInput {
   std::function<bool()> onCloseRequest;
   /// Window size changes (in window coordinates).
   std::function<void()> onResized;
-  /// The window's pixels were lost (uncovered, shown again, restored): draw them anew.
+  /// The window's pixels may be lost (uncovered, shown again, restored, brought to the front):
+  /// draw them anew.
   std::function<void()> onExposed;
   /// Render target textures lost their pixels (some drivers, e.g. on a device reset).
   std::function<void()> onRenderTargetsLost;

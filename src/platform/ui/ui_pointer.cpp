@@ -88,6 +88,12 @@ bool UiPointerRouter::PointerDown(std::int64_t id, Vec2 position) {
     if (EnabledOn<UiCanvas>(*o)) break;
   }
   if (!p.handler && !p.button && !p.scroll) p.waiting = true;
+  // A handler that takes no pointers now (a page that fits its window) leaves a drag to the
+  // scroll view it lies over.
+  if (p.waiting && p.scroll) {
+    p.handler = {};
+    p.waiting = false;
+  }
   *slot = p;
   if (Object* h = p.handler.Get(); h && !p.waiting) {
     if (auto* handler = EnabledOn<UiPointerHandler>(*h)) {
