@@ -47,6 +47,15 @@ endif()
 string(REPLACE "${gles2_warmup}"
   "data->texcoord_precision_hint = GLES2_GetTexCoordPrecisionEnumFromHint();\n    if (0 && GLES2_CacheShaders(data) < 0) {"
   gles2_text "${gles2_text}")
+# WebGL has no external textures: the shader for them fails to compile, twice, at every start.
+set(gles2_external "#ifdef GL_TEXTURE_EXTERNAL_OES\n    if (GLES2_CacheShader(data, GLES2_SHADER_FRAGMENT_TEXTURE_EXTERNAL_OES")
+string(FIND "${gles2_text}" "${gles2_external}" gles2_at)
+if(gles2_at EQUAL -1)
+  message(FATAL_ERROR "${gles2} no longer tries external textures as the web build expects")
+endif()
+string(REPLACE "${gles2_external}"
+  "#if 0\n    if (GLES2_CacheShader(data, GLES2_SHADER_FRAGMENT_TEXTURE_EXTERNAL_OES"
+  gles2_text "${gles2_text}")
 set(gles2_lazy "${CMAKE_BINARY_DIR}/sdl-lazy-shaders/SDL_render_gles2.c")
 # Written through a copy that only changes when the text does, so a configure rebuilds nothing.
 file(WRITE "${gles2_lazy}.new" "${gles2_text}")
