@@ -187,9 +187,11 @@ void AddWindowedSteps(Windowed& game, bf::BattleSession& session, const bf::Batt
     bf::ReplayWatch* watch = game.watch.get();
     bf::RecordsPage::watch = [watch](const std::string& path) { return watch->Start(path); };
     bf::RecordsPage::canWatch = &bf::ReplayWatch::CanPlay;
-    window->GetInput().onUserInput = [demo, watch] {
-      return demo->OnUserInput() || watch->OnUserInput();
+    window->GetInput().onUserInput = [demo, watch](bool back) {
+      return demo->OnUserInput(back) || watch->OnUserInput(back);
     };
+    // A replay of the command line is watched as one from the records page.
+    if (run.replay) watch->Adopt();
     window->GetInput().onCloseRequest = [] {
       bf::UiManager* ui = bf::UiManager::Instance.Get();
       return !ui || ui->OnCloseRequest();

@@ -47,6 +47,13 @@ int RotationIndex(MoveDirection d) {
   }
 }
 
+// More than an edge shared: tanks side by side still block each other.
+bool Overlapping(const Aabb& a, const Aabb& b) {
+  constexpr float kSlop = 1e-3f;
+  return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > kSlop &&
+         std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > kSlop;
+}
+
 }  // namespace
 
 Enemy::Enemy() {
@@ -68,6 +75,7 @@ void Enemy::OnDeactivate() {
   StopAllRoutines();
   // A pooled copy handed out again must not fire a shot left over from its last life.
   _attack = false;
+  _blockedSince = -1;
 }
 
 void Enemy::OnDestroy() {
@@ -128,9 +136,11 @@ Routine Enemy::Step(MoveDirection direct) {
   // The front sensor turns with the tank; its contacts are known after the next step.
   co_await WaitPhysicsStep();
   if (!FrontClear()) {
+    if (_blockedSince < 0) _blockedSince = GetClock().Time();
     ChangeDirect();
     co_return;
   }
+  _blockedSince = -1;
   const GameController* gc = GameController::Instance.Get();
   const float length = 2 * (gc ? gc->BlockSize : 0.12f);
   const Vec2 along = DirectionVector(direct) * length;
@@ -247,7 +257,20 @@ void Enemy::TriggerExit(BoxShape& shape) {
 }
 
 bool Enemy::FrontClear() {
-  return ExtentionClass::CheckCount(_colliders);
+  if (ExtentionClass::CheckCount(_colliders)) return true;
+  // Tanks may enter on top of one another. Once every way has been blocked for a while, a tank
+  // this one already overlaps stops blocking it, so the two drive apart instead of holding
+  // each other in a corner for ever.
+  if (_blockedSince < 0 || GetClock().Time() - _blockedSince < kGiveUpTime) return false;
+  const BoxShape* body = GetObject().Get<BoxShape>();
+  for (const Handle<BoxShape>& h : _colliders) {
+    const BoxShape* shape = h.Get();
+    if (!shape || !shape->GetObject().IsActiveInTree()) continue;
+    if (!body || !shape->GetObject().HasTag(GameConfig::EnemyTag) ||
+        !Overlapping(body->WorldBox(), shape->WorldBox()))
+      return false;
+  }
+  return true;
 }
 
 void Enemy::PlayLook(int look) {

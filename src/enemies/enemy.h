@@ -51,6 +51,8 @@ class Enemy : public Component {
   // Rotations for Up, Down, Right, Left, in this order.
   std::array<float, 4> _directScale{0, 180, -90, 90};
   bool _attack = false;
+  // Game time since which every way the tank tried was blocked; below 0 while it drives.
+  double _blockedSince = -1;
 
  public:
   /// The roster kind the tank was spawned as (the index of its template); set by the spawner.
@@ -85,8 +87,10 @@ class Enemy : public Component {
   void TriggerExit(BoxShape& shape);
 
   bool IsSpecial() const { return _isSpecial; }
-  /// True while no listed obstacle in front is active.
+  /// True while no listed obstacle in front is active. A tank blocked everywhere for
+  /// kGiveUpTime also drives out through the tanks its body already overlaps.
   bool FrontClear();
+  static constexpr float kGiveUpTime = 1.0f;
 
  protected:
   /// Enemy2..Enemy4: the banded direction draw.

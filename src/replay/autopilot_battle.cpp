@@ -52,6 +52,7 @@ AutopilotBattle AutopilotBattle::Run(int stage, std::uint32_t seed, const Plan& 
     session.UseAutopilot(seed ^ kAutopilotSalt, plan.delay, plan.idle);
   }
   if (!StartBattleScene(engine, stage)) return out;
+  out.started = true;
   session.BeginBattle(seed);
   const GameController* gc = GameController::Instance.Get();
   int lastLife = gc && gc->Player1 ? gc->Player1->Life : 0;

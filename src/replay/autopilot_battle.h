@@ -27,6 +27,9 @@ struct AutopilotBattle {
   enum class Cause { None, Castle, Lives };
 
   BattleSummary summary;
+  /// False when the stage could not be set up (its map or the assets unreadable): nothing
+  /// was played.
+  bool started = false;
   Cause cause = Cause::None;
   /// Times the player's tank was destroyed.
   int livesLost = 0;

@@ -17,6 +17,7 @@
 #include "scene/enemy_templates.h"
 #include "scene/game_art.h"
 #include "services/house_ad_presenter.h"
+#include "ui/interstitials.h"
 #include "ui/popup_page.h"
 #include "ui/ui_manager.h"
 
@@ -59,6 +60,11 @@ BattleSession::~BattleSession() {
 
 std::string BattleSession::Build() {
   std::uint64_t hash = kFnvOffset;
+  // Raised whenever a rule of play changes (how tanks move, block or fire), so a replay kept by
+  // an earlier build is refused instead of played out to another end. 1: an enemy tank boxed
+  // in for a second drives out through the tanks it overlaps.
+  constexpr int kRulesRevision = 1;
+  Mix(hash, &kRulesRevision, sizeof kRulesRevision);
   const std::string_view roster = LevelManager::MapConfig();
   Mix(hash, roster.data(), roster.size());
   for (const EnemyKind& kind : EnemyKinds()) {
@@ -132,12 +138,18 @@ void BattleSession::Replay(ReplayFile file) {
   frame_ = 0;
   sawRunning_ = false;
   fed_ = {};
+  pauseOwner_ = PauseOwner::Nobody;
+  heldInputs_.reset();
+  replayLock_ = InputLock::Everything;
   engine_.input.LockTo(InputSource::Script);
 }
 
 void BattleSession::StopReplay() {
   replay_.reset();
   replayCursor_ = 0;
+  pauseOwner_ = PauseOwner::Nobody;
+  heldInputs_.reset();
+  Interstitials::Hold(false);
   engine_.input.ReleaseAll(InputSource::Script);
   engine_.input.LockTo(std::nullopt);
   fed_ = {};
@@ -151,6 +163,17 @@ void BattleSession::BeginBattle(std::uint32_t seed) {
   recordingLive_ = true;
   decided_.reset();
   frame_ = 0;
+  if (replay_) {
+    // A replay begun again (RESTART on the pause popup) plays from its first frame, as it
+    // began the first time: nothing held, every key its own.
+    replayCursor_ = 0;
+    pauseOwner_ = PauseOwner::Nobody;
+    heldInputs_.reset();
+    fed_ = {};
+    engine_.input.ReleaseAll(InputSource::Script);
+    replayLock_ = InputLock::Everything;
+    engine_.input.LockTo(InputSource::Script);
+  }
   startTime_ = engine_.clock.Time();
   // The last battle's room is kept: a battle that records into it allocates nothing per frame.
   std::vector<ReplayChange> room = std::move(recording_.changes);
@@ -203,6 +226,23 @@ BattleSummary BattleSession::Summary() const {
   return BattleSummary::Of(startTime_, OfferIsLost());
 }
 
+bool BattleSession::PersonPaused() const {
+  return PausePopupShown() && !(replay_ && pauseOwner_ == PauseOwner::Replay);
+}
+
+bool BattleSession::PersonMayPause() const {
+  const GameController* gc = GameController::Instance.Get();
+  // A battle decided, or a last life going, takes no pause (ButtonPauseClick refuses it).
+  if (!gc || !gc->IngameObjects || !gc->IngameObjects->IsActive() || gc->GameState == 1 ||
+      gc->GameState == 2 || GameController::IsGameover)
+    return false;
+  const UiManager* ui = UiManager::Instance.Get();
+  if ((ui && ui->PopupPage && ui->PopupPage->Shown()) || HouseAdPresenter::TakesInput())
+    return false;
+  if (replay_) return replayLock_ == InputLock::AllButBack && !heldInputs_;
+  return true;
+}
+
 bool BattleSession::PausePopupShown() {
   const UiManager* ui = UiManager::Instance.Get();
   const PopupPage* popups = ui ? ui->PopupPage : nullptr;
@@ -217,12 +257,21 @@ void BattleSession::OnPhase(FramePhase phase) {
     case FramePhase::Physics:
       Capture();
       break;
-    case FramePhase::EndOfFrame:
-      pausedAtEnd_ = PausePopupShown();
+    case FramePhase::EndOfFrame: {
+      // A pause popup that came up in a replay's frame is the replay's when the replay pressed
+      // back in it (its own recorded pause opens at the frame's start, in Feed).
+      const bool paused = PausePopupShown();
+      if (!paused) {
+        pauseOwner_ = PauseOwner::Nobody;
+      } else if (replay_ && pauseOwner_ == PauseOwner::Nobody) {
+        pauseOwner_ = fed_.back ? PauseOwner::Replay : PauseOwner::Person;
+      }
+      pausedAtEnd_ = paused;
       // The frame that decided the battle is the recording's last: its line is the one a
       // replay of the recording ends on.
       if (recordingLive_ && !decided_ && sawRunning_ && BattleDecided()) decided_ = Summary();
       break;
+    }
     default:
       break;
   }
@@ -250,27 +299,14 @@ void BattleSession::Feed() {
     }
   }
   requestedSeed_.reset();
+  // Left with the person's pause popup (STAGES): the playback is over, the pages are theirs.
+  if (replay_ && running_ && !running) {
+    LogInfo("replay", "left before its end");
+    StopReplay();
+  }
   running_ = running;
   if (replay_) {
-    if (frame_ >= replay_->frames) {
-      Autopilot::Feed(engine_.input, {}, fed_);
-      fed_ = {};
-      return;
-    }
-    const ReplayInputs& in = replay_->At(frame_, replayCursor_);
-    Autopilot::Feed(engine_.input, in, fed_);
-    // At the start of the frame, where the revive asked for by the reward came in the battle.
-    if (in.revive && !fed_.revive && gc) const_cast<GameController*>(gc)->ReviveNow();
-    fed_ = in;
-    if (in.pause != ReplayInputs::kNoPauseChange && gc) {
-      const UiManager* ui = UiManager::Instance.Get();
-      PopupPage* popups = ui ? ui->PopupPage : nullptr;
-      if (in.pause == ReplayInputs::kPauseOpened) {
-        const_cast<GameController*>(gc)->ButtonPauseClick(nullptr);
-      } else if (popups) {
-        popups->OnButtonResumeClick();
-      }
-    }
+    FeedReplay(gc, running);
   } else if (autopilot_) {
     // The tank is the computer player's while the battle runs; the pause, a popup, an ad and
     // the pages are the person's, keys and all.
@@ -285,6 +321,56 @@ void BattleSession::Feed() {
     const ReplayInputs in = autopilot_->Decide(engine_.clock.UnscaledDeltaTime());
     Autopilot::Feed(engine_.input, in, fed_);
     fed_ = in;
+  }
+}
+
+void BattleSession::FeedReplay(const GameController* gc, bool running) {
+  const bool paused = PausePopupShown();
+  // Opened between two frames (the window left, say): a replay acts only in its own frames.
+  if (paused && pauseOwner_ == PauseOwner::Nobody) pauseOwner_ = PauseOwner::Person;
+  if (paused && pauseOwner_ == PauseOwner::Person) {
+    // The person's popup takes every key; the replay's frame waits, its inputs put aside.
+    if (!heldInputs_) {
+      heldInputs_ = engine_.input.Save();
+      engine_.input.ReleaseAll(InputSource::Script);
+      engine_.input.LockTo(std::nullopt);
+    }
+    return;
+  }
+  if (heldInputs_) {
+    engine_.input.Restore(*heldInputs_);
+    heldInputs_.reset();
+  }
+  // In battle the person's back key pauses; over the replay's own popups and ads it has them.
+  const UiManager* ui = UiManager::Instance.Get();
+  const bool overlaid =
+      (ui && ui->PopupPage && ui->PopupPage->Shown()) || HouseAdPresenter::TakesInput();
+  const InputLock lock = running && !overlaid ? InputLock::AllButBack : InputLock::Everything;
+  if (lock != replayLock_) {
+    replayLock_ = lock;
+    engine_.input.LockTo(InputSource::Script, lock);
+  }
+  if (frame_ >= replay_->frames) {
+    Interstitials::Hold(true);
+    Autopilot::Feed(engine_.input, {}, fed_);
+    fed_ = {};
+    return;
+  }
+  const ReplayInputs& in = replay_->At(frame_, replayCursor_);
+  // The card comes only where the recording may have had one: on its own pause.
+  Interstitials::Hold(!in.back && in.pause != ReplayInputs::kPauseOpened);
+  Autopilot::Feed(engine_.input, in, fed_);
+  // At the start of the frame, where the revive asked for by the reward came in the battle.
+  if (in.revive && !fed_.revive && gc) const_cast<GameController*>(gc)->ReviveNow();
+  fed_ = in;
+  if (in.pause != ReplayInputs::kNoPauseChange && gc) {
+    PopupPage* popups = ui ? ui->PopupPage : nullptr;
+    if (in.pause == ReplayInputs::kPauseOpened) {
+      pauseOwner_ = PauseOwner::Replay;
+      const_cast<GameController*>(gc)->ButtonPauseClick(nullptr);
+    } else if (popups) {
+      popups->OnButtonResumeClick();
+    }
   }
 }
 
@@ -304,7 +390,7 @@ void BattleSession::KeepRecord() const {
 }
 
 void BattleSession::Capture() {
-  if (!recordingLive_) return;
+  if (!recordingLive_ || heldInputs_) return;
   if (GameController* gc = GameController::Instance.Get(); gc && gc->GameState == 0) {
     sawRunning_ = true;
   }
@@ -333,6 +419,12 @@ void BattleSession::Capture() {
   const bool paused = PausePopupShown();
   if (paused != pausedAtEnd_)
     in.pause = paused ? ReplayInputs::kPauseOpened : ReplayInputs::kPauseClosed;
+  // A replay records what it played: a person's back key that paused it stays out.
+  if (replay_) {
+    in.back = fed_.back;
+    in.submit = fed_.submit;
+    in.pause = fed_.pause;
+  }
   in.frameTime = engine_.clock.UnscaledDeltaTime();
   if (GameController* gc = GameController::Instance.Get()) {
     in.revive = gc->Revives() != revivesSeen_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/frame_order.h"
+#include "platform/input/input.h"
 #include "replay/autopilot.h"
 #include "replay/battle_summary.h"
 #include "replay/replay_file.h"
@@ -15,6 +16,7 @@
 namespace bf {
 
 class Engine;
+class GameController;
 
 /// Lives as long as the engine's frames it watches (it installs the engine's phase observer
 /// and removes it when destroyed). Every battle of the scene is recorded; the recording of
@@ -43,8 +45,10 @@ class BattleSession {
   /// The computer player lets go: the inputs it held are released and every source feeds again.
   void StopAutopilot();
   bool AutopilotOn() const { return autopilot_.has_value(); }
-  /// Plays `file` back (checked with Fits); only it feeds the inputs. Seed the game's
-  /// generator with file.seed and start its stage, then call BeginBattle.
+  /// Plays `file` back (checked with Fits); only it feeds the inputs, but for a person's back
+  /// key while the battle runs: that pauses the replay, the pause popup is the person's, and
+  /// RESUME goes on from the very frame (RESTART plays the replay again from its start). Seed
+  /// the game's generator with file.seed and start its stage, then call BeginBattle.
   void Replay(ReplayFile file);
   /// Ends a playback: the inputs it held are released and every source feeds again.
   void StopReplay();
@@ -56,6 +60,12 @@ class BattleSession {
   /// A replay played to its last frame, or the battle won or lost.
   bool Finished() const;
   bool Replaying() const { return replay_.has_value(); }
+  /// The pause popup is up and a person's: the replay or the computer player waits on it, and
+  /// every key is the person's.
+  bool PersonPaused() const;
+  /// A person's back key would pause the battle now: it runs with no popup over it, and a
+  /// replay or the computer player lets the back key through.
+  bool PersonMayPause() const;
   /// Nobody answers the popups (a headless run, a replay, the computer player): the revive
   /// offer ends the battle as lost instead of waiting for ever on a frozen clock.
   void SetUnattended(bool unattended) { unattended_ = unattended; }
@@ -70,6 +80,8 @@ class BattleSession {
   // A battle asked for by the pages (or a watched replay) is about to be built: its seed.
   void OnRequestedStart();
   void Feed();
+  // The replay's frame, unless a person holds the battle paused.
+  void FeedReplay(const GameController* gc, bool running);
   void Capture();
   bool BattleDecided() const;
   // Whether the revive offer ends the battle as lost: nobody answers it (a headless run, the
@@ -95,6 +107,13 @@ class BattleSession {
   bool unattended_ = false;
   // The computer player holds the tank's drive and fire now (a person holds the rest).
   bool autopilotDrives_ = false;
+  // Who opened the pause popup that is up: nobody (none is up), the replay, or a person.
+  enum class PauseOwner { Nobody, Replay, Person };
+  PauseOwner pauseOwner_ = PauseOwner::Nobody;
+  // What a replay's lock holds now; nullopt while a person's popup has every key.
+  std::optional<InputLock> replayLock_ = InputLock::Everything;
+  // The inputs as the replay left them when a person paused it, back before it goes on.
+  std::optional<Input::State> heldInputs_;
   std::optional<BattleSummary> decided_;
   std::optional<std::uint32_t> requestedSeed_;
   int revivesSeen_ = 0;

@@ -13,6 +13,7 @@
 #include "ui/focus_pause.h"
 #include "ui/game_settings.h"
 #include "ui/horizontal_scroll.h"
+#include "ui/interstitials.h"
 #include "ui/level_page.h"
 #include "ui/ui_focus.h"
 #include "ui/ui_manager.h"
@@ -34,8 +35,12 @@ bool LevelPageDemo::OnLevelPage() const {
 
 void LevelPageDemo::AfterFrame() {
   if (running_) {
-    // Nobody takes the revive offer of a demo.
-    if (BattleSummary::OutcomeNow(true) != "running" || !GameController::Instance.Get()) Stop();
+    // Nobody takes the revive offer of a demo; the level page shown is the pause popup's
+    // STAGES.
+    const UiManager* ui = UiManager::Instance.Get();
+    if (BattleSummary::OutcomeNow(true) != "running" || !GameController::Instance.Get() ||
+        (ui && ui->LevelPage && ui->LevelPage->GetObject().IsActive()))
+      Stop();
     return;
   }
   if (!OnLevelPage() || session_.Replaying() || session_.AutopilotOn()) {
@@ -46,9 +51,10 @@ void LevelPageDemo::AfterFrame() {
   if (idle_ >= kIdleSeconds) Start();
 }
 
-bool LevelPageDemo::OnUserInput() {
+bool LevelPageDemo::OnUserInput(bool back) {
   idle_ = 0;
   if (!running_) return false;
+  if (session_.PersonPaused() || (back && session_.PersonMayPause())) return false;
   Stop();
   return true;
 }
@@ -84,6 +90,7 @@ void LevelPageDemo::Start() {
   }
   label_ = BuildDemoLabel(engine_.scene).GetHandle();
   running_ = true;
+  Interstitials::Hold(true);
   LogInfo("demo", "playing stage " + std::to_string(stage));
 }
 
@@ -91,6 +98,7 @@ void LevelPageDemo::Stop() {
   if (!running_) return;
   running_ = false;
   idle_ = 0;
+  Interstitials::Hold(false);
   session_.StopAutopilot();
   UiManager* ui = ReturnToLevelPage(engine_, label_);
   if (ui && ui->LevelPage) {

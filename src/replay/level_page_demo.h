@@ -29,8 +29,9 @@ class LevelPageDemo {
   /// ends one whose battle is over.
   void AfterFrame();
   /// A key, a tap, a click or a pad button. True when it ended a demo: the input is spent
-  /// on that and goes no further.
-  bool OnUserInput();
+  /// on that and goes no further. The back key pauses the demo's battle instead, and the
+  /// person's pause popup keeps its keys (its STAGES ends the demo).
+  bool OnUserInput(bool back);
   bool Running() const { return running_; }
   /// Ends a running demo: back to the level page as it was.
   void Stop();

@@ -10,6 +10,7 @@
 #include "replay/shown_battle.h"
 #include "scene/demo_label.h"
 #include "ui/focus_pause.h"
+#include "ui/level_page.h"
 #include "ui/ui_manager.h"
 
 namespace bf {
@@ -50,25 +51,38 @@ bool ReplayWatch::Start(const std::string& path) {
     return false;
   }
   running_ = true;
+  toRecords_ = true;
   linger_ = 0;
   label_ = BuildDemoLabel(engine_.scene, "REPLAY").GetHandle();
   LogInfo("replay", "watching " + path);
   return true;
 }
 
+void ReplayWatch::Adopt() {
+  if (running_ || !session_.Replaying()) return;
+  running_ = true;
+  toRecords_ = false;
+  linger_ = 0;
+  label_ = BuildDemoLabel(engine_.scene, "REPLAY").GetHandle();
+}
+
 void ReplayWatch::AfterFrame() {
   if (!running_) return;
-  if (!GameController::Instance.Get()) {
+  // Gone, or left with the pause popup's STAGES: back where the watch began.
+  const UiManager* ui = UiManager::Instance.Get();
+  if (!GameController::Instance.Get() || !session_.Replaying() ||
+      (ui && ui->LevelPage && ui->LevelPage->GetObject().IsActive())) {
     Stop();
     return;
   }
-  if (!session_.Finished()) return;
+  if (!session_.Finished() || session_.PersonPaused()) return;
   linger_ += engine_.clock.UnscaledDeltaTime();
   if (linger_ >= kLinger) Stop();
 }
 
-bool ReplayWatch::OnUserInput() {
+bool ReplayWatch::OnUserInput(bool back) {
   if (!running_) return false;
+  if (session_.PersonPaused() || (back && session_.PersonMayPause())) return false;
   Stop();
   return true;
 }
@@ -81,7 +95,7 @@ void ReplayWatch::Stop() {
   GameData::PlayWithoutStoring(0);
   Difficulty::PlayWithoutStoring(std::nullopt);
   UiManager* ui = ReturnToLevelPage(engine_, label_);
-  if (ui && wasRunning) ui->OpenMenuPage(ui->Records);
+  if (ui && wasRunning && toRecords_) ui->OpenMenuPage(ui->Records);
 }
 
 }  // namespace bf

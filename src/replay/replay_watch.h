@@ -1,6 +1,7 @@
 #pragma once
 // Watching a kept replay from the records page: the battle plays back in the window behind a
-// "REPLAY" sign, then the records page comes back.
+// "REPLAY" sign, then the records page comes back. The person may pause it and leave from the
+// pause popup.
 
 #include <string>
 
@@ -26,12 +27,16 @@ class ReplayWatch {
 
   /// Plays the replay file at `path`; false (logged) when it cannot be read or played here.
   bool Start(const std::string& path);
+  /// Watches the replay the command line started in the window alike; it ends on the level
+  /// page, as that run has no records page behind it.
+  void Adopt();
   /// Whether the file at `path` is a replay this build plays (quietly: no log line).
   static bool CanPlay(const std::string& path);
   /// After each frame: ends the watch once the replay has played and lingered.
   void AfterFrame();
-  /// A key, a tap, a click: ends a watch (true: the input is spent on that).
-  bool OnUserInput();
+  /// A key, a tap, a click: ends a watch (true: the input is spent on that), but for the back
+  /// key, which pauses the battle, and the keys of the person's pause popup.
+  bool OnUserInput(bool back);
   bool Running() const { return running_; }
   /// Back to the records page as it was.
   void Stop();
@@ -40,6 +45,7 @@ class ReplayWatch {
   Engine& engine_;
   BattleSession& session_;
   bool running_ = false;
+  bool toRecords_ = true;
   float linger_ = 0;
   Handle<Object> label_;
 };

@@ -52,7 +52,7 @@ constexpr float kButtonFont = 20;
 constexpr float kRow1 = 138, kRow2 = 72, kRow3 = 6, kRow4 = -60, kRow5 = -126;
 constexpr Vec2 kStatusPos{0, -196};
 constexpr Vec2 kStatus2Pos{0, -224};
-constexpr float kStatusFont = 17;
+constexpr float kStatusFont = 16;
 constexpr Vec2 kHintPos{0, -280};
 constexpr Vec2 kHint2Pos{0, -302};
 constexpr float kHintFont = 14;
@@ -71,7 +71,10 @@ constexpr Vec2 kEntryNamePos{0, -56};
 constexpr Vec2 kEntryBestPos{0, -80};
 constexpr float kEntryFont = 18;
 // A name of the longest kind steps down to fit its entry; a short one draws as large as the best.
-constexpr float kEntryNameFont = 14;
+constexpr float kEntryNameFont = 13.5f;
+// The stages' names are these pages' smallest text: a window too small to draw them a pixel
+// per font pixel shows part of the page, and scrolls.
+constexpr float kPageMinScale = 8 / kEntryNameFont;
 constexpr Vec2 kBrokenPos{100, 76};
 constexpr Vec2 kEditSize{110, 36};
 constexpr float kEditY = -126;

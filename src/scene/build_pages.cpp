@@ -199,7 +199,9 @@ void BuildPanel(Scene& scene, Object& canvas, BuildPage& page) {
 Object& Canvas(Scene& scene, const char* name, Vec2 tallReference) {
   Object& canvas = scene.CreateObject(name);
   canvas.Add<UiCanvas>().layer = B::kCanvasOrder;
-  canvas.Add<CanvasFitInside>().tallReference = tallReference;
+  auto& fit = canvas.Add<CanvasFitInside>();
+  fit.tallReference = tallReference;
+  fit.minScale = B::kPageMinScale;
   Object& background = scene.CreateObject("Background", &canvas);
   auto& rect = background.Add<UiRect>();
   rect.anchorMin = {0, 0};

@@ -22,6 +22,9 @@ constexpr Vec2 kBackSize{140, 56};
 constexpr float kButtonFontSize = 18;
 constexpr float kLabelFontSize = 18;
 constexpr float kNoteFontSize = 15;
+// The notes are the pages' smallest text: a window too small to draw them a pixel per font
+// pixel shows part of the page, and scrolls.
+constexpr float kPageMinScale = 8 / kNoteFontSize;
 
 // On a screen taller than wide a page fits a narrower rectangle of its own and its two
 // columns stack, the first over the second: each column moves by its shift.
@@ -46,12 +49,11 @@ constexpr Vec2 kMenuTallPos[] = {{90, -130}, {246, -130}, {402, -130}};
 constexpr Vec2 kQuitPos{-260, -52};
 constexpr Vec2 kTallQuitPos{-260, -130};
 constexpr Vec2 kQuitSize{84, 52};
-// The foot's middle is the banner's: CONTINUE takes the left corner, the count the right.
+// The foot's middle is the banner's: CONTINUE takes the left corner, the count the right (on a
+// tall screen the stage grid places them).
 constexpr Vec2 kContinuePos{-480, -318};
 constexpr Vec2 kContinueSize{220, 54};
 constexpr Vec2 kClearedPos{470, -318};
-constexpr Vec2 kTallContinuePos{0, -470};
-constexpr Vec2 kTallClearedPos{0, -540};
 
 // Settings: two columns of rows.
 constexpr float kLeftLabelX = -600;
@@ -90,7 +92,8 @@ constexpr Vec2 kWatchSize{100, 38};
 constexpr float kTotalsX = 250;
 constexpr float kTotalsValueX = 560;
 constexpr Vec2 kLeaderboardPos{400, -190};
-constexpr Vec2 kLeaderboardSize{420, 200};
+constexpr Vec2 kLeaderboardSize{440, 200};
+constexpr float kLeaderboardFontSize = 16;
 constexpr int kLeaderboardLines = 6;
 constexpr float kLeaderboardLineHeight = 32;
 

@@ -49,7 +49,9 @@ template <class Page>
 Page& PageCanvas(Scene& scene, UiManager& ui, const char* name, const char* title, Vec2 tall) {
   Object& canvas = scene.CreateObject(name);
   canvas.Add<UiCanvas>().layer = M::kPageCanvasOrder;
-  canvas.Add<CanvasFitInside>().tallReference = tall;
+  auto& fit = canvas.Add<CanvasFitInside>();
+  fit.tallReference = tall;
+  fit.minScale = M::kPageMinScale;
   auto& page = canvas.Add<Page>();
   Stretched(scene, "Background", canvas).Add<UiImage>().color = M::kPageBackground;
   auto& titleAt = Text(scene, "Title", canvas, {0.5f, 1}, M::kTitlePos, {700, M::kTitleFontSize},
@@ -358,7 +360,7 @@ void BuildRecords(Scene& scene, UiManager& ui) {
     online.Lines.push_back(
         &Label(scene, board, -M::kLeaderboardSize.x / 2,
                M::kLeaderboardSize.y / 2 - M::kLeaderboardLineHeight * (i + 0.5f), "",
-               M::kLeaderboardSize.x));
+               M::kLeaderboardSize.x, M::kTextColor, M::kLeaderboardFontSize));
   }
   ShiftWhenTall(root, table, totals, M::kTallRecordsLeft);
   ShiftWhenTall(root, totals, root.Children().size(), M::kTallRecordsRight);
@@ -402,14 +404,8 @@ void BuildLevelMenu(Scene& scene, UiManager& ui, Object& canvas) {
   go.Get<UiButton>()->onClick = [level] {
     if (level) level->OnContinueClick();
   };
-  auto& goAt = go.Add<OrientationPlacement>();
-  goAt.wide = M::kContinuePos;
-  goAt.tall = M::kTallContinuePos;
   UiText& cleared =
       Text(scene, "TxtCleared", canvas, kCentre, M::kClearedPos, {360, 24}, "", M::kHeadColor, 22);
-  auto& clearedAt = cleared.GetObject().Add<OrientationPlacement>();
-  clearedAt.wide = M::kClearedPos;
-  clearedAt.tall = M::kTallClearedPos;
   if (level) level->TxtCleared = &cleared;
 }
 

@@ -38,10 +38,18 @@ constexpr Vec2 kClearedPos{70, -40};
 constexpr Vec2 kClearedSize{28, 28};
 constexpr Vec2 kPageButtonSize{80, 80};
 constexpr float kPageButtonX = 580;
-// On a tall screen the page fills the width and the page buttons go under it.
+// On a tall screen the stages take the room between the top bar and the foot, four columns
+// or two, whichever draws them larger, and CONTINUE sits between the page arrows near the
+// bottom, over the count cleared and the banner's strip.
 constexpr Vec2 kTallReference{1040, 1400};
-constexpr Vec2 kTallPreviousPos{-120, -360};
-constexpr Vec2 kTallNextPos{120, -360};
+constexpr int kTallColumns[] = {4, 2};
+constexpr float kTallGridTop = 250;
+constexpr float kTallGridBottom = 280;
+constexpr float kTallGridSide = 20;
+constexpr float kTallGridMaxScale = 1.6f;
+constexpr float kTallFootY = 215;
+constexpr float kTallClearedY = 145;
+constexpr float kTallArrowX = 200;
 
 // The menu, top-right: sound switch and rate button; on a tall screen the title has the top
 // row to itself and they go a row lower, level with the menu's own buttons.

@@ -7,6 +7,7 @@
 #include "platform/ui/ui_place.h"
 #include "platform/ui/ui_widgets.h"
 #include "scene/battle_layout.h"
+#include "scene/menu_layout.h"
 #include "scene/menu_pages.h"
 #include "scene/screen_layout.h"
 #include "scene/stage_thumbnails.h"
@@ -20,6 +21,7 @@
 #include "ui/own_stages_page.h"
 #include "ui/popup_page.h"
 #include "ui/setting_level.h"
+#include "ui/stage_grid.h"
 #include "ui/state_menu.h"
 #include "ui/tank_score_infor.h"
 #include "ui/ui_focus.h"
@@ -92,12 +94,36 @@ void BuildStages(Scene& scene, Object& canvas) {
               L::kPageButtonSize, "Button-PagePrevious");
   paging.Next = &Button(scene, "Next", canvas, {0.5f, 0.5f}, {L::kPageButtonX, L::kScrollPos.y},
                         L::kPageButtonSize, "Button-PageNext");
-  auto& previousAt = paging.Previous->Add<OrientationPlacement>();
-  previousAt.wide = {-L::kPageButtonX, L::kScrollPos.y};
-  previousAt.tall = L::kTallPreviousPos;
-  auto& nextAt = paging.Next->Add<OrientationPlacement>();
-  nextAt.wide = {L::kPageButtonX, L::kScrollPos.y};
-  nextAt.tall = L::kTallNextPos;
+}
+
+// The stages, their arrows and the foot move together with the screen's shape.
+void LayOutStages(Object& canvas) {
+  Object* view = canvas.FindChild("Stages");
+  auto* paging = view ? view->Get<HorizontalScroll>() : nullptr;
+  if (!paging) return;
+  auto& grid = canvas.Add<StageGrid>();
+  grid.View = view;
+  grid.Previous = paging->Previous;
+  grid.Next = paging->Next;
+  grid.Continue = canvas.FindChild("ButtonContinue");
+  grid.Cleared = canvas.FindChild("TxtCleared");
+  grid.step = L::kStageButtonStep;
+  grid.pad =
+      L::kScrollSize - Vec2{L::kColumns * L::kStageButtonStep.x, L::kRows * L::kStageButtonStep.y};
+  grid.wideColumns = L::kColumns;
+  grid.wideViewPos = L::kScrollPos;
+  grid.widePrevious = {-L::kPageButtonX, L::kScrollPos.y};
+  grid.wideNext = {L::kPageButtonX, L::kScrollPos.y};
+  grid.wideContinue = menus::kContinuePos;
+  grid.wideCleared = menus::kClearedPos;
+  grid.tallColumns.assign(std::begin(L::kTallColumns), std::end(L::kTallColumns));
+  grid.tallTop = L::kTallGridTop;
+  grid.tallBottom = L::kTallGridBottom;
+  grid.tallSide = L::kTallGridSide;
+  grid.tallMaxScale = L::kTallGridMaxScale;
+  grid.tallFootY = L::kTallFootY;
+  grid.tallClearedY = L::kTallClearedY;
+  grid.tallArrowX = L::kTallArrowX;
 }
 
 void BuildMenu(Scene& scene, Object& canvas) {
@@ -148,6 +174,7 @@ void BuildLevelPage(Scene& scene, UiManager& ui) {
                                L::kNoticeColor, L::kNoticeFontSize);
   notice.Deactivate();
   BuildMenuPages(scene, ui, canvas);
+  LayOutStages(canvas);
 }
 
 void BuildBoard(Scene& scene, UiManager& ui) {

@@ -20,14 +20,22 @@ void HorizontalScroll::OnCreate() {
   Object* content = _scrollRect ? _scrollRect->content : nullptr;
   _containRectTrans = content ? content->Get<UiRect>() : nullptr;
   if (!_containRectTrans) return;
-  _pages = static_cast<int>(content->Children().size());
-  _width = _pages > 0 ? _containRectTrans->size.x / static_cast<float>(_pages) : 0;
   _left = false;
-  _positions.clear();
-  for (int i = 0; i < _pages; ++i) _positions.push_back({-static_cast<float>(i) * _width, 0});
+  Remeasure();
   if (_scrollRect) {
     _scrollRect->onBeginDrag = [this](Vec2) { OnBeginDrag(); };
     _scrollRect->onEndDrag = [this](Vec2) { OnEndDrag(); };
+  }
+}
+
+void HorizontalScroll::Remeasure() {
+  if (!_containRectTrans) return;
+  _pages = static_cast<int>(_scrollRect->content->Children().size());
+  _width = _pages > 0 ? _containRectTrans->size.x / static_cast<float>(_pages) : 0;
+  _positions.clear();
+  for (int i = 0; i < _pages; ++i) _positions.push_back({-static_cast<float>(i) * _width, 0});
+  if (_currentPage >= 0 && _currentPage < _pages) {
+    _containRectTrans->offset = _positions[static_cast<std::size_t>(_currentPage)];
   }
 }
 

@@ -32,6 +32,9 @@ class HorizontalScroll : public Component {
 
  public:
   void OnCreate() override;
+  /// Measures the pages again after their width changed (a screen turned on its side), and
+  /// shows the current page at its new place.
+  void Remeasure();
   void OnStart() override;
   /// Shows page `page` (from 0, clamped to the strip).
   void ShowPage(int page);

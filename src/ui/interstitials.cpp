@@ -1,12 +1,23 @@
 #include "ui/interstitials.h"
 
+#include "platform/core/static_resets.h"
 #include "services/ads_manager.h"
 
 namespace bf::Interstitials {
+namespace {
+
+bool held = false;
+const bool heldReset = StaticResets::Add([] { held = false; });
+
+}  // namespace
 
 bool Due() {
   const AdsManager* ads = AdsManager::Instance.Get();
-  return ads && ads->IsFullDue();
+  return ads && !held && ads->IsFullDue();
+}
+
+void Hold(bool on) {
+  held = on;
 }
 
 void Request() {
@@ -16,7 +27,7 @@ void Request() {
 
 void Request(const std::function<void()>& then) {
   AdsManager* ads = AdsManager::Instance.Get();
-  if (!ads || !ads->IsFullDue()) {
+  if (!ads || !Due()) {
     if (then) then();
     return;
   }

@@ -53,7 +53,11 @@ bool UiFocus::Visible(Object& button, Vec2 screen, Aabb& box) const {
   if (!button.IsActiveInTree() || !FindUiNode(button, screen, node)) return false;
   box = node.screen;
   const Vec2 c = Centre(box);
-  return Contains(node.clip, c) && c.x >= 0 && c.y >= 0 && c.x < screen.x && c.y < screen.y;
+  // On a page larger than the window, a button scrolled out of view is still there to reach.
+  const Aabb all{{0, 0}, screen};
+  const bool onPage = node.canvas && node.clip.min == all.min && node.clip.max == all.max &&
+                      Contains(CanvasOnScreen(*node.canvas, screen), c);
+  return onPage || (Contains(node.clip, c) && Contains(all, c));
 }
 
 void UiFocus::Move(Vec2 direction) {
@@ -83,12 +87,17 @@ void UiFocus::Move(Vec2 direction) {
 
 void UiFocus::OnUpdate() {
   Object* now = root ? root() : nullptr;
-  if (now != root_.Get()) {
+  const bool arrived = now != root_.Get();
+  if (arrived) {
     root_ = now ? now->GetHandle() : Handle<Object>();
     focused_ = {};
     // Only the very next root resumes; a later visit starts afresh.
     if (now && now == resumeRoot_.Get()) focused_ = resumeOn_;
     resumeRoot_ = resumeOn_ = {};
+    // A direction held as it comes (the tank's drive, a replay's) is not a push on it, and a
+    // shot fired on the frame it came does not press its first button.
+    held_ = Pushed(GetInput());
+    repeatIn_ = kFirstRepeat;
   }
   if (!now) {
     if (frame && frame->IsActive()) frame->Deactivate();
@@ -131,7 +140,8 @@ void UiFocus::OnUpdate() {
     }
   }
   current = focused_.Get();
-  if (current && (input.GetButtonDown(Input::kFire) || input.GetButtonDown(Input::kSubmit))) {
+  if (current && !arrived &&
+      (input.GetButtonDown(Input::kFire) || input.GetButtonDown(Input::kSubmit))) {
     UiButton* button = current->Get<UiButton>();
     if (button && button->interactable && button->onClick) button->onClick();
   }

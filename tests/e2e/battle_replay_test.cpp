@@ -2,6 +2,7 @@
 // recorded as it is played, and its replay ends on the same result line, played afresh as
 // --replay and F9's file do, and watched from the records page in the app that played it.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "platform/core/static_resets.h"
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
+#include "platform/sdl/sdl_input.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_pointer.h"
 #include "player/draw_raycast.h"
@@ -32,6 +34,8 @@
 #include "ui/item_level.h"
 #include "ui/level_page.h"
 #include "ui/popup_page.h"
+#include "ui/records_page.h"
+#include "ui/ui_focus.h"
 #include "ui/ui_manager.h"
 
 namespace bf {
@@ -263,6 +267,135 @@ TEST_F(BattleReplays, APauseClosedWithEnterReplaysToTheSameLine) {
   const AutopilotBattle replayed = AutopilotBattle::Replay(recording);
   EXPECT_EQ(replayed.summary.Line(), line);
   EXPECT_EQ(replayed.recording.Write(), recording.Write());
+}
+
+// A person at the window while a battle plays by itself, watched from the records page, a
+// --replay in the window or the demo: the back key pauses it and the pause popup is theirs
+// (its arrows move the highlight, the battle waits). RESUME plays on, a replay to its recorded
+// end; STAGES goes back where the watch or the demo began.
+TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  ReplayFile recording;
+  std::string line;
+  {
+    App app;
+    ASSERT_TRUE(OpenGameScene(app.engine));
+    app.Frames(37);
+    app.Click(app.Stage(3));
+    app.Drive(20, 7);
+    recording = app.session.Recording();
+    line = app.Line();
+  }
+  const std::string file = (dir / "watched.txt").string();
+  ASSERT_TRUE(recording.Save(file));
+  // Escape on a frame where the replay fires: that press is not one on the popup it opens.
+  long shot = 0;
+  for (std::size_t i = 1; i < recording.changes.size() && !shot; ++i) {
+    const ReplayChange& c = recording.changes[i];
+    const bool down = c.inputs.fire == ReplayInputs::kTapped ||
+                      (c.inputs.fire == ReplayInputs::kHeld &&
+                       recording.changes[i - 1].inputs.fire == ReplayInputs::kReleased);
+    if (c.frame > 300 && down) shot = c.frame;
+  }
+  ASSERT_GT(shot, 0);
+  const struct {
+    const char* how;
+    std::function<void(App&)> enter;
+    bool toRecords;
+  } cases[] = {
+      {"the records page's WATCH",
+       [&](App& app) {
+         ASSERT_TRUE(OpenGameScene(app.engine));
+         app.Frames(11);
+         ASSERT_TRUE(app.watch.Start(file));
+       },
+       true},
+      {"--replay in a window",
+       [&](App& app) {
+         app.engine.random.Seed(recording.seed);
+         app.session.Replay(recording);
+         ASSERT_TRUE(StartBattleScene(app.engine, recording.stage));
+         app.session.BeginBattle(recording.seed);
+         app.watch.Adopt();
+       },
+       false},
+      {"the demo",
+       [](App& app) {
+         ASSERT_TRUE(OpenGameScene(app.engine));
+         app.Frames(static_cast<int>(LevelPageDemo::kIdleSeconds / kDt) + 2);
+         ASSERT_TRUE(app.demo.Running());
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    for (const bool leave : {false, true}) {
+      SCOPED_TRACE(std::string(c.how) + (leave ? ", left" : ", resumed"));
+      StaticResets::ResetAll();
+      App app;
+      // The person's keys come as the window's events, between two frames.
+      SdlInput keys{app.engine.input, app.router};
+      keys.onUserInput = [&app](bool back) {
+        return app.demo.OnUserInput(back) || app.watch.OnUserInput(back);
+      };
+      auto tap = [&](SDL_Scancode code) {
+        for (const bool down : {true, false}) {
+          SDL_Event e{};
+          e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+          e.key.keysym.scancode = code;
+          keys.HandleEvent(e);
+        }
+        app.Frames(1);
+      };
+      auto focused = [&app] { return app.engine.scene.FindComponent<UiFocus>()->Focused(); };
+      c.enter(app);
+      const bool replay = app.session.Replaying();
+      app.Frames(60 * 5);
+      while (replay && app.session.Recording().frames < shot) app.Frames(1);
+      ASSERT_EQ(GameController::Instance->GameState, 0);
+      tap(SDL_SCANCODE_ESCAPE);
+      app.Frames(30);
+      PopupPage& popups = app.Popups();
+      ASSERT_EQ(popups.Shown(), popups.PausePopup) << "Escape pauses";
+      ASSERT_TRUE(app.watch.Running() || app.demo.Running());
+      const long played = app.session.Recording().frames;
+      const Vec3 at = GameController::Instance->Player1->GetObject().Position();
+      Object* resume = focused();
+      EXPECT_EQ(resume, &app.Button("RESUME", popups.PausePopup)) << "whatever the tank held";
+      tap(SDL_SCANCODE_RIGHT);
+      EXPECT_NE(focused(), resume) << "the arrows move the popup's highlight";
+      tap(SDL_SCANCODE_LEFT);
+      app.Frames(60);
+      EXPECT_EQ(GameController::Instance->Player1->GetObject().Position(), at) << "it waits";
+      if (replay) {
+        EXPECT_EQ(app.session.Recording().frames, played) << "no frame of the replay";
+      }
+      if (leave) {
+        app.Click(app.Button("STAGES", popups.PausePopup));
+        app.Frames(20);
+        EXPECT_FALSE(app.watch.Running() || app.demo.Running());
+        EXPECT_FALSE(app.session.Replaying() || app.session.AutopilotOn());
+        UiManager& ui = *UiManager::Instance;
+        EXPECT_TRUE(ui.LevelPage->GetObject().IsActiveInTree());
+        EXPECT_EQ(ui.Records->GetObject().IsActiveInTree(), c.toRecords);
+        EXPECT_EQ(app.engine.scene.Find("DemoLabel"), nullptr) << "its sign is gone";
+        EXPECT_EQ(app.engine.clock.TimeScale(), 1);
+        continue;
+      }
+      tap(SDL_SCANCODE_ESCAPE);
+      ASSERT_EQ(popups.Shown(), nullptr) << "Escape resumes";
+      if (!replay) {
+        const double time = app.engine.clock.Time();
+        app.Frames(60);
+        EXPECT_TRUE(app.demo.Running());
+        EXPECT_GT(app.engine.clock.Time(), time);
+        continue;
+      }
+      for (long f = 0; f < recording.frames + 60 && !app.session.Finished(); ++f) app.Frames(1);
+      EXPECT_EQ(app.Line(), line) << "the recorded end";
+      EXPECT_EQ(app.session.Recording().Write(), recording.Write()) << "none of the person's keys";
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 // A person takes the revive offer (WATCH, the clip to its end) and plays on: the replay plays

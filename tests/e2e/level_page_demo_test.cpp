@@ -68,7 +68,7 @@ class LevelPageDemoTest : public ::testing::Test {
         std::make_unique<AnalyticsClient>(dir.string(), AnalyticsClient::Options{}));
     BuildGameAtlas(engine.atlas);
     input.SetSizes({1280, 720}, {1280, 720});
-    input.onUserInput = [this] { return demo.OnUserInput(); };
+    input.onUserInput = [this](bool back) { return demo.OnUserInput(back); };
     input.onFocusLost = [this] {
       ++focusLosses;
       demo.Stop();

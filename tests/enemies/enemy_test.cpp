@@ -258,5 +258,49 @@ TEST_F(EnemyStandIn, ADestroyedPlayerLeavesTheListsOfTheTanksItTouched) {
   EXPECT_FALSE(Lists(enemy, Tank()));
 }
 
+// Tanks may enter on top of one another. Two that overlap past their grace in a corner, each
+// walled on the sides the other leaves open, held each other there for ever: four did so at a
+// spawn point, and the battle never ended. Boxed in for a second, a tank now drives out through
+// the one it overlaps.
+TEST_F(EnemyStandIn, TwoTanksOverlappingInACornerDriveApart) {
+  // A corridor one and a half tanks high along the top of the field, closed on the right; the
+  // lower tank has a block on its left, the upper one sits in the corner.
+  const Vec2 low{0.6f, 0.6f}, high = low + Vec2(0.24f, 0.24f);
+  Cell(GameConfig::BorderTag, {0, 1.14f}, {2.16f, 0.12f});
+  Cell(GameConfig::BorderTag, {1.14f, 0.6f}, {0.12f, 1.2f});
+  Cell(GameConfig::WaterTag, {0, 0.3f}, {2.16f, 0.12f});
+  Cell(GameConfig::StoneTag, {0.3f, 0.48f}, {0.12f, 0.24f});
+  Enemy& first = PlaceStill(2, low);
+  Enemy& second = PlaceStill(2, kParked + Vec2(4.8f, 0));
+  RunFor(0.4f);
+  // Met after the grace, as tanks that drove onto each other.
+  second.GetObject().SetPosition(high);
+  Step(2);
+  first.SetEnabled(true);
+  second.SetEnabled(true);
+  RunFor(Enemy::kGiveUpTime * 0.8f);
+  EXPECT_EQ(first.GetObject().Position().xy(), low) << "it turns on the spot at first";
+  EXPECT_EQ(second.GetObject().Position().xy(), high);
+  RunFor(5);
+  const Vec2 gap = first.GetObject().Position().xy() - second.GetObject().Position().xy();
+  EXPECT_TRUE(std::fabs(gap.x) >= 0.48f - 1e-4f || std::fabs(gap.y) >= 0.48f - 1e-4f)
+      << "still overlapping: " << gap.x << ", " << gap.y;
+}
+
+TEST_F(EnemyStandIn, ATankBesideAnotherIsStillBlockedByItHoweverLongItWaits) {
+  const Vec2 at{0.6f, 0.6f};
+  Cell(GameConfig::BrickTag, at + Vec2(0, 0.3f), {0.48f, 0.12f});
+  Cell(GameConfig::BrickTag, at + Vec2(0, -0.3f), {0.48f, 0.12f});
+  Cell(GameConfig::BrickTag, at + Vec2(-0.3f, 0), {0.12f, 0.48f});
+  Enemy& beside = PlaceStill(0, kParked + Vec2(4.8f, 0));
+  Enemy& enemy = PlaceStill(0, at);
+  RunFor(0.4f);
+  beside.GetObject().SetPosition(at + Vec2(0.48f, 0));
+  Step(2);
+  enemy.SetEnabled(true);
+  RunFor(Enemy::kGiveUpTime * 3);
+  EXPECT_EQ(enemy.GetObject().Position().xy(), at);
+}
+
 }  // namespace
 }  // namespace bf

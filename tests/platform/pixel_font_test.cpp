@@ -47,7 +47,7 @@ TEST(PixelFont, MeasuresTheWidestLine) {
 }
 
 // "SETTINGS" is 47 font pixels wide.
-TEST(PixelFont, PixelSizeRoundsToWholePixelsButNeverUpOutOfItsBox) {
+TEST(PixelFont, PixelSizeRoundsToWholePixelsFitsItsBoxAndKeepsAFloor) {
   const struct {
     float raw, box, px;
   } cases[] = {
@@ -55,9 +55,10 @@ TEST(PixelFont, PixelSizeRoundsToWholePixelsButNeverUpOutOfItsBox) {
       {1.6f, 200, 2},    // rounds up where the line still fits
       {1.6f, 90.7f, 1},  // rounding up would leave the box: one step down
       {2.6f, 130, 2},    // the same on a larger screen
-      {2.4f, 60, 2},     // wider than its box anyway (a scrolling banner): the nearest
-      {1.6f, 60, 2},     // the same, rounding up
-      {0.7f, 10, 0.7f},  // below a pixel it stays as it is
+      {6.8f, 200, 4},    // too wide at its own size: down to the largest that fits
+      {2.4f, 60, 1},     // the same, down to the floor
+      {2.4f, 30, 1},     // wider than its box even there: the floor holds
+      {0.7f, 200, 1},    // below a pixel glyphs lose strokes: the floor
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TextPixelSize("SETTINGS", c.raw, c.box), c.px) << c.raw << " in " << c.box;

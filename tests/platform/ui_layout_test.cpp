@@ -87,6 +87,26 @@ TEST_F(UiLayoutTest, AnchorsPivotPositionAndSizePlaceTheRectangle) {
   }
 }
 
+// A canvas whose content is taller than the screen spans the content, scrolled within it.
+TEST_F(UiLayoutTest, ContentLargerThanTheScreenSpansItScrolledWithinIt) {
+  Object& canvas = MakeCanvas({640, 360}, 0);  // scale 2 on 1280 x 720
+  UiCanvas& c = *canvas.Get<UiCanvas>();
+  c.contentSize = {400, 600};  // wider: no; taller by 240 units
+  Object& fill = MakeRect(canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  Object& top = MakeRect(canvas, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {100, 20});
+  const struct {
+    float scroll, shown;  // asked for, and kept
+  } cases[] = {{0, 0}, {100, 100}, {240, 240}, {500, 240}, {-30, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.scroll);
+    c.scroll = {0, k.scroll};
+    EXPECT_EQ(CanvasScroll(c, {1280, 720}).y, k.shown);
+    ExpectBox(Node(fill).screen, 0, -2 * k.shown, 1280, 1200 - 2 * k.shown);
+    ExpectBox(Node(top).screen, 540, -2 * k.shown, 740, 40 - 2 * k.shown);
+    ExpectBox(CanvasOnScreen(c, {1280, 720}), 0, -2 * k.shown, 1280, 1200 - 2 * k.shown);
+  }
+}
+
 TEST_F(UiLayoutTest, ChildrenFollowTheirParentAndLocalScaleScalesAroundThePivot) {
   Object& canvas = MakeCanvas({640, 360}, 0.5f);  // 1280 x 720 is scale 2
   Object& panel = MakeRect(canvas, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {100, 100});

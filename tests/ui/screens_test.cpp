@@ -27,7 +27,9 @@
 #include "support/event_capture.h"
 #include "support/log_capture.h"
 #include "ui/build_page.h"
+#include "ui/canvas_fit_inside.h"
 #include "ui/canvas_follow_device.h"
+#include "ui/focus_pause.h"
 #include "ui/game_board.h"
 #include "ui/game_page.h"
 #include "ui/game_settings.h"
@@ -166,6 +168,33 @@ TEST(ScreensStart, ABattleStartedAtOnceStoresNoStageAndShowsTheGamePage) {
   StaticResets::ResetAll();
 }
 
+// The window can be left, or closed, while a battle started at once is still being set up:
+// the battle waits under its pause popup, not frozen behind a curtain with nothing to press.
+TEST(ScreensStart, ABattleLeftBeforeItsFirstFrameWaitsUnderItsPausePopup) {
+  const struct {
+    const char* what;
+    void (*leave)();
+  } leaves[] = {{"focus lost", [] { FocusPause::OnFocusLost(); }},
+                {"close asked", [] { EXPECT_FALSE(UiManager::Instance->OnCloseRequest()); }}};
+  for (const auto& leave : leaves) {
+    SCOPED_TRACE(leave.what);
+    StaticResets::ResetAll();
+    Engine engine;
+    ASSERT_TRUE(StartBattleScene(engine, 1));
+    leave.leave();
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
+    PopupPage& popups = *UiManager::Instance->PopupPage;
+    EXPECT_EQ(popups.Shown(), popups.PausePopup);
+    EXPECT_EQ(engine.clock.TimeScale(), 0);
+    EXPECT_EQ(engine.clock.Time(), 0);
+    popups.OnButtonResumeClick();
+    for (int i = 0; i < 90; ++i) engine.Frame(1.0f / 60);
+    EXPECT_EQ(GameController::Instance->GameState, 0) << "the doors opened";
+    EXPECT_EQ(popups.Shown(), nullptr);
+  }
+  StaticResets::ResetAll();
+}
+
 TEST(ScreensStart, ASoundSwitchedOffBeforeStartShowsOffAtOnce) {
   StaticResets::ResetAll();
   Engine engine;
@@ -297,26 +326,40 @@ TEST_F(Screens, ADragSnapsToTheNearestPageWithinTheStrip) {
   }
 }
 
+// Wide, and upright in four columns or two: a drag of a little over half the strip's width,
+// from a stage or from the strip between stages.
 TEST_F(Screens, AFingerOrMouseDragTurnsThePageAndPressesNoStage) {
-  UiPointerRouter router(engine.scene);
-  const Vec2 screen{1280, 720};
-  router.SetScreenSize(screen);
   HorizontalScroll& paging = Paging();
   std::vector<ItemLevel*> items;
   ui->LevelPage->GetObject().FindAllInChildren(items);
-  UiNode node, view;
-  ASSERT_TRUE(FindUiNode(items[7]->GetObject(), screen, node));
-  ASSERT_TRUE(FindUiNode(paging.GetObject(), screen, view));
-  const float page = view.screen.max.x - view.screen.min.x;
-  const Vec2 from{(node.screen.min.x + node.screen.max.x) / 2,
-                  (node.screen.min.y + node.screen.max.y) / 2};
-  router.PointerDown(3, from);
-  for (int i = 1; i <= 10; ++i) router.PointerMove(3, from - Vec2{0.06f * page * i, 0});
-  router.PointerUp(3, from - Vec2{0.6f * page, 0});
-  engine.Frame(kDt);
-  EXPECT_EQ(paging.CurrentPage(), 1);
-  EXPECT_TRUE(ui->LevelPage->GetObject().IsActive()) << "the drag started a stage";
-  EXPECT_TRUE(paging.Previous->IsActive());
+  const struct {
+    Vec2 screen;
+    bool onStage;
+  } cases[] = {{{1280, 720}, true}, {{1280, 720}, false}, {{600, 1066}, true}, {{540, 1200}, true}};
+  for (const auto& c : cases) {
+    const Vec2 screen = c.screen;
+    SCOPED_TRACE(testing::Message()
+                 << screen.x << "x" << screen.y << (c.onStage ? "" : " between"));
+    engine.app.SetScreenSize(screen);
+    paging.ShowPage(0);
+    engine.Frame(kDt);
+    UiPointerRouter router(engine.scene);
+    router.SetScreenSize(screen);
+    UiNode node, view;
+    ASSERT_TRUE(FindUiNode(items[7]->GetObject(), screen, node));
+    ASSERT_TRUE(FindUiNode(paging.GetObject(), screen, view));
+    const float page = view.screen.max.x - view.screen.min.x;
+    // Between: in the strip's margin left of the first column.
+    const Vec2 from{c.onStage ? (node.screen.min.x + node.screen.max.x) / 2 : view.screen.min.x + 3,
+                    (node.screen.min.y + node.screen.max.y) / 2};
+    router.PointerDown(3, from);
+    for (int i = 1; i <= 10; ++i) router.PointerMove(3, from - Vec2{0.06f * page * i, 0});
+    router.PointerUp(3, from - Vec2{0.6f * page, 0});
+    engine.Frame(kDt);
+    EXPECT_EQ(paging.CurrentPage(), 1);
+    EXPECT_TRUE(ui->LevelPage->GetObject().IsActive()) << "the drag started a stage";
+    EXPECT_TRUE(paging.Previous->IsActive());
+  }
 }
 
 TEST_F(Screens, TheBoardTalliesTheKindsWithTheGiftBonusAndKeepsItsHighScore) {
@@ -470,7 +513,8 @@ class PageBoxes : public UiVisitor {
  public:
   PageBoxes(const Object& canvas, Vec2 screen) : canvas_(canvas), screen_(screen) {}
   std::vector<std::pair<std::string, Aabb>> boxes;
-  // Captions whose ink runs out of their button.
+  // Captions whose ink runs out of their button, and text too wide for its box at its own
+  // size (or at the floor, where its own size is below it): the drawer would have to shrink it.
   std::vector<std::string> spills;
   void Visit(const UiNode& node) override {
     const Object* root = node.object;
@@ -484,6 +528,7 @@ class PageBoxes : public UiVisitor {
       const UiText* caption = node.object->Get<UiText>();
       UiNode outer;
       if (caption && !caption->text.empty() && FindUiNode(*button, screen_, outer)) {
+        CheckWidth(node, *caption);
         const Aabb ink = Ink(node, *caption);
         if (ink.min.x < outer.screen.min.x - 0.5f || ink.max.x > outer.screen.max.x + 0.5f ||
             ink.min.y < outer.screen.min.y - 0.5f || ink.max.y > outer.screen.max.y + 0.5f)
@@ -495,16 +540,25 @@ class PageBoxes : public UiVisitor {
       Add(node, node.screen);
     } else if (const UiText* text = node.object->Get<UiText>();
                text && !text->text.empty() && text->color.a > 0) {
+      CheckWidth(node, *text);
       Add(node, Ink(node, *text), " \"" + text->text + "\"");
     }
   }
 
  private:
+  static float OwnSize(const UiNode& node, const UiText& text) {
+    return text.fontSize / PixelFont::kLineHeight * std::fabs(node.scale.y);
+  }
+  void CheckWidth(const UiNode& node, const UiText& text) {
+    const float width = static_cast<float>(PixelFont::TextWidth(text.text)) *
+                        std::max(OwnSize(node, text), kMinTextPixel);
+    if (width > node.screen.max.x - node.screen.min.x + 0.5f)
+      spills.push_back("\"" + text.text + "\" wider than its box");
+  }
   // As the drawer lays the glyphs out.
   static Aabb Ink(const UiNode& node, const UiText& text) {
     const float px =
-        TextPixelSize(text.text, text.fontSize / PixelFont::kLineHeight * std::fabs(node.scale.y),
-                      node.screen.max.x - node.screen.min.x);
+        TextPixelSize(text.text, OwnSize(node, text), node.screen.max.x - node.screen.min.x);
     const float w = static_cast<float>(PixelFont::TextWidth(text.text)) * px;
     const float h =
         static_cast<float>(PixelFont::LineCount(text.text) * PixelFont::kLineHeight) * px - px;
@@ -528,8 +582,15 @@ class PageBoxes : public UiVisitor {
 // Landscape and a phone or tablet held upright: every page drawn whole, its buttons and
 // titles clear of one another.
 TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
-  const Vec2 sizes[] = {{1280, 720}, {480, 320}, {800, 600},  {1920, 1080}, {2560, 1080},
-                        {360, 800},  {390, 844}, {768, 1024}, {1080, 2340}, {1080, 1920}};
+  std::vector<std::pair<Vec2, bool>> sizes;
+  for (const Vec2 screen :
+       {Vec2{1280, 720}, Vec2{480, 320}, Vec2{800, 600}, Vec2{1024, 768}, Vec2{1366, 768},
+        Vec2{1920, 1080}, Vec2{2560, 1080}, Vec2{2560, 1440}, Vec2{3840, 2160}, Vec2{360, 800},
+        Vec2{390, 844}, Vec2{768, 1024}, Vec2{1080, 2340}, Vec2{1080, 2400}, Vec2{1080, 1920},
+        Vec2{480, 800}, Vec2{360, 640}}) {
+    sizes.push_back({screen, false});
+    sizes.push_back({screen, true});
+  }
   Object& level = ui->LevelPage->GetObject();
   auto* build = engine.scene.Find("BuildPage")->Get<BuildPage>();
   auto* own = engine.scene.Find("OwnStagesPage")->Get<OwnStagesPage>();
@@ -545,7 +606,18 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
     std::function<Object&()> open;
     std::function<void()> close;
   } pages[] = {
-      {"level page", [&]() -> Object& { return level; }, [] {}},
+      {"level page",
+       [&]() -> Object& {
+         // Best scores of a stage cleared with every power-up, and its flag.
+         std::vector<ItemLevel*> items;
+         level.FindAllInChildren(items);
+         for (ItemLevel* item : items) {
+           item->TxtBest->text = "99900";
+           item->ClearedMark->Activate();
+         }
+         return level;
+       },
+       [] {}},
       {"help", menu(ui->HowToPlay), closeMenu},
       {"settings", menu(ui->Settings), closeMenu},
       {"records", menu(ui->Records), closeMenu},
@@ -574,12 +646,14 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
   };
   for (const auto& page : pages) {
     Object& canvas = page.open();
-    for (const Vec2 screen : sizes) {
+    // A window too small for the page shows a part: its start, then its far end.
+    for (const auto& [screen, end] : sizes) {
+      canvas.Get<UiCanvas>()->scroll = end ? Vec2{1e6f, 1e6f} : Vec2{};
       engine.app.SetScreenSize(screen);
       engine.Frame(kDt);
       char at[64];
-      std::snprintf(at, sizeof at, "%dx%d (%s)", static_cast<int>(screen.x),
-                    static_cast<int>(screen.y), page.name);
+      std::snprintf(at, sizeof at, "%dx%d%s (%s)", static_cast<int>(screen.x),
+                    static_cast<int>(screen.y), end ? " scrolled" : "", page.name);
       ASSERT_TRUE(canvas.IsActive()) << at;
       ExpectDrawnInside(engine.scene, screen, at);
       PageBoxes walk(canvas, screen);
@@ -596,6 +670,84 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
     page.close();
     engine.Frame(kDt);
   }
+}
+
+// Held upright, a phone or a narrow window gives the stages the height between the top bar
+// and the foot: they take most of it, centred, in larger cells than a wide screen's.
+TEST_F(Screens, OnATallScreenTheStagesTakeTheHeightBetweenTheTopBarAndTheFoot) {
+  Object& level = ui->LevelPage->GetObject();
+  Object& stages = *level.FindChild("Stages");
+  const Vec2 sizes[] = {{1080, 2400}, {390, 844}, {1080, 1920}, {768, 1024}, {360, 640}};
+  for (const Vec2 screen : sizes) {
+    engine.app.SetScreenSize(screen);
+    engine.Frame(kDt);
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    UiNode grid, bar, foot, cell;
+    ASSERT_TRUE(FindUiNode(stages, screen, grid));
+    ASSERT_TRUE(FindUiNode(*level.FindChild("ButtonBuild"), screen, bar));
+    ASSERT_TRUE(FindUiNode(*level.FindChild("ButtonContinue"), screen, foot));
+    ASSERT_TRUE(
+        FindUiNode(*engine.scene.FindComponent<ItemLevel>()->GetObject().Parent()->Children()[0],
+                   screen, cell));
+    const float room = foot.screen.min.y - bar.screen.max.y;
+    const float above = grid.screen.min.y - bar.screen.max.y;
+    const float below = foot.screen.min.y - grid.screen.max.y;
+    EXPECT_GE(grid.screen.max.y - grid.screen.min.y, 0.55f * room);
+    EXPECT_NEAR(above, below, 0.05f * room) << "not centred";
+    EXPECT_GT(above, 0);
+    // Canvas units on the screen: the cells are drawn larger than the built size.
+    EXPECT_GT((cell.screen.max.x - cell.screen.min.x) / cell.rect->size.x,
+              1.2f * CanvasScale(*level.Get<UiCanvas>(), screen));
+  }
+}
+
+// A window too small to draw a page's text at the floor shows part of it: keys bring every
+// button into view, a finger on the background moves the page under it, and so does a wheel.
+TEST_F(Screens, APageLargerThanTheWindowScrollsToTheFocusAndUnderAFinger) {
+  const Vec2 screen{480, 320};
+  engine.app.SetScreenSize(screen);
+  ui->OpenMenuPage(ui->Settings);
+  engine.Frame(kDt);
+  Object& page = ui->Settings->GetObject();
+  UiCanvas& canvas = *page.Get<UiCanvas>();
+  const Aabb all{{0, 0}, screen};
+  auto shown = [&](Object& o) {
+    UiNode node;
+    return FindUiNode(o, screen, node) && node.screen.min.x >= -0.5f &&
+           node.screen.min.y >= -0.5f && node.screen.max.x <= all.max.x + 0.5f &&
+           node.screen.max.y <= all.max.y + 0.5f;
+  };
+  std::vector<UiButton*> buttons;
+  page.FindAllInChildren(buttons);
+  int hidden = 0;
+  for (UiButton* b : buttons) hidden += shown(b->GetObject()) ? 0 : 1;
+  EXPECT_GT(hidden, 3) << "the page fits: this window shows nothing of the scroll";
+  UiFocus& focus = *engine.scene.FindComponent<UiFocus>();
+  for (UiButton* b : buttons) {
+    focus.SetFocus(&b->GetObject());
+    engine.Frame(kDt);
+    EXPECT_TRUE(shown(b->GetObject())) << b->GetObject().Name() << " left out of view";
+  }
+
+  focus.SetFocus(page.FindChild("ButtonBack"));
+  engine.Frame(kDt);
+  ASSERT_EQ(canvas.scroll.y, 0);
+  UiPointerRouter router(engine.scene);
+  router.SetScreenSize(screen);
+  UiNode label;
+  ASSERT_TRUE(FindUiNode(*page.FindChild("Label"), screen, label));
+  const Vec2 from = (label.screen.min + label.screen.max) * 0.5f;
+  const float scale = CanvasScale(canvas, screen);
+  router.PointerDown(1, from);
+  router.PointerMove(1, from - Vec2{0, 30});
+  router.PointerMove(1, from - Vec2{0, 60});
+  router.PointerUp(1, from - Vec2{0, 60});
+  engine.Frame(kDt);
+  EXPECT_NEAR(canvas.scroll.y, 60 / scale, 0.5f) << "the page did not follow the finger";
+  // A notch of the wheel away from the user, over a label, scrolls back up.
+  router.Wheel(from, {0, 1});
+  EXPECT_NEAR(canvas.scroll.y, 60 / scale - CanvasFitInside::kWheelStep, 0.5f);
+  ui->CloseMenuPage();
 }
 
 TEST_F(Screens, TheHudStaysBesideTheFieldAtEveryShapeBothWaysUp) {

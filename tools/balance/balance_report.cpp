@@ -34,7 +34,10 @@ BalanceReport::BalanceReport(std::string name, const std::vector<int>& stages,
       f.won += r.outcome == BattleResult::kWon;
       f.lostCastle += r.outcome == BattleResult::kLostCastle;
       f.lostLives += r.outcome == BattleResult::kLostLives;
-      f.unfinished += r.outcome == BattleResult::kUnfinished;
+      if (r.outcome == BattleResult::kUnfinished) {
+        ++f.unfinished;
+        f.unfinishedSeeds.push_back(k + 1);
+      }
       f.meanTime += r.time;
       f.kills += r.kills;
       f.gifts += r.gifts;
@@ -85,7 +88,7 @@ int BalanceReport::Unfinished() const {
   return n;
 }
 
-std::string BalanceReport::Tables() const {
+std::string BalanceReport::Tables(bool listSeeds) const {
   std::string out = "### " + name_ + "\n\n";
   out +=
       "| stage | won | lost: castle | lost: lives | unfinished | mean time (s) | median time (s) "
@@ -96,6 +99,18 @@ std::string BalanceReport::Tables() const {
                   Percent(f.Share(f.won)), Percent(f.Share(f.lostCastle)),
                   Percent(f.Share(f.lostLives)), f.unfinished, f.meanTime, f.medianTime, f.kills,
                   f.gifts, f.livesLost);
+  constexpr int kSeedsShown = 20;
+  std::string seeds;
+  int listed = 0;
+  for (const StageFigures& f : stages_)
+    for (int seed : f.unfinishedSeeds)
+      if (listSeeds && listed++ < kSeedsShown) seeds += Format(" %d/%d", f.stage, seed);
+  if (listed > kSeedsShown) seeds += Format(" and %d more", listed - kSeedsShown);
+  if (!seeds.empty())
+    out +=
+        "\nunfinished, stage/seed (brickfire --stage N --seed S --autopilot-delay D, with this "
+        "pass's delay, plays one again):" +
+        seeds + "\n";
   std::string tens;
   for (int first = 1; first <= 91; first += 10) {
     int played = 0, unfinished = 0;

@@ -14,6 +14,8 @@ struct StageFigures {
   int battles = 0;
   int won = 0, lostCastle = 0, lostLives = 0, unfinished = 0;
   double meanTime = 0, medianTime = 0, kills = 0, gifts = 0, livesLost = 0;
+  /// The seeds of the battles still running at the cap, to play them again.
+  std::vector<int> unfinishedSeeds;
 
   double Share(int count) const { return battles ? 100.0 * count / battles : 0; }
 };
@@ -28,8 +30,9 @@ class BalanceReport {
   const std::vector<StageFigures>& Stages() const { return stages_; }
   const StageFigures* Stage(int stage) const;
 
-  /// The per-stage table, then the ten-stage means where a whole ten was played.
-  std::string Tables() const;
+  /// The per-stage table, the first seeds of unfinished battles (`seeds`: for a pass where no
+  /// battle should run to the cap), then the ten-stage means where a whole ten was played.
+  std::string Tables(bool seeds = true) const;
   /// Share won over stages first..last that were played; -1 when none was.
   double MeanWon(int first, int last) const;
   /// Castle share of the losses over stages first..last; -1 without losses.

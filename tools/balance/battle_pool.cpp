@@ -28,12 +28,27 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
+// A battle that never began would read as unfinished and bend every figure: say so and stop.
+bool AllStarted(const std::vector<BattleJob>& jobs, const std::vector<BattleResult>& results) {
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    if (results[i].outcome != BattleResult::kNotStarted) continue;
+    std::fprintf(stderr,
+                 "\nbalance: stage %d could not be set up (its map or the assets beside the "
+                 "binary are unreadable); no figures\n",
+                 jobs[i].stage);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 BattleResult BattlePool::PlayOne(const BattleJob& job) {
   const AutopilotBattle b = AutopilotBattle::Play(job.stage, job.seed, job.plan);
   BattleResult r;
-  if (b.summary.outcome == "won") {
+  if (!b.started) {
+    r.outcome = BattleResult::kNotStarted;
+  } else if (b.summary.outcome == "won") {
     r.outcome = BattleResult::kWon;
   } else if (b.summary.outcome == "lost") {
     r.outcome = b.cause == AutopilotBattle::Cause::Castle ? BattleResult::kLostCastle
@@ -55,7 +70,7 @@ bool BattlePool::PlayAll(const std::vector<BattleJob>& jobs, int workers,
       results[i] = PlayOne(jobs[i]);
       progress(i + 1);
     }
-    return true;
+    return AllStarted(jobs, results);
   }
   std::fflush(stdout);
   std::fflush(stderr);
@@ -132,7 +147,7 @@ bool BattlePool::PlayAll(const std::vector<BattleJob>& jobs, int workers,
     std::fprintf(stderr, "balance: %zu of %zu battles came back\n", done, jobs.size());
     whole = false;
   }
-  return whole;
+  return whole && AllStarted(jobs, results);
 }
 
 }  // namespace bf::balance

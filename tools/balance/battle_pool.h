@@ -18,7 +18,7 @@ struct BattleJob {
 
 /// What a battle came to, small enough to pass through a pipe as it is.
 struct BattleResult {
-  enum Outcome : std::uint8_t { kWon, kLostCastle, kLostLives, kUnfinished };
+  enum Outcome : std::uint8_t { kWon, kLostCastle, kLostLives, kUnfinished, kNotStarted };
   std::uint8_t outcome = kUnfinished;
   float time = 0;
   std::int32_t kills = 0;
@@ -33,7 +33,7 @@ class BattlePool {
 
   /// Every job, on `workers` processes (1: here, in order); the results in the jobs' order.
   /// `progress` hears the count done so far. False, with a line on stderr, when a worker
-  /// could not start or died.
+  /// could not start or died, or a battle could not be set up.
   static bool PlayAll(const std::vector<BattleJob>& jobs, int workers,
                       const std::function<void(std::size_t)>& progress,
                       std::vector<BattleResult>& results);

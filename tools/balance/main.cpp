@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     std::fputc('\n', stderr);
     if (!ok) return 1;
     reports.emplace_back(pass.name, stages, results, static_cast<int>(seeds));
-    std::printf("%s\n", reports.back().Tables().c_str());
+    std::printf("%s\n", reports.back().Tables(!pass.idle).c_str());
     std::fflush(stdout);
   }
 

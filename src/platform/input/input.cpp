@@ -32,6 +32,7 @@ bool Input::GetButtonUp(std::string_view name) const {
 
 bool Input::Locked(std::string_view name) const {
   if (!lock_) return false;
+  if (scope_ == InputLock::AllButBack) return !name.empty();
   return scope_ == InputLock::Everything || name == kHorizontal || name == kVertical ||
          name == kFire;
 }
@@ -85,6 +86,26 @@ void Input::LockTo(std::optional<InputSource> source, InputLock scope) {
     button.latched = false;
   }
   if (Locked({})) backLatched_ = false;
+}
+
+Input::State Input::Save() const {
+  State state;
+  state.axes = axes_;
+  state.buttons = buttons_;
+  state.backLatched = backLatched_;
+  state.backDown = backDown_;
+  state.lock = lock_;
+  state.scope = scope_;
+  return state;
+}
+
+void Input::Restore(const State& state) {
+  axes_ = state.axes;
+  buttons_ = state.buttons;
+  backLatched_ = state.backLatched;
+  backDown_ = state.backDown;
+  lock_ = state.lock;
+  scope_ = state.scope;
 }
 
 void Input::BeginFrame() {

@@ -14,12 +14,36 @@ namespace bf {
 /// Who feeds an input. Each source keeps its own value; readers see them combined.
 enum class InputSource { Keyboard, Gamepad, Touch, Script };
 
-/// What a lock holds: every input (a replay), or only the tank's drive and fire (the computer
-/// player, while the person keeps back, Enter and the rest).
-enum class InputLock { Everything, Driving };
+/// What a lock holds: every input (a replay over its own popup), only the tank's drive and fire
+/// (the computer player, while the person keeps back, Enter and the rest), or all but the back
+/// key (a replay in battle, which the person may pause).
+enum class InputLock { Everything, Driving, AllButBack };
 
 class Input {
+  static constexpr int kSources = 4;
+  struct Axis {
+    std::array<float, kSources> values{};
+    float pushed = 0;  // the strongest push since the last frame
+    float tapped = 0;  // this frame: a push already let go
+  };
+  struct Button {
+    std::array<bool, kSources> held{};
+    bool latched = false;  // went down since the last frame
+    bool wasHeld = false;
+    bool down = false, up = false, heldNow = false;
+  };
+
  public:
+  /// What every source holds, what the last frame read, and the lock (see Save).
+  class State {
+    friend class Input;
+    std::map<std::string, Axis, std::less<>> axes;
+    std::map<std::string, Button, std::less<>> buttons;
+    bool backLatched = false, backDown = false;
+    std::optional<InputSource> lock;
+    InputLock scope = InputLock::Everything;
+  };
+
   static constexpr std::string_view kHorizontal = "Horizontal";
   static constexpr std::string_view kVertical = "Vertical";
   static constexpr std::string_view kFire = "Fire1";
@@ -57,6 +81,12 @@ class Input {
   /// every source in.
   void LockTo(std::optional<InputSource> source, InputLock scope = InputLock::Everything);
 
+  /// The inputs as they stand, but for the key bindings and the device used last. A replay
+  /// that waits on a person's popup keeps them, and Restore puts them back before its next
+  /// frame, which then reads as if no frame had passed between.
+  State Save() const;
+  void Restore(const State& state);
+
   /// Called by the engine at the start of each frame: turns what was fed into this frame's state.
   void BeginFrame();
 
@@ -71,18 +101,6 @@ class Input {
   KeyBindings bindings;
 
  private:
-  static constexpr int kSources = 4;
-  struct Axis {
-    std::array<float, kSources> values{};
-    float pushed = 0;  // the strongest push since the last frame
-    float tapped = 0;  // this frame: a push already let go
-  };
-  struct Button {
-    std::array<bool, kSources> held{};
-    bool latched = false;  // went down since the last frame
-    bool wasHeld = false;
-    bool down = false, up = false, heldNow = false;
-  };
   /// Whether a lock holds the input; an empty name is the back key.
   bool Locked(std::string_view name) const;
   bool Takes(InputSource source, std::string_view name) const {

@@ -2,6 +2,7 @@
 // Laying out pixel-font text and snapping quads to whole pixels: shared by world text and the
 // UI, which draws through this room.
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -38,18 +39,19 @@ void LayoutText(std::string_view text, Vec2 origin, Vec2 pixel, float blockWidth
   }
 }
 
+/// The least screen pixels per font pixel text is drawn at: below it glyphs lose their
+/// strokes ("SETTINGS" drops letters). A page too small for its text at this size must make
+/// room (scroll, drop a part), not draw it smaller.
+inline constexpr float kMinTextPixel = 1;
+
 /// Screen pixels per font pixel for `text` drawn `raw` pixels per font pixel in a box
-/// `boxWidth` wide: whole pixels keep the glyphs crisp, rounded to the nearest, but rounding
-/// never pushes a line that fits its box out of it (a caption rounded up ran out of its
-/// button). A line wider than its box anyway (a scrolling banner) rounds as it likes; below
-/// one pixel the size stays as it is.
+/// `boxWidth` wide: whole pixels keep the glyphs crisp, rounded to the nearest, but never so
+/// large that the widest line leaves its box (a caption rounded up ran out of its button); a
+/// line too wide at its own size steps down until it fits, and never below kMinTextPixel.
 inline float TextPixelSize(std::string_view text, float raw, float boxWidth) {
-  if (raw < 1) return raw;
-  float px = std::round(raw);
+  float px = std::max(std::round(raw), kMinTextPixel);
   const float width = static_cast<float>(PixelFont::TextWidth(text));
-  if (width * raw > boxWidth + 0.5f) return px;
-  // One step down is the size below the raw one, which fits.
-  if (px > raw && width * px > boxWidth + 0.5f) px -= 1;
+  while (px > kMinTextPixel && width * px > boxWidth + 0.5f) px -= 1;
   return px;
 }
 

@@ -4,12 +4,14 @@
 
 #include "platform/core/log.h"
 #include "platform/sdl/quiet_stderr.h"
+#include "platform/sdl/stop_signal.h"
 
 namespace bf {
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
   bool started = SDL_WasInit(SDL_INIT_AUDIO);
   if (!started) {
+    StopSignal::Install();
     QuietStderr quiet;
     started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   }

@@ -50,17 +50,20 @@ class SdlInput {
   std::function<void()> onScreenshot;
   /// F9: keep the last battle's replay.
   std::function<void()> onSaveReplay;
-  /// The window lost focus or was minimised, or the app went to the background.
+  /// The window lost focus or was minimised, or the app went to the background; not for a
+  /// leave already undone when its event is read (no frame ran while it lasted).
   std::function<void()> onFocusLost;
-  /// A key, a mouse button, a finger or a controller button went down. Returning true spends
-  /// the event: it goes no further.
-  std::function<bool()> onUserInput;
+  /// A key, a mouse button, a finger or a controller button went down; `back` when it is the
+  /// back key (a pause key, a phone's back, a controller's Back). Returning true spends the
+  /// event: it goes no further.
+  std::function<bool(bool back)> onUserInput;
   /// The window's close button or the system asked to quit. Returning false keeps the app
   /// running (a battle pauses first); without a handler the app quits.
   std::function<bool()> onCloseRequest;
   /// Window size changes (in window coordinates).
   std::function<void()> onResized;
-  /// The window's pixels were lost (uncovered, shown again, restored): draw them anew.
+  /// The window's pixels may be lost (uncovered, shown again, restored, brought to the front):
+  /// draw them anew.
   std::function<void()> onExposed;
   /// Render target textures lost their pixels (some drivers, e.g. on a device reset).
   std::function<void()> onRenderTargetsLost;
@@ -73,6 +76,7 @@ class SdlInput {
     bool up = false, down = false, left = false, right = false, south = false;
   };
   void HandleKey(const SDL_Event& event);
+  bool IsBackPress(const SDL_Event& event);
   void HandlePad(const SDL_Event& event);
   void UpdateKeyboard();
   void ResolveBindings();

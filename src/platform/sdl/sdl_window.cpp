@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_scene_renderer.h"
 #include "platform/sdl/sdl_screenshot.h"
+#include "platform/sdl/stop_signal.h"
 #include "platform/ui/ui_pointer.h"
 
 namespace bf {
@@ -39,6 +40,7 @@ bool SdlWindow::OpenWindow(Engine& engine, const WindowSettings& settings) {
   settings_ = settings;
   bool started = SDL_WasInit(SDL_INIT_VIDEO);
   if (!started) {
+    StopSignal::Install();
     QuietStderr quiet;
     started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
   }
@@ -62,10 +64,12 @@ bool SdlWindow::OpenWindow(Engine& engine, const WindowSettings& settings) {
   // A phone keeps the game in landscape.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   // Made at its place and size: window managers differ in whether they take a later move.
+  // Hidden until it has its renderer: an OpenGL one remakes the window, hiding a shown one and
+  // showing it again, which reads as the player leaving before the game has even begun.
   const Area at = OpeningArea(settings, {kTitleBarGuess, 0, 0, 0});
-  window_ =
-      SDL_CreateWindow(settings.title.c_str(), at.x, at.y, at.width, at.height,
-                       SDL_WINDOW_RESIZABLE | (settings.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+  window_ = SDL_CreateWindow(
+      settings.title.c_str(), at.x, at.y, at.width, at.height,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (settings.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (!window_) {
     LogError("window", std::string("cannot open the window: ") + SDL_GetError());
     return false;
@@ -119,6 +123,7 @@ void SdlWindow::MakeDrawer() {
   drawer_ = std::make_unique<SdlSceneRenderer>(renderer_, engine.atlas.image, &engine.atlas);
   input_->onRenderTargetsLost = [this] { drawer_->InvalidateStaticLayers(); };
   input_->onExposed = [this] { drawer_->ForceRedraw(); };
+  SDL_ShowWindow(window_);
   UpdateSizes();
   lastCounter_ = SDL_GetPerformanceCounter();
 }
@@ -240,6 +245,10 @@ double SdlWindow::PacingPeriod() const {
 
 bool SdlWindow::Frame() {
   if (!input_->PollEvents()) return false;
+  if (StopSignal::Raised()) {
+    LogInfo("window", "asked to stop; quitting");
+    return false;
+  }
   router_->HandHeldPointers();
   const Uint64 start = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -73,8 +73,14 @@ UiNode MakeNode(const Frame& f, Object& object, const UiCanvas* canvas, float sc
 
 Frame CanvasFrame(const UiCanvas& canvas, Vec2 screen) {
   const float s = CanvasScale(canvas, screen);
-  return Frame{
-      {screen.x * 0.5f, screen.y * 0.5f}, {s, s}, {screen.x / s, screen.y / s}, {0.5f, 0.5f}};
+  const Vec2 view{screen.x / s, screen.y / s};
+  const Vec2 size{std::max(view.x, canvas.contentSize.x), std::max(view.y, canvas.contentSize.y)};
+  const Vec2 scroll = CanvasScroll(canvas, screen);
+  // y up: the content's top-left sits `scroll` beyond the screen's top-left.
+  return Frame{{(size.x * 0.5f - scroll.x) * s, screen.y - (size.y * 0.5f - scroll.y) * s},
+               {s, s},
+               size,
+               {0.5f, 0.5f}};
 }
 
 class Walker {
@@ -124,6 +130,20 @@ float CanvasScale(const UiCanvas& canvas, Vec2 screen) {
   const float logW = std::log2(screen.x / ref.x);
   const float logH = std::log2(screen.y / ref.y);
   return std::exp2(logW + (logH - logW) * m);
+}
+
+Vec2 CanvasScroll(const UiCanvas& canvas, Vec2 screen) {
+  const float s = CanvasScale(canvas, screen);
+  const Vec2 room{std::max(canvas.contentSize.x - screen.x / s, 0.0f),
+                  std::max(canvas.contentSize.y - screen.y / s, 0.0f)};
+  return {std::clamp(canvas.scroll.x, 0.0f, room.x), std::clamp(canvas.scroll.y, 0.0f, room.y)};
+}
+
+Aabb CanvasOnScreen(const UiCanvas& canvas, Vec2 screen) {
+  const Frame f = CanvasFrame(canvas, screen);
+  const Vec2 half = f.size * (f.scale.x * 0.5f);
+  return {{f.pivotPx.x - half.x, screen.y - f.pivotPx.y - half.y},
+          {f.pivotPx.x + half.x, screen.y - f.pivotPx.y + half.y}};
 }
 
 void LayoutUi(const Scene& scene, Vec2 screen, UiVisitor& visitor) {

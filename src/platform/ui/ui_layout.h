@@ -42,6 +42,14 @@ class UiVisitor {
 /// or blended in between on a log scale, so half way between two sizes means the same zoom.
 float CanvasScale(const UiCanvas& canvas, Vec2 screen);
 
+/// How far a canvas's content is scrolled on this screen: its `scroll` kept within the part of
+/// `contentSize` the screen cannot show (0 on an axis that fits).
+Vec2 CanvasScroll(const UiCanvas& canvas, Vec2 screen);
+
+/// Where the whole of a canvas lies in screen pixels: the screen, or the scrolled content
+/// where that is larger.
+Aabb CanvasOnScreen(const UiCanvas& canvas, Vec2 screen);
+
 /// Visits every active UI object under every active, enabled canvas of the scene. Inactive
 /// objects and their children are skipped. Allocates nothing.
 void LayoutUi(const Scene& scene, Vec2 screen, UiVisitor& visitor);
