@@ -1,6 +1,7 @@
 // One frame of a running battle, headless: the tank drives and fires along a scripted loop.
 // Reports the cost of the game's side of a frame (everything but drawing) and heap
-// allocations per frame once the pools are warm (target: zero).
+// allocations per frame once the pools are warm (target: zero), over the frames of a running
+// battle only: between two battles (score board, popups, pages) nothing is timed or counted.
 //
 // BM_BattleFrame: stage 1 at 60 frames a second, as a player meets it. Its battle is the
 // scene's first, so each tank destroyed grows the pools by a tank and a score label: they wait,
@@ -55,17 +56,36 @@ void Measure(benchmark::State& state, Engine& engine, long& frame, long framesPe
     everyFrame();
     engine.Frame(dt);
   }
-  const long before = bench::AllocationCount();
-  long frames = 0;
+  // Only a battle's frames count. When one ends, the score board, the popups and the pages
+  // run untimed (their allocations are not a battle's) until the next battle begins.
+  const GameController& gc = *GameController::Instance;
+  long frames = 0, allocations = 0, ends = 0;
   for (auto _ : state) {
+    if (gc.GameState != 0) {
+      state.PauseTiming();
+      ++ends;
+      for (const long giveUp = frame + framesPerSecond * 120; gc.GameState != 0; ++frame) {
+        if (frame == giveUp) {
+          state.ResumeTiming();
+          state.SkipWithError("no battle began again after one ended");
+          return;
+        }
+        Script(engine, frame, framesPerSecond);
+        everyFrame();
+        engine.Frame(dt);
+      }
+      state.ResumeTiming();
+    }
+    const long before = bench::AllocationCount();
     Script(engine, frame++, framesPerSecond);
     everyFrame();
     engine.Frame(dt);
+    allocations += bench::AllocationCount() - before;
     ++frames;
   }
-  state.counters["running"] = GameController::Instance->GameState == 0 ? 1 : 0;
+  state.counters["battle_ends"] = static_cast<double>(ends);
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / frames);
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
 }
 
 void BM_BattleFrame(benchmark::State& state) {

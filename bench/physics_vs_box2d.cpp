@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -801,11 +802,13 @@ Result Run(const SceneT& s, int warmSteps) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "--help" || mode == "-h" || (!mode.empty() && mode != "patrols")) {
+  if (mode == "--help" || mode == "-h" ||
+      (!mode.empty() && mode != "patrols" && !(mode == "ours" && argc > 2))) {
     std::printf(
-        "usage: physics_vs_box2d [patrols]\n"
+        "usage: physics_vs_box2d [patrols | ours SCENE [STEPS]]\n"
         "  Times our physics and Box2D on the same scenes and compares their contacts.\n"
         "  patrols  only the patrol scenes: the quick look while tuning\n"
+        "  ours     only our side of one scene (a name as printed), for a profiler\n"
         "Exits 2 when the contacts of a scene differ.\n");
     return mode == "--help" || mode == "-h" ? 0 : 1;
   }
@@ -817,6 +820,36 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int side = static_cast<int>(map.size());
+  if (mode == "ours") {
+    const std::string name = argv[2];
+    const int steps = argc > 3 ? std::atoi(argv[3]) : 2000;
+    if (steps <= 0) {
+      std::fprintf(stderr, "physics_vs_box2d: STEPS must be a positive number\n");
+      return 1;
+    }
+    auto time = [&](auto& world) {
+      const double t = Seconds([&] { world.Steps(steps); });
+      std::printf("scene=%s ours_us=%.2f\n", name.c_str(), t / steps * 1e6);
+    };
+    for (const int sceneSide : {side / 2, side, side * 2}) {
+      for (const int movers : {15, 150, 300}) {
+        const Scene s = MakeScene(map, sceneSide, movers);
+        if (s.name == name) {
+          Ours world(s);
+          time(world);
+          return 0;
+        }
+        const PatrolScene p = MakePatrolScene(map, sceneSide, movers);
+        if (p.name == name) {
+          auto world = std::make_unique<OursPatrol>(p);
+          time(*world);
+          return 0;
+        }
+      }
+    }
+    std::fprintf(stderr, "physics_vs_box2d: no scene named %s\n", name.c_str());
+    return 1;
+  }
   std::vector<std::vector<Result>> results;
   const int sides[] = {side / 2, side, side * 2};
   const int moverCounts[] = {15, 150, 300};

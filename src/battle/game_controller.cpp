@@ -102,6 +102,9 @@ bool GameController::StartGame(bool isReset) {
   CheckMapParts();
   if (!LoadMapFile(stage)) return false;
   EndPowerUps();
+  // The last battle's tanks are back in their pool: a grenade, the computer player or the
+  // count must not find them in the opening.
+  if (LevelManager* levels = links::Levels()) levels->ClearField();
   IsGameover = false;
   startedAt_ = GetClock().Time();
   if (LevelManager* levels = links::Levels()) levels->ViewTankInfor();

@@ -210,6 +210,13 @@ void LevelManager::CheckLevelComplete() {
 
 void LevelManager::StopGame() {
   IsPlaying = false;
+  Enemys.clear();
+}
+
+void LevelManager::ClearField() {
+  IsPlaying = false;
+  Enemys.clear();
+  Count = 0;
 }
 
 }  // namespace bf

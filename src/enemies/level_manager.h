@@ -79,8 +79,11 @@ class LevelManager : public ManualSingleton<LevelManager> {
   void CheckLevelComplete();
   /// Readies the pools for the battle of `row`, so spawning in it builds nothing.
   void ReservePools(const std::vector<TankInfor>& row);
-  /// Stops spawning.
+  /// Stops spawning; the battle's tanks go back to their pool with it, so none is listed.
   void StopGame();
+  /// A battle's opening: nothing of the last one is on the field or counted, before the
+  /// roster starts with LoadLevel.
+  void ClearField();
   /// The roster of all 100 stages: rows joined by ";", entries by ",", "kind-armour".
   static std::string_view MapConfig();
   /// Splits a roster text into rows of entries.

@@ -377,7 +377,7 @@ void BattleSession::FeedReplay(const GameController* gc, bool running) {
 void BattleSession::KeepRecord() const {
   const GameController* gc = GameController::Instance.Get();
   if (!gc) return;
-  const BattleSummary summary = Summary();
+  const BattleSummary summary = decided_.value_or(Summary());
   BattleRecord record;
   record.score = summary.score;
   record.stage = recording_.stage;
@@ -395,6 +395,12 @@ void BattleSession::Capture() {
     sawRunning_ = true;
   }
   if (BattleDecided()) {
+    // Decided between two frames (a click on the revive offer's NO): the end of the frame
+    // before did not see it, the recording ends before this one, and its time has not run.
+    if (!decided_) {
+      decided_ = Summary();
+      decided_->time -= engine_.clock.DeltaTime();
+    }
     recordingLive_ = false;
     // Only a person's battle counts: a replay, the computer player and the demo never do.
     if (!replay_ && !autopilot_ && !engine_.prefs.WritesSuspended()) KeepRecord();

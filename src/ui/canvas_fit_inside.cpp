@@ -51,6 +51,19 @@ void CanvasFitInside::OnPointerDrag(const PointerEvent& event) {
   canvas->scroll = CanvasScroll(*canvas, event.screen);
 }
 
+bool CanvasFitInside::OnWheel(const PointerEvent& event, Vec2 steps) {
+  UiCanvas* canvas = GetObject().Get<UiCanvas>();
+  if (!canvas || !Scrolls()) return false;
+  const Vec2 was = CanvasScroll(*canvas, event.screen);
+  // A page that only overflows sideways takes the usual wheel sideways.
+  const bool across =
+      canvas->contentSize.y * CanvasScale(*canvas, event.screen) <= event.screen.y + 0.5f;
+  const Vec2 turn = across ? Vec2{steps.x - steps.y, 0} : Vec2{steps.x, -steps.y};
+  canvas->scroll = was + turn * kWheelStep;
+  canvas->scroll = CanvasScroll(*canvas, event.screen);
+  return true;
+}
+
 // Keys and pads move the focus to buttons the window does not show: the page scrolls to them.
 void CanvasFitInside::FollowFocus() {
   UiFocus* focus = GetScene().FindComponent<UiFocus>();

@@ -13,7 +13,7 @@ namespace bf {
 /// A screen taller than wide may fit a rectangle of its own (`tallReference`), where the page
 /// is laid out narrower. Never below `minScale` screen pixels per canvas unit: a window too
 /// small for that shows part of the page, which a drag on its background scrolls and which
-/// follows the focused button.
+/// follows the focused button and the mouse wheel.
 class CanvasFitInside : public UiPointerHandler {
  public:
   Vec2 wideReference{1280, 720};
@@ -23,6 +23,8 @@ class CanvasFitInside : public UiPointerHandler {
   float minScale = 0;
   /// The room kept round a focused button brought into view, in canvas units.
   static constexpr float kFocusMargin = 24;
+  /// Canvas units a wheel's notch scrolls.
+  static constexpr float kWheelStep = 60;
 
   void OnCreate() override { Fit(); }
   void OnUpdate() override;
@@ -31,6 +33,7 @@ class CanvasFitInside : public UiPointerHandler {
   bool Scrolls() const;
   void OnPointerDown(const PointerEvent& event) override { last_ = event.position; }
   void OnPointerDrag(const PointerEvent& event) override;
+  bool OnWheel(const PointerEvent& event, Vec2 steps) override;
   bool TakesPointers() const override { return Scrolls(); }
 
  private:

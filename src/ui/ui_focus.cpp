@@ -87,13 +87,15 @@ void UiFocus::Move(Vec2 direction) {
 
 void UiFocus::OnUpdate() {
   Object* now = root ? root() : nullptr;
-  if (now != root_.Get()) {
+  const bool arrived = now != root_.Get();
+  if (arrived) {
     root_ = now ? now->GetHandle() : Handle<Object>();
     focused_ = {};
     // Only the very next root resumes; a later visit starts afresh.
     if (now && now == resumeRoot_.Get()) focused_ = resumeOn_;
     resumeRoot_ = resumeOn_ = {};
-    // A direction held as it comes (the tank's drive, a replay's) is not a push on it.
+    // A direction held as it comes (the tank's drive, a replay's) is not a push on it, and a
+    // shot fired on the frame it came does not press its first button.
     held_ = Pushed(GetInput());
     repeatIn_ = kFirstRepeat;
   }
@@ -138,7 +140,8 @@ void UiFocus::OnUpdate() {
     }
   }
   current = focused_.Get();
-  if (current && (input.GetButtonDown(Input::kFire) || input.GetButtonDown(Input::kSubmit))) {
+  if (current && !arrived &&
+      (input.GetButtonDown(Input::kFire) || input.GetButtonDown(Input::kSubmit))) {
     UiButton* button = current->Get<UiButton>();
     if (button && button->interactable && button->onClick) button->onClick();
   }

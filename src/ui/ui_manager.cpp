@@ -35,7 +35,9 @@ void UiManager::OnStart() {
   GetApp().SetTargetFrameRate(kTargetFrameRate);
   if (LevelPage) LevelPage->GetObject().SetActivated(!OpenOnBattle);
   if (GamePage) GamePage->GetObject().SetActivated(OpenOnBattle);
-  if (PopupPage) PopupPage->GetObject().Deactivate();
+  // A battle started at once can be paused before this first frame (its window was left or
+  // closed while being set up): it waits under its popup, not frozen with nothing to press.
+  if (PopupPage && !PopupPage->Shown()) PopupPage->GetObject().Deactivate();
   if (!OpenOnBattle) {
     if (AdsManager* ads = AdsManager::Instance.Get()) ads->ShowBanner();
   }

@@ -288,6 +288,16 @@ TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
   }
   const std::string file = (dir / "watched.txt").string();
   ASSERT_TRUE(recording.Save(file));
+  // Escape on a frame where the replay fires: that press is not one on the popup it opens.
+  long shot = 0;
+  for (std::size_t i = 1; i < recording.changes.size() && !shot; ++i) {
+    const ReplayChange& c = recording.changes[i];
+    const bool down = c.inputs.fire == ReplayInputs::kTapped ||
+                      (c.inputs.fire == ReplayInputs::kHeld &&
+                       recording.changes[i - 1].inputs.fire == ReplayInputs::kReleased);
+    if (c.frame > 300 && down) shot = c.frame;
+  }
+  ASSERT_GT(shot, 0);
   const struct {
     const char* how;
     std::function<void(App&)> enter;
@@ -340,6 +350,7 @@ TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
       c.enter(app);
       const bool replay = app.session.Replaying();
       app.Frames(60 * 5);
+      while (replay && app.session.Recording().frames < shot) app.Frames(1);
       ASSERT_EQ(GameController::Instance->GameState, 0);
       tap(SDL_SCANCODE_ESCAPE);
       app.Frames(30);
@@ -387,42 +398,52 @@ TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
-// A person takes the revive offer (WATCH, the clip to its end) and plays on: the replay plays
-// on through the offer, the tank comes back on the same frame, and the battle ends alike.
-TEST_F(BattleReplays, ARevivedBattleReplaysToTheSameLine) {
-  ReplayFile recording;
-  std::string line, watched;
-  {
-    App app;
-    app.session.SetUnattended(false);  // someone at the window answers the popups
-    ASSERT_TRUE(OpenGameScene(app.engine));
-    app.Frames(37);
-    app.Click(app.Stage(13));
-    Player& tank = *GameController::Instance->Player1;
-    // The computer player, slow to react, loses the last life; it lets go before the offer.
-    app.session.UseAutopilot(7, 0.3f);
-    for (int f = 0; f < 60 * 300 && tank.Life > 0; ++f) app.Frames(1);
-    app.session.StopAutopilot();
-    PopupPage& popups = app.Popups();
-    app.WaitFor(popups.VideoAdsPopup);
-    app.Click(app.Button("WATCH", popups.VideoAdsPopup));
-    for (int f = 0; f < 60 * 60 && !tank.GetObject().IsActive(); ++f) {
-      app.Frames(1);
-      App::CloseCard();
+// A person takes the revive offer (WATCH, the clip to its end) and plays on, or declines it
+// with a click on NO: the replay plays on through the offer, the tank comes back on the same
+// frame or the battle is lost on it, and the battle ends alike.
+TEST_F(BattleReplays, ARevivedOrDeclinedBattleReplaysToTheSameLine) {
+  for (const bool revive : {true, false}) {
+    SCOPED_TRACE(revive ? "revived" : "declined");
+    StaticResets::ResetAll();
+    ReplayFile recording;
+    std::string line, watched;
+    {
+      App app;
+      app.session.SetUnattended(false);  // someone at the window answers the popups
+      ASSERT_TRUE(OpenGameScene(app.engine));
+      app.Frames(37);
+      app.Click(app.Stage(13));
+      Player& tank = *GameController::Instance->Player1;
+      // The computer player, slow to react, loses the last life; it lets go before the offer.
+      app.session.UseAutopilot(7, 0.3f);
+      for (int f = 0; f < 60 * 300 && tank.Life > 0; ++f) app.Frames(1);
+      app.session.StopAutopilot();
+      PopupPage& popups = app.Popups();
+      app.WaitFor(popups.VideoAdsPopup);
+      app.Click(app.Button(revive ? "WATCH" : "NO", popups.VideoAdsPopup));
+      if (revive) {
+        for (int f = 0; f < 60 * 60 && !tank.GetObject().IsActive(); ++f) {
+          app.Frames(1);
+          App::CloseCard();
+        }
+        ASSERT_TRUE(tank.GetObject().IsActive()) << "revived";
+        ASSERT_EQ(GameController::Instance->Revives(), 1);
+        app.Drive(20, 8);
+      } else {
+        app.Frames(10);
+        ASSERT_EQ(app.session.DecidedSummary().value_or(app.session.Summary()).outcome, "lost");
+      }
+      recording = app.session.Recording();
+      line = app.Line();
+      watched = app.Watch(recording, (dir / "watched.txt").string());
     }
-    ASSERT_TRUE(tank.GetObject().IsActive()) << "revived";
-    ASSERT_EQ(GameController::Instance->Revives(), 1);
-    app.Drive(20, 8);
-    recording = app.session.Recording();
-    line = app.Line();
-    watched = app.Watch(recording, (dir / "watched.txt").string());
+    EXPECT_EQ(recording.Write().find(" Revive=1") != std::string::npos, revive);
+    EXPECT_EQ(watched, line) << "watched from the records page";
+    StaticResets::ResetAll();
+    const AutopilotBattle replayed = AutopilotBattle::Replay(recording);
+    EXPECT_EQ(replayed.summary.Line(), line) << "played afresh";
+    EXPECT_EQ(replayed.recording.Write(), recording.Write()) << "the same inputs and revive read";
   }
-  EXPECT_NE(recording.Write().find(" Revive=1"), std::string::npos);
-  EXPECT_EQ(watched, line) << "watched from the records page";
-  StaticResets::ResetAll();
-  const AutopilotBattle replayed = AutopilotBattle::Replay(recording);
-  EXPECT_EQ(replayed.summary.Line(), line) << "played afresh";
-  EXPECT_EQ(replayed.recording.Write(), recording.Write()) << "the same inputs and revive read";
 }
 
 }  // namespace

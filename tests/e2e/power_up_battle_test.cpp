@@ -89,7 +89,7 @@ class PowerUpBattle : public ::testing::Test {
     }
     return gaps;
   }
-  /// Tanks of this battle on the field (the list keeps the last battle's until the doors open).
+  /// Tanks of this battle on the field.
   int EnemiesOnField() const {
     int n = 0;
     for (Enemy* e : levels->Enemys) n += e->GetObject().IsActiveInTree();
@@ -164,6 +164,23 @@ TEST_F(PowerUpBattle, BombThenRestartThenAFullStage) {
   EXPECT_TRUE(levels->Enemys.empty());
   gc->StopGame();
   EXPECT_EQ(GamePool::Tank->SpawnedCount(), 0);
+  EXPECT_EQ(log.WarningCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front());
+}
+
+// The opening of the next battle lists no tank of the last one: a grenade taken then leaves
+// the pool's copies alone (the new battle's tanks come from them), and the count starts at 0.
+TEST_F(PowerUpBattle, TheNextBattlesOpeningHasNoTankOfTheLastOne) {
+  ASSERT_TRUE(RunUntil([&] { return EnemiesOnField() >= 3; }, 10));
+  const int copies = GamePool::Tank->CopyCount();
+  Restart();
+  ASSERT_TRUE(gc->Opening());
+  EXPECT_TRUE(levels->Enemys.empty());
+  EXPECT_EQ(levels->Count, 0);
+  Take(6);
+  ASSERT_TRUE(gc->Opening());
+  EXPECT_EQ(GamePool::Tank->CopyCount(), copies) << "no pooled tank destroyed";
+  ASSERT_TRUE(RunUntil([&] { return EnemiesOnField() >= 3; }, 10));
+  EXPECT_EQ(GamePool::Tank->CopyCount(), copies);
   EXPECT_EQ(log.WarningCount(), 0) << (log.Lines().empty() ? "" : log.Lines().front());
 }
 

@@ -2,6 +2,7 @@
 // driver presents at once, as a virtual display does, so only the window's own pacing holds
 // the loop back. SDL's own software renderer keeps the GL driver (and its leaks) out.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -69,6 +70,28 @@ TEST(SdlWindow, FramesArePacedEvenWhenVsyncIsAskedFor) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   // Six frames at 30 per second, less the little the pacing leaves to a blocking present.
   EXPECT_GE(seconds, 6 * 0.97 / 30 - 0.002);
+}
+
+// A window hidden and shown again between two frames (as one being set up can be) was never
+// left while the game ran: only a leave still on when the frame reads it pauses.
+TEST(SdlWindow, OnlyALeaveStillOnWhenReadCountsAsLeaving) {
+  DummyDisplay display;
+  Engine engine;
+  SdlWindow window;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // a window of an earlier test going away
+  ASSERT_TRUE(window.Open(engine, SmallWindow()));
+  int leaves = 0;
+  window.GetInput().onFocusLost = [&leaves] { ++leaves; };
+  ASSERT_TRUE(window.RunFrames(1));
+  EXPECT_EQ(leaves, 0) << "opening the window is no leave";
+  SDL_Window* shown = window.Native();
+  SDL_HideWindow(shown);
+  SDL_ShowWindow(shown);
+  ASSERT_TRUE(window.RunFrames(1));
+  EXPECT_EQ(leaves, 0);
+  SDL_HideWindow(shown);
+  ASSERT_TRUE(window.RunFrames(1));
+  EXPECT_EQ(leaves, 1);
 }
 
 // A battle answers the window's close by pausing; a stop asked of the process must still end

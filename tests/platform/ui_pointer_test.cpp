@@ -137,6 +137,46 @@ TEST_F(UiPointerTest, HandlersFollowEachFingerSeparately) {
   EXPECT_EQ(router.HeldCount(), 0);
 }
 
+// The wheel goes to the nearest handler that takes pointers and uses it, past a button on it.
+TEST_F(UiPointerTest, TheWheelReachesTheNearestHandlerThatUsesIt) {
+  struct Wheel : UiPointerHandler {
+    bool takes = true, uses = true;
+    Vec2 got;
+    bool TakesPointers() const override { return takes; }
+    bool OnWheel(const PointerEvent&, Vec2 steps) override {
+      if (uses) got = got + steps;
+      return uses;
+    }
+  };
+  Wheel& page = canvas.Add<Wheel>();
+  Rect(canvas, 640, 360, 1280, 720).Add<UiImage>();  // the page's background
+  Object& panel = Rect(canvas, 640, 360, 400, 400);
+  Wheel& inner = panel.Add<Wheel>();
+  Button(panel, 640, 360, "b");
+  const struct {
+    bool innerTakes, innerUses;
+    Vec2 at;
+    float toInner, toPage;
+    bool used;
+  } cases[] = {
+      {true, true, {640, 360}, 1, 0, true},   // over the button: its panel's handler
+      {false, true, {640, 360}, 0, 1, true},  // one that takes no pointers: the page's
+      {true, false, {640, 360}, 0, 1, true},  // one with nothing to scroll: the page's
+      {true, true, {100, 100}, 0, 1, true},   // beside the panel: the page's
+  };
+  for (const auto& c : cases) {
+    inner.takes = c.innerTakes;
+    inner.uses = c.innerUses;
+    inner.got = page.got = {};
+    EXPECT_EQ(router.Wheel(c.at, {0, 1}), c.used);
+    EXPECT_EQ(inner.got.y, c.toInner);
+    EXPECT_EQ(page.got.y, c.toPage);
+  }
+  page.takes = false;
+  EXPECT_FALSE(router.Wheel({100, 100}, {0, 1}));
+  EXPECT_TRUE(clicks.empty());
+}
+
 // A finger put on a control while it takes no touches (hidden for a banner, or hidden and shown
 // again under the finger) and then held perfectly still counts from when the control shows.
 TEST_F(UiPointerTest, AFingerHeldStillIsPickedUpOnceTheControlTakesTouches) {

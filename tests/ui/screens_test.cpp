@@ -27,7 +27,9 @@
 #include "support/event_capture.h"
 #include "support/log_capture.h"
 #include "ui/build_page.h"
+#include "ui/canvas_fit_inside.h"
 #include "ui/canvas_follow_device.h"
+#include "ui/focus_pause.h"
 #include "ui/game_board.h"
 #include "ui/game_page.h"
 #include "ui/game_settings.h"
@@ -166,6 +168,33 @@ TEST(ScreensStart, ABattleStartedAtOnceStoresNoStageAndShowsTheGamePage) {
   StaticResets::ResetAll();
 }
 
+// The window can be left, or closed, while a battle started at once is still being set up:
+// the battle waits under its pause popup, not frozen behind a curtain with nothing to press.
+TEST(ScreensStart, ABattleLeftBeforeItsFirstFrameWaitsUnderItsPausePopup) {
+  const struct {
+    const char* what;
+    void (*leave)();
+  } leaves[] = {{"focus lost", [] { FocusPause::OnFocusLost(); }},
+                {"close asked", [] { EXPECT_FALSE(UiManager::Instance->OnCloseRequest()); }}};
+  for (const auto& leave : leaves) {
+    SCOPED_TRACE(leave.what);
+    StaticResets::ResetAll();
+    Engine engine;
+    ASSERT_TRUE(StartBattleScene(engine, 1));
+    leave.leave();
+    for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
+    PopupPage& popups = *UiManager::Instance->PopupPage;
+    EXPECT_EQ(popups.Shown(), popups.PausePopup);
+    EXPECT_EQ(engine.clock.TimeScale(), 0);
+    EXPECT_EQ(engine.clock.Time(), 0);
+    popups.OnButtonResumeClick();
+    for (int i = 0; i < 90; ++i) engine.Frame(1.0f / 60);
+    EXPECT_EQ(GameController::Instance->GameState, 0) << "the doors opened";
+    EXPECT_EQ(popups.Shown(), nullptr);
+  }
+  StaticResets::ResetAll();
+}
+
 TEST(ScreensStart, ASoundSwitchedOffBeforeStartShowsOffAtOnce) {
   StaticResets::ResetAll();
   Engine engine;
@@ -297,13 +326,20 @@ TEST_F(Screens, ADragSnapsToTheNearestPageWithinTheStrip) {
   }
 }
 
-// Wide, and upright in four columns or two: a drag of a little over half the strip's width.
+// Wide, and upright in four columns or two: a drag of a little over half the strip's width,
+// from a stage or from the strip between stages.
 TEST_F(Screens, AFingerOrMouseDragTurnsThePageAndPressesNoStage) {
   HorizontalScroll& paging = Paging();
   std::vector<ItemLevel*> items;
   ui->LevelPage->GetObject().FindAllInChildren(items);
-  for (const Vec2 screen : {Vec2{1280, 720}, Vec2{600, 1066}, Vec2{540, 1200}}) {
-    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+  const struct {
+    Vec2 screen;
+    bool onStage;
+  } cases[] = {{{1280, 720}, true}, {{1280, 720}, false}, {{600, 1066}, true}, {{540, 1200}, true}};
+  for (const auto& c : cases) {
+    const Vec2 screen = c.screen;
+    SCOPED_TRACE(testing::Message()
+                 << screen.x << "x" << screen.y << (c.onStage ? "" : " between"));
     engine.app.SetScreenSize(screen);
     paging.ShowPage(0);
     engine.Frame(kDt);
@@ -313,7 +349,8 @@ TEST_F(Screens, AFingerOrMouseDragTurnsThePageAndPressesNoStage) {
     ASSERT_TRUE(FindUiNode(items[7]->GetObject(), screen, node));
     ASSERT_TRUE(FindUiNode(paging.GetObject(), screen, view));
     const float page = view.screen.max.x - view.screen.min.x;
-    const Vec2 from{(node.screen.min.x + node.screen.max.x) / 2,
+    // Between: in the strip's margin left of the first column.
+    const Vec2 from{c.onStage ? (node.screen.min.x + node.screen.max.x) / 2 : view.screen.min.x + 3,
                     (node.screen.min.y + node.screen.max.y) / 2};
     router.PointerDown(3, from);
     for (int i = 1; i <= 10; ++i) router.PointerMove(3, from - Vec2{0.06f * page * i, 0});
@@ -569,7 +606,18 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
     std::function<Object&()> open;
     std::function<void()> close;
   } pages[] = {
-      {"level page", [&]() -> Object& { return level; }, [] {}},
+      {"level page",
+       [&]() -> Object& {
+         // Best scores of a stage cleared with every power-up, and its flag.
+         std::vector<ItemLevel*> items;
+         level.FindAllInChildren(items);
+         for (ItemLevel* item : items) {
+           item->TxtBest->text = "99900";
+           item->ClearedMark->Activate();
+         }
+         return level;
+       },
+       [] {}},
       {"help", menu(ui->HowToPlay), closeMenu},
       {"settings", menu(ui->Settings), closeMenu},
       {"records", menu(ui->Records), closeMenu},
@@ -654,7 +702,7 @@ TEST_F(Screens, OnATallScreenTheStagesTakeTheHeightBetweenTheTopBarAndTheFoot) {
 }
 
 // A window too small to draw a page's text at the floor shows part of it: keys bring every
-// button into view, and a finger on the background moves the page under it.
+// button into view, a finger on the background moves the page under it, and so does a wheel.
 TEST_F(Screens, APageLargerThanTheWindowScrollsToTheFocusAndUnderAFinger) {
   const Vec2 screen{480, 320};
   engine.app.SetScreenSize(screen);
@@ -696,6 +744,9 @@ TEST_F(Screens, APageLargerThanTheWindowScrollsToTheFocusAndUnderAFinger) {
   router.PointerUp(1, from - Vec2{0, 60});
   engine.Frame(kDt);
   EXPECT_NEAR(canvas.scroll.y, 60 / scale, 0.5f) << "the page did not follow the finger";
+  // A notch of the wheel away from the user, over a label, scrolls back up.
+  router.Wheel(from, {0, 1});
+  EXPECT_NEAR(canvas.scroll.y, 60 / scale - CanvasFitInside::kWheelStep, 0.5f);
   ui->CloseMenuPage();
 }
 

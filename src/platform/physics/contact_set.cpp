@@ -8,17 +8,6 @@ void ContactSet::Reserve(std::size_t pairs) {
   if (slots > slots_.size()) Rehash(slots);
 }
 
-std::size_t ContactSet::Find(std::uint64_t key) const {
-  std::size_t i = Home(key);
-  while (slots_[i] != kEmpty && slots_[i] != key) i = (i + 1) & mask_;
-  return i;
-}
-
-bool ContactSet::Contains(std::uint32_t a, std::uint32_t b) const {
-  if (size_ == 0) return false;
-  return slots_[Find(Key(a, b))] != kEmpty;
-}
-
 void ContactSet::Insert(std::uint32_t a, std::uint32_t b) {
   if (2 * (size_ + 1) > slots_.size()) Rehash(slots_.empty() ? 16 : 2 * slots_.size());
   const std::uint64_t key = Key(a, b);

@@ -15,7 +15,10 @@ class ContactSet {
  public:
   /// Room for `pairs` without growing.
   void Reserve(std::size_t pairs);
-  bool Contains(std::uint32_t a, std::uint32_t b) const;
+  // Inline: the pair search asks it for nearly every pair of a crowd.
+  bool Contains(std::uint32_t a, std::uint32_t b) const {
+    return size_ != 0 && slots_[Find(Key(a, b))] != kEmpty;
+  }
   /// Adds a pair that is not in the set yet.
   void Insert(std::uint32_t a, std::uint32_t b);
   /// Removes the pair; false when it was not there.
@@ -30,7 +33,11 @@ class ContactSet {
   std::size_t Home(std::uint64_t key) const {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
   }
-  std::size_t Find(std::uint64_t key) const;  // its slot, or an empty one
+  std::size_t Find(std::uint64_t key) const {  // its slot, or an empty one
+    std::size_t i = Home(key);
+    while (slots_[i] != kEmpty && slots_[i] != key) i = (i + 1) & mask_;
+    return i;
+  }
   void Rehash(std::size_t slots);
 
   static constexpr std::uint64_t kEmpty = 0;

@@ -413,8 +413,8 @@ void PhysicsWorld::CheckPending() {
   FlushDirty();
   // New contacts between two moving shapes, at least one of them pending; a pair noted twice
   // here or below is reported once (Dispatch drops repeats).
+  // Every pair it gives has a pending shape in it.
   movers_->ForEachPair(pending_, [this](BoxShape* a, BoxShape* b) {
-    if (!a->pending_ && !b->pending_) return;
     // The cheap tests first: most pairs of a crowd neither touch nor both fly.
     const bool touching = Touching(a->box_, b->box_);
     if (!touching && !(a->flying_ && b->flying_ && a->body_ != b->body_)) return;
@@ -445,7 +445,11 @@ void PhysicsWorld::CheckPending() {
       // any shape moved by code, looks again.
       statics_->Query(a->box_, seen, begin);
     }
+  }
+  for (BoxShape* a : pending_) {
     for (BoxShape* b : a->contacts_) {
+      // A contact of two pending shapes is looked at once, from the one with the lower id.
+      if (b->pending_ && b->id_ < a->id_) continue;
       if (!Touching(a->box_, b->box_)) Note(*a, *b, Kind::End);
     }
   }
@@ -473,21 +477,27 @@ void PhysicsWorld::Dispatch() {
   auto call = [this](std::size_t k, bool aFirst, bool begin) {
     const Event& e = events_[k];
     if (!e.a) return false;
+    if (!Usable(e.a) || !Usable(e.b)) return false;
     Object& object = (aFirst ? e.a : e.b)->GetObject();
-    if (object.contactHandlers_ == 0) return Usable(e.a) && Usable(e.b);
-    for (std::size_t c = 0;; ++c) {
-      BoxShape* self = aFirst ? events_[k].a : events_[k].b;
-      BoxShape* other = aFirst ? events_[k].b : events_[k].a;
-      // A handler that switches either shape off cancels the rest of this pair's calls.
-      if (!self || !Usable(self) || !Usable(other)) return false;
-      if (c >= object.Components().size()) break;
+    if (object.contactHandlers_ == 0) return true;
+    // Past the last component that hears contacts there is nothing to call.
+    int heard = 0;
+    for (std::size_t c = 0; c < object.Components().size() && heard < object.contactHandlers_;
+         ++c) {
       Component* component = object.Components()[c].get();
-      if (!component->hearsContacts_ || !component->Enabled()) continue;
+      if (!component->hearsContacts_) continue;
+      ++heard;
+      if (!component->Enabled()) continue;
+      BoxShape* other = aFirst ? events_[k].b : events_[k].a;
       if (begin) {
         component->OnContactBegin(*other);
       } else {
         component->OnContactEnd(*other);
       }
+      // A handler that switches either shape off cancels the rest of this pair's calls; only a
+      // handler can, so the shapes are looked at again only after one ran.
+      const Event& now = events_[k];
+      if (!now.a || !Usable(now.a) || !Usable(now.b)) return false;
     }
     return true;
   };

@@ -28,6 +28,7 @@ void ShapeGrid::Reserve(const Aabb& area, int entries, std::size_t members) {
   if (!RangeOf(area, r) && !Grow(area)) return;
   for (auto& c : cells_) c.reserve(static_cast<std::size_t>(entries));
   scratch_.reserve(static_cast<std::size_t>(entries) * 4);
+  entryScratch_.reserve(static_cast<std::size_t>(entries) * 4);
   nearAt_.reserve(static_cast<std::size_t>(entries) * 4);
 }
 

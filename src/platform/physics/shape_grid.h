@@ -38,7 +38,8 @@ class ShapeGrid {
   template <class F>
   void Query(const Aabb& box, std::uint32_t stamp, F&& f);
   /// Calls `f(a, b)` once for every pair of shapes whose filed boxes meet, one of them at least
-  /// a shape of `near` (in this grid); a shape too far out for the cells pairs with all.
+  /// a shape of `near` (in this grid); a shape too far out for the cells pairs with all. Puts
+  /// the entries of the cells it visits in order of their left edges.
   template <class F>
   void ForEachPair(const std::vector<BoxShape*>& near, F&& f);
 
@@ -89,6 +90,7 @@ class ShapeGrid {
     std::uint8_t home;  // bit 0: the shape's first column, bit 1: its first row
   };
   std::vector<Copy> scratch_;
+  std::vector<Entry> entryScratch_;  // a cell's entries while they are put in order
   std::vector<std::size_t> nearAt_;  // the places of `near` shapes among the sorted copies
 };
 
@@ -148,21 +150,41 @@ void ShapeGrid::ForEachPair(const std::vector<BoxShape*>& near, F&& f) {
         // Each box read once, then swept along x from the copies: a crowded cell compares
         // only the boxes whose x ranges meet, and of those only the pairs with a shape of
         // `near` in them.
-        scratch_.clear();
         nearAt_.clear();
-        const auto& cell = cells_[index];
+        auto& cell = cells_[index];
+        scratch_.resize(cell.size());
+        Copy* copies = scratch_.data();
         for (std::size_t k = 0; k < cell.size(); ++k) {
           const Entry& e = cell[k];
           // Which of the shape's first column and row this cell is: a pair meets first where
           // one of them starts on each axis.
           const auto home = static_cast<std::uint8_t>((e.x0 == x ? 1 : 0) | (e.y0 == y ? 2 : 0));
-          scratch_.push_back({stillBoxes_ ? e.box : e.shape->gridBox_, e.shape, static_cast<int>(k),
-                              e.shape->pairMark_ == mark_, home});
+          copies[k] = {stillBoxes_ ? e.box : e.shape->gridBox_, e.shape, static_cast<int>(k),
+                       e.shape->pairMark_ == mark_, home};
         }
-        std::sort(scratch_.begin(), scratch_.end(),
-                  [](const Copy& a, const Copy& b) { return a.box.min.x < b.box.min.x; });
-        for (std::size_t i = 0; i < scratch_.size(); ++i) {
-          if (scratch_[i].near) nearAt_.push_back(i);
+        // Sorted by insertion, and the cell kept in that order: boxes move little between
+        // steps, so the next sort of this cell finds it nearly in order.
+        bool reordered = false;
+        for (std::size_t i = 1; i < cell.size(); ++i) {
+          if (!(copies[i].box.min.x < copies[i - 1].box.min.x)) continue;
+          const Copy moving = copies[i];
+          std::size_t j = i;
+          do {
+            copies[j] = copies[j - 1];
+            --j;
+          } while (j > 0 && moving.box.min.x < copies[j - 1].box.min.x);
+          copies[j] = moving;
+          reordered = true;
+        }
+        if (reordered) {
+          entryScratch_.assign(cell.begin(), cell.end());
+          for (std::size_t i = 0; i < cell.size(); ++i) {
+            cell[i] = entryScratch_[static_cast<std::size_t>(copies[i].order)];
+            copies[i].order = static_cast<int>(i);
+          }
+        }
+        for (std::size_t i = 0; i < cell.size(); ++i) {
+          if (copies[i].near) nearAt_.push_back(i);
         }
         if (nearAt_.empty()) continue;
         auto pair = [&](const Copy& a, const Copy& b) {
@@ -201,6 +223,7 @@ void ShapeGrid::ForEachPair(const std::vector<BoxShape*>& near, F&& f) {
     BoxShape* o = outside_[i];
     for (BoxShape* m : members_) {
       if (m == o || (m->gridX1_ == -1 && m < o)) continue;
+      if (o->pairMark_ != mark_ && m->pairMark_ != mark_) continue;
       if (meet(o->gridBox_, m->gridBox_)) f(o, m);
     }
   }

@@ -19,6 +19,17 @@ float StickValue(Sint16 raw) {
   return std::copysign(scaled > 1 ? 1.0f : scaled, v);
 }
 
+// Whether the window left in `w` is already back, shown and focused, as the event is read: the
+// leave and the return came between two frames, so no frame ran while the player was away (a
+// window manager settling a new window does this). SDL's window flags hold the latest state.
+bool AlreadyBack(const SDL_WindowEvent& w) {
+  SDL_Window* window = SDL_GetWindowFromID(w.windowID);
+  if (!window) return false;
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  if ((flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return false;
+  return w.event != SDL_WINDOWEVENT_FOCUS_LOST || (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
 }  // namespace
 
 SdlInput::SdlInput(Input& input, UiPointerRouter& router) : input_(input), router_(router) {}
@@ -75,6 +86,15 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       mouseDown_ = false;
       router_.PointerUp(kMouseId, ToPixels(e.button.x, e.button.y));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      router_.Wheel(ToPixels(static_cast<float>(x), static_cast<float>(y)),
+                    {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+      break;
+    }
     // Finger ids are only unique within one touch device; fold the device in.
     case SDL_FINGERDOWN:
       input_.Used(InputSource::Touch);
@@ -103,18 +123,21 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
         mouseDown_ = false;
         input_.ReleaseAll(InputSource::Keyboard);
         router_.ReleaseAll();
-        if (onFocusLost) onFocusLost();
+        if (onFocusLost && !AlreadyBack(e.window)) onFocusLost();
       } else if ((e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                   e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
                  onFocusLost) {
         // Hidden: a browser tab put away, which need not take the focus first.
-        onFocusLost();
+        if (!AlreadyBack(e.window)) onFocusLost();
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResized) {
         onResized();
       }
+      // A window brought back to the front is drawn again too: not every window system sends an
+      // expose for what was over it.
       if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
            e.window.event == SDL_WINDOWEVENT_RESTORED ||
-           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+           e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) &&
           onExposed) {
         onExposed();
       }

@@ -50,7 +50,8 @@ class SdlInput {
   std::function<void()> onScreenshot;
   /// F9: keep the last battle's replay.
   std::function<void()> onSaveReplay;
-  /// The window lost focus or was minimised, or the app went to the background.
+  /// The window lost focus or was minimised, or the app went to the background; not for a
+  /// leave already undone when its event is read (no frame ran while it lasted).
   std::function<void()> onFocusLost;
   /// A key, a mouse button, a finger or a controller button went down; `back` when it is the
   /// back key (a pause key, a phone's back, a controller's Back). Returning true spends the
@@ -61,7 +62,8 @@ class SdlInput {
   std::function<bool()> onCloseRequest;
   /// Window size changes (in window coordinates).
   std::function<void()> onResized;
-  /// The window's pixels were lost (uncovered, shown again, restored): draw them anew.
+  /// The window's pixels may be lost (uncovered, shown again, restored, brought to the front):
+  /// draw them anew.
   std::function<void()> onExposed;
   /// Render target textures lost their pixels (some drivers, e.g. on a device reset).
   std::function<void()> onRenderTargetsLost;

@@ -58,10 +58,12 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   // A phone keeps the game in landscape.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   // Made at its place and size: window managers differ in whether they take a later move.
+  // Hidden until it has its renderer: an OpenGL one remakes the window, hiding a shown one and
+  // showing it again, which reads as the player leaving before the game has even begun.
   const Area at = OpeningArea(settings, {kTitleBarGuess, 0, 0, 0});
-  window_ =
-      SDL_CreateWindow(settings.title.c_str(), at.x, at.y, at.width, at.height,
-                       SDL_WINDOW_RESIZABLE | (settings.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
+  window_ = SDL_CreateWindow(
+      settings.title.c_str(), at.x, at.y, at.width, at.height,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | (settings.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
   if (!window_) {
     LogError("window", std::string("cannot open the window: ") + SDL_GetError());
     return false;
@@ -105,6 +107,7 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   drawer_ = std::make_unique<SdlSceneRenderer>(renderer_, engine.atlas.image, &engine.atlas);
   input_->onRenderTargetsLost = [this] { drawer_->InvalidateStaticLayers(); };
   input_->onExposed = [this] { drawer_->ForceRedraw(); };
+  SDL_ShowWindow(window_);
   UpdateSizes();
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;

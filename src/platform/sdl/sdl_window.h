@@ -68,6 +68,7 @@ class SdlWindow {
   std::string SaveScreenshot();
   void ToggleFullscreen();
   SdlInput& GetInput() { return *input_; }
+  SDL_Window* Native() const { return window_; }
   UiPointerRouter& Router() { return *router_; }
   /// Whether presenting waits for the display (otherwise frames are paced by a timer).
   bool VsyncActive() const { return vsync_; }

@@ -88,6 +88,12 @@ bool UiPointerRouter::PointerDown(std::int64_t id, Vec2 position) {
     if (EnabledOn<UiCanvas>(*o)) break;
   }
   if (!p.handler && !p.button && !p.scroll) p.waiting = true;
+  // A handler that takes no pointers now (a page that fits its window) leaves a drag to the
+  // scroll view it lies over.
+  if (p.waiting && p.scroll) {
+    p.handler = {};
+    p.waiting = false;
+  }
   *slot = p;
   if (Object* h = p.handler.Get(); h && !p.waiting) {
     if (auto* handler = EnabledOn<UiPointerHandler>(*h)) {
@@ -96,6 +102,20 @@ bool UiPointerRouter::PointerDown(std::int64_t id, Vec2 position) {
   }
   if (Object* b = p.button.Get()) b->Get<UiButton>()->SetPressed(true);
   return finder.hit != nullptr;
+}
+
+bool UiPointerRouter::Wheel(Vec2 position, Vec2 steps) {
+  HitFinder finder(position);
+  LayoutUi(scene_, screen_, finder);
+  for (Object* o = finder.hit; o; o = o->Parent()) {
+    auto* handler = EnabledOn<UiPointerHandler>(*o);
+    if (handler && handler->TakesPointers()) {
+      PointerEvent e = MakeEvent(*o, 0, position, position, screen_);
+      if (handler->OnWheel(e, steps)) return true;
+    }
+    if (EnabledOn<UiCanvas>(*o)) break;
+  }
+  return false;
 }
 
 void UiPointerRouter::HandHeldPointers() {

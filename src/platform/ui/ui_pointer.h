@@ -32,6 +32,10 @@ class UiPointerHandler : public Component {
   virtual void OnPointerDown(const PointerEvent& /*event*/) {}
   virtual void OnPointerDrag(const PointerEvent& /*event*/) {}
   virtual void OnPointerUp(const PointerEvent& /*event*/) {}
+  /// A mouse wheel turned over it (or over a button on it), `steps` notches: y > 0 away
+  /// from the user, x > 0 to the right. Returns whether it used them; if not, the handler
+  /// above it hears them.
+  virtual bool OnWheel(const PointerEvent& /*event*/, Vec2 /*steps*/) { return false; }
   /// False while the handler takes no touches (a hidden control): the router keeps a finger
   /// that lands then and hands it over, held still or not, once this turns true.
   virtual bool TakesPointers() const { return true; }
@@ -61,6 +65,9 @@ class UiPointerRouter {
   /// that took no touches then) to the handler now under it if that one takes touches, as a
   /// press where the pointer is. Call once a frame.
   void HandHeldPointers();
+  /// A mouse wheel turned with the pointer at `position`: the nearest handler under it that
+  /// takes pointers and uses the notches gets them. Returns whether one did.
+  bool Wheel(Vec2 position, Vec2 steps);
   /// Lets every pointer go as if lifted where it is (focus lost, scene change).
   void ReleaseAll();
   int HeldCount() const;
