@@ -206,6 +206,7 @@ void AddWindowedSteps(Windowed& game, bf::BattleSession& session, const bf::Batt
     bf::SdlInput& pads = window->GetInput();
     engine.app.SetVibrator([&pads](float seconds) { pads.Rumble(seconds); },
                            [&pads] { return pads.CanRumble(); });
+    engine.app.SetTouchScreen([] { return bf::SdlInput::HasTouchScreen(); });
 #endif
     window->GetInput().onFocusLost = [demo] {
       demo->Stop();
@@ -267,6 +268,7 @@ int RunWindowed(Windowed& game, bf::BattleSession& session, const bf::BattleRun&
   bf::RecordsPage::watch = nullptr;
   bf::RecordsPage::canWatch = nullptr;
   engine.app.SetVibrator(nullptr, nullptr);
+  engine.app.SetTouchScreen(nullptr);
   return 0;
 }
 #endif

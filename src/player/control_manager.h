@@ -15,7 +15,8 @@ class ControlManager : public ManualSingleton<ControlManager> {
   TouchJoystick* moveJoystick = nullptr;
   TouchButton* fireButton = nullptr;
 
-  /// Shows the fire button, then the joystick, each with its show animation.
+  /// Shows the fire button, then the joystick, each with its show animation; hides them where
+  /// no finger can reach the screen and none was used.
   void ShowControl();
   /// Hides the fire button, then the joystick, each with its hide animation.
   void HideControl();

@@ -31,9 +31,9 @@ constexpr float kBorderLength = 2 * kFieldHalf + 2 * kBorderThickness;
 constexpr std::size_t kMapCellsRoom = 2 * 56 * 56 + 64;
 /// Room kept in each cell of the physics grids: a crowded cell holds bricks, a tank, shells.
 constexpr int kShapesPerGridCell = 8;
-/// The grid of moving shapes has cells of a tank's size, and at a spawn point or in a melee
-/// several tanks with their sensors and shells share one.
-constexpr int kMoversPerGridCell = 24;
+/// The grid of moving shapes has cells of one and a half tanks, and at a spawn point or in a
+/// melee several tanks with their sensors and shells share one.
+constexpr int kMoversPerGridCell = 54;
 /// Contacts a moving shape holds at once: a tank's front sensor over a field of one-cell bricks
 /// meets more than a dozen of them, a shell's blast a tank's width of them.
 constexpr int kContactsOfMover = 32;

@@ -67,6 +67,32 @@ TEST_F(ControlManagerTest, ShowAndHideAreAnimatedAndEndShownOrHidden) {
   EXPECT_EQ(Joystick().LocalScale(), (Vec3{1, 1, 1}));
 }
 
+// A desktop without a touch screen keeps them out of sight until a finger is used; a phone, or
+// a back end that cannot tell, shows them.
+TEST_F(ControlManagerTest, TheControlsShowWhereAFingerCanReachThem) {
+  const struct {
+    const char* what;
+    bool touchScreen;
+    InputSource lastUsed;
+    bool shown;
+  } cases[] = {{"a phone", true, InputSource::Keyboard, true},
+               {"a desktop played with keys", false, InputSource::Keyboard, false},
+               {"a desktop played with a pad", false, InputSource::Gamepad, false},
+               {"a desktop touched", false, InputSource::Touch, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.app.SetTouchScreen([&c] { return c.touchScreen; });
+    engine.input.Used(c.lastUsed);
+    manager.ShowControl();
+    runner.RunFor(0.4);
+    EXPECT_EQ(Joystick().IsActive(), c.shown);
+    EXPECT_EQ(Fire().IsActive(), c.shown);
+    EXPECT_EQ(manager.fireButton->TakesPointers(), c.shown);
+    manager.HideControl();
+    runner.RunFor(0.4);
+  }
+}
+
 TEST_F(ControlManagerTest, HidingLetsGoOfAHeldFireButton) {
   manager.ShowControl();
   runner.RunFor(0.3);

@@ -45,6 +45,12 @@ class Application {
   Vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
 
+  /// Whether a finger can reach the screen; true unless a back end says otherwise (a phone's
+  /// browser cannot tell before its first touch).
+  bool HasTouchScreen() const { return !hasTouchScreen_ || hasTouchScreen_(); }
+  /// The back end's way to tell (a touch screen may come and go).
+  void SetTouchScreen(std::function<bool()> has) { hasTouchScreen_ = std::move(has); }
+
   /// False where no store sells the game (the browser build): store links are not offered.
   bool HasStorePage() const { return hasStorePage_; }
   void SetHasStorePage(bool has) { hasStorePage_ = has; }
@@ -75,6 +81,7 @@ class Application {
   std::string dataDir_;
   std::function<void(float)> vibrator_;
   std::function<bool()> canVibrate_;
+  std::function<bool()> hasTouchScreen_;
   std::function<void(const std::string&)> putClipboard_;
   std::function<std::string()> getClipboard_;
   std::string clipboard_;

@@ -8,11 +8,13 @@ void ContactSet::Reserve(std::size_t pairs) {
   if (slots > slots_.size()) Rehash(slots);
 }
 
-void ContactSet::Insert(std::uint32_t a, std::uint32_t b) {
-  if (2 * (size_ + 1) > slots_.size()) Rehash(slots_.empty() ? 16 : 2 * slots_.size());
+bool ContactSet::Insert(std::uint32_t a, std::uint32_t b) {
   const std::uint64_t key = Key(a, b);
+  if (!slots_.empty() && slots_[Find(key)] == key) return false;
+  if (2 * (size_ + 1) > slots_.size()) Rehash(slots_.empty() ? 16 : 2 * slots_.size());
   slots_[Find(key)] = key;
   ++size_;
+  return true;
 }
 
 bool ContactSet::Erase(std::uint32_t a, std::uint32_t b) {

@@ -19,8 +19,8 @@ class ContactSet {
   bool Contains(std::uint32_t a, std::uint32_t b) const {
     return size_ != 0 && slots_[Find(Key(a, b))] != kEmpty;
   }
-  /// Adds a pair that is not in the set yet.
-  void Insert(std::uint32_t a, std::uint32_t b);
+  /// Adds the pair; false when it was there already.
+  bool Insert(std::uint32_t a, std::uint32_t b);
   /// Removes the pair; false when it was not there.
   bool Erase(std::uint32_t a, std::uint32_t b);
   std::size_t Size() const { return size_; }

@@ -14,8 +14,9 @@ namespace {
 
 // Two map cells: a shell's or a brick's box meets one to four of them.
 constexpr float kCellSize = 0.24f;
-// Moving shapes are filed by the box they swept: a tank's size, so they change cells seldom.
-constexpr float kMoverCellSize = 0.48f;
+// Moving shapes are filed by the box they swept: a cell of one and a half tanks, so they change
+// cells seldom; a crowded cell keeps its order between steps, so more in it sort cheaply.
+constexpr float kMoverCellSize = 0.72f;
 
 Aabb Union(const Aabb& a, const Aabb& b) {
   return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)},
@@ -149,7 +150,7 @@ void PhysicsWorld::RemoveBody(Body& body) {
 }
 
 void PhysicsWorld::Link(BoxShape& a, BoxShape& b) {
-  linked_.Insert(a.id_, b.id_);
+  if (!linked_.Insert(a.id_, b.id_)) return;
   a.contacts_.push_back(&b);
   b.contacts_.push_back(&a);
   ++contactCount_;
@@ -461,7 +462,7 @@ void PhysicsWorld::Dispatch() {
   if (events_.empty()) return;
   for (const Event& e : events_) {
     if (e.kind == Kind::Begin) {
-      if (!Linked(*e.a, *e.b)) Link(*e.a, *e.b);
+      Link(*e.a, *e.b);
     } else if (e.kind == Kind::End) {
       Unlink(*e.a, *e.b);
     }

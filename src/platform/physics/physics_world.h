@@ -103,7 +103,7 @@ class PhysicsWorld : public TransformListener {
   void CheckPending();
   void Note(BoxShape& a, BoxShape& b, Kind kind);
   void Dispatch();
-  void Link(BoxShape& a, BoxShape& b);
+  void Link(BoxShape& a, BoxShape& b);  // a pair linked already stays as it is
   void Unlink(BoxShape& a, BoxShape& b);
   bool Linked(const BoxShape& a, const BoxShape& b) const;
   static bool Touching(const Aabb& a, const Aabb& b);

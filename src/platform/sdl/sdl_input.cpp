@@ -256,6 +256,10 @@ bool SdlInput::CanRumble() const {
   return false;
 }
 
+bool SdlInput::HasTouchScreen() {
+  return SDL_GetNumTouchDevices() > 0;
+}
+
 SdlInput::Pad* SdlInput::FindPad(int id, bool create) {
   for (Pad& p : pads_) {
     if (p.id == id) return &p;

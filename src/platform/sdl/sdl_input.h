@@ -44,6 +44,8 @@ class SdlInput {
   void Rumble(float seconds);
   /// Whether a plugged-in controller can rumble.
   bool CanRumble() const;
+  /// Whether the system knows a touch screen (some tell only once it is first touched).
+  static bool HasTouchScreen();
 
   /// Window keys, left to the window: F11 or Alt+Enter, and F12.
   std::function<void()> onToggleFullscreen;
