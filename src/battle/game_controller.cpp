@@ -250,6 +250,10 @@ void GameController::GameOver() {
     Player1->CanAttack = false;
   }
   GameState = 2;
+  // The result stands from here: the field holds still behind the sign until the board, and
+  // the freeze power-up's end must not wake it.
+  Cancel("ReActiveEnemy");
+  if (LevelManager* levels = links::Levels()) levels->HoldField();
   GameSettings::Buzz(kGameOverBuzzSeconds);
   LogBattleEnd("lost", Player1 && Player1->Life <= 0 ? "lives" : "castle");
   if (GameOverAni) GameOverAni->Activate();

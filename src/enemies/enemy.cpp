@@ -218,8 +218,10 @@ void Enemy::Kill() {
   Object& tank = GetObject();
   // Two shells in one physics step, or a hit after the destroying one, change nothing.
   if (Level <= 0 || !tank.IsActiveInTree()) return;
-  Level -= 1;
   GameController* gc = GameController::Instance.Get();
+  // A shell still flying when the battle was lost bursts on the tank and scores nothing.
+  if (gc && gc->GameState == 2) return;
+  Level -= 1;
   if (_isSpecial) {
     _isSpecial = false;
     if (gc) gc->CreateGift();

@@ -113,6 +113,7 @@ void LevelManager::LoadLevel() {
     ++marked;
   }
   ReservePools(row);
+  _held = false;
   IsPlaying = true;
   _canSpawn = true;
 }
@@ -172,7 +173,8 @@ void LevelManager::SpawnInitTankObj() {
 
 void LevelManager::SpawnEnemy(Vec3 position) {
   _canSpawn = true;
-  if (!CurTanksOfLevel || Count >= static_cast<int>(CurTanksOfLevel->size())) return;
+  // A flash that was on its way when the battle was lost brings no tank.
+  if (_held || !CurTanksOfLevel || Count >= static_cast<int>(CurTanksOfLevel->size())) return;
   const int icon = _max - Count - 1;
   if (icon >= 0 && icon < static_cast<int>(EnemysView.size()) && EnemysView[icon]) {
     Object& view = *EnemysView[static_cast<std::size_t>(icon)];
@@ -213,8 +215,19 @@ void LevelManager::StopGame() {
   Enemys.clear();
 }
 
+void LevelManager::HoldField() {
+  IsPlaying = false;
+  _held = true;
+  Look = true;
+  TweenManager& tweens = GetTweens();
+  for (Enemy* enemy : Enemys) {
+    if (enemy) tweens.Pause(enemy->GetObject());
+  }
+}
+
 void LevelManager::ClearField() {
   IsPlaying = false;
+  _held = false;
   Enemys.clear();
   Count = 0;
 }

@@ -38,6 +38,8 @@ class LevelManager : public ManualSingleton<LevelManager> {
 
  private:
   bool _canSpawn = true;
+  // The battle was lost: a spawn flash on its way brings no tank.
+  bool _held = false;
 
  public:
   /// Tanks of the current stage that have entered.
@@ -81,6 +83,9 @@ class LevelManager : public ManualSingleton<LevelManager> {
   void ReservePools(const std::vector<TankInfor>& row);
   /// Stops spawning; the battle's tanks go back to their pool with it, so none is listed.
   void StopGame();
+  /// The battle is lost: no more tanks enter, and those on the field stand as under the
+  /// freeze (neither moving nor firing) while the loss is shown.
+  void HoldField();
   /// A battle's opening: nothing of the last one is on the field or counted, before the
   /// roster starts with LoadLevel.
   void ClearField();

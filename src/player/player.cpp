@@ -347,7 +347,10 @@ Routine Player::KillPlayer() {
   const int battle = owner ? owner->Battle() : 0;
   co_await WaitPhysicsStep();
   GameController* gc = GameController::Instance.Get();
-  if (!gc || gc->Battle() != battle || GameController::IsGameover || IsProtecting) co_return;
+  // A battle lost by the castle keeps the lives it had: a shell after that takes none.
+  if (!gc || gc->Battle() != battle || GameController::IsGameover || IsProtecting ||
+      gc->GameState == 2)
+    co_return;
   Life -= 1;
   GameSettings::Buzz(kHitBuzzSeconds);
   if (Life <= 2) {
