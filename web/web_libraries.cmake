@@ -32,6 +32,40 @@ file(GLOB SDL2_WEB_SOURCES
   ${sdl}/render/opengles2/*.c ${sdl}/sensor/*.c ${sdl}/sensor/dummy/*.c ${sdl}/stdlib/*.c
   ${sdl}/thread/*.c ${sdl}/thread/generic/*.c ${sdl}/timer/*.c ${sdl}/timer/unix/*.c
   ${sdl}/video/*.c ${sdl}/video/emscripten/*.c ${sdl}/video/yuv2rgb/*.c)
+# SDL's GLES2 renderer compiles all twenty of its shaders when it is made, each waiting on the
+# browser's GPU process, for the few the game draws with. Every shader is also compiled at its
+# first use, so the copy built here skips the warm-up; a new SDL without that call stops the
+# configure rather than slip back.
+set(gles2 "${sdl}/render/opengles2/SDL_render_gles2.c")
+file(READ "${gles2}" gles2_text)
+set(gles2_warmup "if (GLES2_CacheShaders(data) < 0) {")
+string(FIND "${gles2_text}" "${gles2_warmup}" gles2_at)
+if(gles2_at EQUAL -1)
+  message(FATAL_ERROR "${gles2} no longer warms its shaders up as the web build expects")
+endif()
+# The warm-up also reads the precision hint every later compile needs: that stays.
+string(REPLACE "${gles2_warmup}"
+  "data->texcoord_precision_hint = GLES2_GetTexCoordPrecisionEnumFromHint();\n    if (0 && GLES2_CacheShaders(data) < 0) {"
+  gles2_text "${gles2_text}")
+# WebGL has no external textures: the shader for them fails to compile, twice, at every start.
+set(gles2_external "#ifdef GL_TEXTURE_EXTERNAL_OES\n    if (GLES2_CacheShader(data, GLES2_SHADER_FRAGMENT_TEXTURE_EXTERNAL_OES")
+string(FIND "${gles2_text}" "${gles2_external}" gles2_at)
+if(gles2_at EQUAL -1)
+  message(FATAL_ERROR "${gles2} no longer tries external textures as the web build expects")
+endif()
+string(REPLACE "${gles2_external}"
+  "#if 0\n    if (GLES2_CacheShader(data, GLES2_SHADER_FRAGMENT_TEXTURE_EXTERNAL_OES"
+  gles2_text "${gles2_text}")
+set(gles2_lazy "${CMAKE_BINARY_DIR}/sdl-lazy-shaders/SDL_render_gles2.c")
+# Written through a copy that only changes when the text does, so a configure rebuilds nothing.
+file(WRITE "${gles2_lazy}.new" "${gles2_text}")
+configure_file("${gles2_lazy}.new" "${gles2_lazy}" COPYONLY)
+list(REMOVE_ITEM SDL2_WEB_SOURCES "${gles2}")
+list(APPEND SDL2_WEB_SOURCES "${gles2_lazy}")
+# Its includes are relative to its own folder in the sources.
+set_source_files_properties("${gles2_lazy}" PROPERTIES
+  INCLUDE_DIRECTORIES "${sdl}/render/opengles2")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${gles2}")
 add_library(brickfire_web_sdl2 STATIC ${SDL2_WEB_SOURCES})
 # Not SYSTEM: emscripten's own older SDL headers sit among the system folders and must lose.
 target_include_directories(brickfire_web_sdl2 PUBLIC "${BRICKFIRE_SDL2_SOURCE}/include")

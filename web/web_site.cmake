@@ -8,6 +8,9 @@ set_target_properties(brickfire PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY
 target_link_options(brickfire PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
+  # The renderer uses no WebGL extension; turning on every one the browser has, each asked
+  # for in turn, held the page up when the context was made.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS']"
   # SDL's sound expects these helpers and this emscripten does not link them by itself.

@@ -16,6 +16,7 @@
 
 #include "app/battle_run.h"
 #include "app/command_line.h"
+#include "app/start_steps.h"
 #include "platform/core/kept_file.h"
 #include "platform/core/log.h"
 #include "platform/core/preferences.h"
@@ -30,6 +31,7 @@
 #include "replay/replay_watch.h"
 #include "scene/build_pages.h"
 #include "scene/game_art.h"
+#include "scene/game_art_reader.h"
 #include "scene/game_scene.h"
 #include "scene/stage_thumbnails.h"
 #include "services/analytics_client.h"
@@ -87,11 +89,7 @@ struct Windowed {
   std::unique_ptr<bf::SdlWindow> window;
   std::unique_ptr<bf::LevelPageDemo> demo;
   std::unique_ptr<bf::ReplayWatch> watch;
-  // The start after the command line, in steps. A browser gets control back after each (its
-  // loading cue moves, input is taken) so no one step holds the page up for long; a desktop
-  // runs them in a row. A step that fails has logged why.
-  std::vector<std::function<bool()>> start;
-  std::size_t started = 0;
+  bf::StartSteps start;
   std::string sharedStage;  // web: a link's fragment, opened once the pages stand
   int playState = -1;
 };
@@ -114,20 +112,21 @@ void PostPlayState(Windowed& game) {
 
 void BrowserFrame(void* loop) {
   auto* game = static_cast<Windowed*>(loop);
-  if (game->started < game->start.size()) {
-    if (!game->start[game->started++]()) {
+  if (!game->start.Finished()) {
+    const bf::StartSteps::Result step = game->start.RunSlice();
+    if (step == bf::StartSteps::Result::kFailed) {
       emscripten_cancel_main_loop();
       EM_ASM({
         if (Module.startFailed) Module.startFailed();
       });
       return;
     }
-    if (game->started < game->start.size()) {
+    if (step == bf::StartSteps::Result::kMore) {
       EM_ASM(
           {
             if (Module.startProgress) Module.startProgress($0, $1);
           },
-          static_cast<int>(game->started), static_cast<int>(game->start.size()));
+          static_cast<int>(game->start.Done()), static_cast<int>(game->start.Count()));
     }
     return;
   }
@@ -146,10 +145,11 @@ void BrowserFrame(void* loop) {
 #endif
 
 // The window before the sound and the scene: without a display its message comes first and
-// alone, and the scene's first sounds reach the card.
+// alone, and the scene's first sounds reach the card. The window, its renderer and the atlas's
+// upload are a step each: together they are the longest part of a browser's start.
 void AddWindowedSteps(Windowed& game, bf::BattleSession& session, const bf::BattleRun& run) {
   bf::Engine& engine = *game.engine;
-  game.start.push_back([&game, &engine] {
+  game.start.Add([&game, &engine] {
     bf::WindowSettings settings;
 #ifdef __EMSCRIPTEN__
     // The canvas draws at the page's size in CSS pixels and the browser scales it to the
@@ -160,13 +160,18 @@ void AddWindowedSteps(Windowed& game, bf::BattleSession& session, const bf::Batt
     settings.paced = false;
 #endif
     game.window = std::make_unique<bf::SdlWindow>();
-    return game.window->Open(engine, settings);
+    return game.window->OpenWindow(engine, settings);
   });
-  game.start.push_back([&engine] {
+  game.start.Add([&game] { return game.window->MakeRenderer(); });
+  game.start.Add([&game] {
+    game.window->MakeDrawer();
+    return true;
+  });
+  game.start.Add([&engine] {
     if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
     return true;
   });
-  game.start.push_back([&game, &engine, &session, run] {
+  game.start.Add([&game, &engine, &session, run] {
     if (!ChooseScene(engine, run)) return false;
     if (run.stage > 0) session.BeginBattle(run.seed);
     bf::SdlWindow* window = game.window.get();
@@ -254,9 +259,7 @@ void AddWindowedSteps(Windowed& game, bf::BattleSession& session, const bf::Batt
 #ifndef __EMSCRIPTEN__
 int RunWindowed(Windowed& game, bf::BattleSession& session, const bf::BattleRun& run,
                 const bf::CommandLine& options) {
-  for (; game.started < game.start.size(); ++game.started) {
-    if (!game.start[game.started]()) return 1;
-  }
+  if (game.start.RunAll() != bf::StartSteps::Result::kDone) return 1;
   bf::Engine& engine = *game.engine;
   while (game.window->RunFrames(1)) {
     game.demo->AfterFrame();
@@ -334,7 +337,7 @@ void StopServices() {
 // browser still runs code for the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void brickfire_page_hidden() {
   // Not before the start is done: nothing plays yet.
-  if (!browserGame || browserGame->started < browserGame->start.size()) return;
+  if (!browserGame || !browserGame->start.Finished()) return;
   if (auto& lost = browserGame->window->GetInput().onFocusLost) lost();
   PostPlayState(*browserGame);
 }
@@ -396,20 +399,20 @@ int main(int argc, char** argv) {
   Windowed game;
 #endif
   game.engine = &engine;
-  // The art is read, then packed: on the web each half is a step of its own.
+  // The art is read a file at a time, then packed.
   auto art = std::make_shared<bf::TextArt>();
-  auto artLoaded = std::make_shared<bool>(false);
-  game.start.push_back([art, artLoaded] {
-    *artLoaded = LoadGameArt(*art);
-    return true;
+  auto reader = std::make_shared<GameArtReader>(*art);
+  game.start.AddSliced([&game, art, reader] {
+    while (!reader->Done() && !game.start.SliceSpent()) reader->ReadNext();
+    return reader->Done() ? bf::StartSteps::Result::kDone : bf::StartSteps::Result::kMore;
   });
-  game.start.push_back([&engine, art, artLoaded] {
-    BuildGameAtlas(engine.atlas, *art, *artLoaded);
+  game.start.Add([&engine, art, reader] {
+    BuildGameAtlas(engine.atlas, *art, reader->Ok());
     *art = bf::TextArt{};  // its sources are in the atlas now
     return true;
   });
   // The steps keep copies: on the web they run after main has handed the page its frames.
-  game.start.push_back([&engine, &session, run, options, dataDir, headless] {
+  game.start.Add([&engine, &session, run, options, dataDir, headless] {
     // A headless battle or replay never shows the level page's pictures.
     if (!headless || run.stage == 0) bf::AddStageThumbnails(engine.atlas);
     bf::AddOwnThumbnailSlots(engine.atlas);
@@ -438,7 +441,7 @@ int main(int argc, char** argv) {
     game.window.reset();
 #endif
   } else {
-    for (auto& step : game.start) step();
+    game.start.RunAll();
     if (ChooseScene(engine, run)) {
       if (run.stage > 0) session.BeginBattle(run.seed);
       status = RunHeadless(engine, session, options);

@@ -1,16 +1,14 @@
 #include "scene/game_art.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/core/log.h"
-#include "platform/core/resources.h"
 #include "platform/render/atlas_packer.h"
+#include "scene/game_art_reader.h"
 
 namespace {
 
 constexpr const char* kTag = "art";
-constexpr const char* kPaletteName = "brickfire";
 constexpr int kAtlasWidth = 1024;
 constexpr const char* kPlaceholder = "Placeholder";
 
@@ -112,40 +110,9 @@ std::string TileSpriteName(int code) {
 }
 
 bool LoadGameArt(bf::TextArt& art) {
-  const std::string paletteFile = std::string("art/") + kPaletteName + ".palette";
-  auto paletteText = bf::LoadTextResource(paletteFile);
-  if (!paletteText) return false;  // LoadTextResource has logged why
-  std::string error;
-  if (!art.LoadPalette(kPaletteName, *paletteText, paletteFile, &error)) {
-    bf::LogError(kTag, error);
-    return false;
-  }
-  auto folder = bf::AssetPath("art");
-  if (!folder) return false;
-  std::vector<std::string> files;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
-    if (entry.path().extension() == ".txt") files.push_back(entry.path().filename().string());
-  }
-  if (ec || files.empty()) {
-    bf::LogError(kTag, "no art files (*.txt) in " + *folder);
-    return false;
-  }
-  std::sort(files.begin(), files.end());
-  bool ok = true;
-  for (const std::string& file : files) {
-    const std::string relative = "art/" + file;
-    auto text = bf::LoadTextResource(relative);
-    if (!text) {
-      ok = false;
-      continue;
-    }
-    if (!art.Parse(*text, relative, &error)) {
-      bf::LogError(kTag, error + "; the file's pictures are left out");
-      ok = false;
-    }
-  }
-  return ok;
+  GameArtReader reader(art);
+  while (!reader.Done()) reader.ReadNext();
+  return reader.Ok();
 }
 
 bf::Image BuildTileset(const bf::TextArt& art) {

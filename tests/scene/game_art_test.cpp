@@ -6,9 +6,11 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "platform/core/resources.h"
 #include "platform/render/png_reader.h"
+#include "scene/game_art_reader.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -197,6 +199,24 @@ TEST_F(BrokenArtTest, ABrokenFileIsReportedAndPlaceholdersKeepTheGameGoing) {
   for (const std::string& name : GameAnimationNames()) {
     EXPECT_NE(atlas.FindAnimation(name), nullptr) << name;
   }
+}
+
+// A start reads the art a file at a time: the palette, then the files in name order; a broken
+// file is told and the reading goes on to the next.
+TEST_F(BrokenArtTest, TheArtIsReadAFileAtATime) {
+  bf::test::LogCapture log;
+  bf::TextArt art;
+  GameArtReader reader(art);
+  std::vector<std::size_t> progress;
+  while (!reader.Done()) {
+    reader.ReadNext();
+    progress.push_back(reader.FilesRead());
+  }
+  EXPECT_EQ(progress, (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_EQ(reader.FileCount(), 3u);
+  EXPECT_FALSE(reader.Ok());
+  EXPECT_TRUE(log.Contains("art/broken.txt:4:"));
+  EXPECT_NE(art.Find("Dot"), nullptr);
 }
 
 }  // namespace

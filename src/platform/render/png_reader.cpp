@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -74,16 +75,31 @@ std::optional<Image> DecodePng(std::string_view bytes, std::string* error) {
     std::uint8_t* row = image.rgba.data() + rowBytes * y;
     const std::uint8_t* up = y > 0 ? row - rowBytes : nullptr;
     if (filter > 4) return Fail(error, "an unknown row filter");
-    for (std::size_t i = 0; i < rowBytes; ++i) {
-      const int a = i >= 4 ? row[i - 4] : 0;
-      const int b = up ? up[i] : 0;
-      const int c = up && i >= 4 ? up[i - 4] : 0;
-      const int guess = filter == 0   ? 0
-                        : filter == 1 ? a
-                        : filter == 2 ? b
-                        : filter == 3 ? (a + b) / 2
-                                      : PaethPredictor(a, b, c);
-      row[i] = static_cast<std::uint8_t>(in[i] + guess);
+    // One loop a filter: a choice made per byte costs a browser's start a frame or two.
+    const auto unfilter = [&](auto guess) {
+      for (std::size_t i = 0; i < rowBytes; ++i) {
+        const int a = i >= 4 ? row[i - 4] : 0;
+        row[i] = static_cast<std::uint8_t>(in[i] + guess(i, a));
+      }
+    };
+    const auto above = [up](std::size_t i) { return up ? int{up[i]} : 0; };
+    const auto corner = [up](std::size_t i) { return up && i >= 4 ? int{up[i - 4]} : 0; };
+    switch (filter) {
+      case 0:
+        std::copy_n(in, rowBytes, row);
+        break;
+      case 1:
+        unfilter([](std::size_t, int a) { return a; });
+        break;
+      case 2:
+        unfilter([&](std::size_t i, int) { return above(i); });
+        break;
+      case 3:
+        unfilter([&](std::size_t i, int a) { return (a + above(i)) / 2; });
+        break;
+      default:
+        unfilter([&](std::size_t i, int a) { return PaethPredictor(a, above(i), corner(i)); });
+        break;
     }
   }
   return image;

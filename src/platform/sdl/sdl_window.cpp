@@ -30,6 +30,12 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
+  if (!OpenWindow(engine, settings) || !MakeRenderer()) return false;
+  MakeDrawer();
+  return true;
+}
+
+bool SdlWindow::OpenWindow(Engine& engine, const WindowSettings& settings) {
   engine_ = &engine;
   settings_ = settings;
   bool started = SDL_WasInit(SDL_INIT_VIDEO);
@@ -68,7 +74,11 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
     LogError("window", std::string("cannot open the window: ") + SDL_GetError());
     return false;
   }
-  const Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  return true;
+}
+
+bool SdlWindow::MakeRenderer() {
+  const Uint32 flags = SDL_RENDERER_ACCELERATED | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   // Without a GPU device OpenGL can only be drawn by the CPU: not even loading it saves the
   // 60 MiB or so its software rasterizer takes.
   if (NoGpuDevice()) {
@@ -97,8 +107,14 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     refreshRate_ = mode.refresh_rate;
   }
-  LogInfo("window", "video driver " + driverName + ", renderer " + info.name +
-                        (vsync_ ? ", vsync" : ", timer pacing"));
+  const char* driver = SDL_GetCurrentVideoDriver();
+  LogInfo("window", std::string("video driver ") + (driver ? driver : "") + ", renderer " +
+                        info.name + (vsync_ ? ", vsync" : ", timer pacing"));
+  return true;
+}
+
+void SdlWindow::MakeDrawer() {
+  Engine& engine = *engine_;
   router_ = std::make_unique<UiPointerRouter>(engine.scene);
   input_ = std::make_unique<SdlInput>(engine.input, *router_);
   input_->onToggleFullscreen = [this] { ToggleFullscreen(); };
@@ -110,7 +126,6 @@ bool SdlWindow::Open(Engine& engine, const WindowSettings& settings) {
   SDL_ShowWindow(window_);
   UpdateSizes();
   lastCounter_ = SDL_GetPerformanceCounter();
-  return true;
 }
 
 bool SdlWindow::RasterizesInSoftware(SDL_Renderer* renderer) {

@@ -60,6 +60,12 @@ class SdlWindow {
   /// Opens a resizable landscape window on `engine`, shrunk (same shape) to fit the display's
   /// usable area with its frame and centred in it; false (logged) without a display.
   bool Open(Engine& engine, const WindowSettings& settings);
+  /// Open in three parts, which a start may run a frame apart: the window (false, logged,
+  /// without a display), then its renderer (false, logged, when none can be made), then what
+  /// draws the scene (it uploads the atlas).
+  bool OpenWindow(Engine& engine, const WindowSettings& settings);
+  bool MakeRenderer();
+  void MakeDrawer();
   /// Runs frames until the window closes or the application quits.
   void Run();
   /// Runs at most `frames` frames (tests, benchmarks); false once it should stop.
