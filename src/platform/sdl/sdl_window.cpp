@@ -245,7 +245,7 @@ double SdlWindow::PacingPeriod() const {
 
 bool SdlWindow::Frame() {
   if (!input_->PollEvents()) return false;
-  if (StopSignal::Raised()) {
+  if (StopSignal::Take()) {
     LogInfo("window", "asked to stop; quitting");
     return false;
   }

@@ -25,8 +25,10 @@ void StopSignal::Install() {
   std::signal(SIGTERM, OnStopSignal);
 }
 
-bool StopSignal::Raised() {
-  return raised != 0;
+bool StopSignal::Take() {
+  if (raised == 0) return false;
+  raised = 0;
+  return true;
 }
 
 }  // namespace bf

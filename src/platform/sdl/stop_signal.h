@@ -9,7 +9,9 @@ class StopSignal {
  public:
   // Before SDL starts a subsystem, so SDL leaves the signals to us.
   static void Install();
-  static bool Raised();
+  // True once for each stop asked: the run it ends is over, and a window opened after it (a
+  // test's next one) runs.
+  static bool Take();
 };
 
 }  // namespace bf
