@@ -828,8 +828,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     auto time = [&](auto& world) {
-      const double t = Seconds([&] { world.Steps(steps); });
-      std::printf("scene=%s ours_us=%.2f\n", name.c_str(), t / steps * 1e6);
+      // The contacts tracked after each step, so a step's cost can be set against them.
+      double contacts = 0;
+      const double t = Seconds([&] {
+        for (int k = 0; k < steps; ++k) {
+          world.Steps(1);
+          contacts += world.engine.physics.ContactCount();
+        }
+      });
+      std::printf("scene=%s ours_us=%.2f contacts=%.1f\n", name.c_str(), t / steps * 1e6,
+                  contacts / steps);
     };
     for (const int sceneSide : {side / 2, side, side * 2}) {
       for (const int movers : {15, 150, 300}) {
