@@ -300,6 +300,7 @@ TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
     if (c.frame > 300 && down) shot = c.frame;
   }
   ASSERT_GT(shot, 0);
+  Object* highlighted = nullptr;  // where the person left the level page before the demo
   const struct {
     const char* how;
     std::function<void(App&)> enter;
@@ -322,8 +323,11 @@ TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
        },
        false},
       {"the demo",
-       [](App& app) {
+       [&](App& app) {
          ASSERT_TRUE(OpenGameScene(app.engine));
+         app.Frames(2);
+         app.Key(Input::kHorizontal, 1);
+         highlighted = app.engine.scene.FindComponent<UiFocus>()->Focused();
          app.Frames(static_cast<int>(LevelPageDemo::kIdleSeconds / kDt) + 2);
          ASSERT_TRUE(app.demo.Running());
        },
@@ -379,6 +383,9 @@ TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
         UiManager& ui = *UiManager::Instance;
         EXPECT_TRUE(ui.LevelPage->GetObject().IsActiveInTree());
         EXPECT_EQ(ui.Records->GetObject().IsActiveInTree(), c.toRecords);
+        if (!replay) {
+          EXPECT_EQ(focused(), highlighted) << "the highlight where it was left";
+        }
         EXPECT_EQ(app.engine.scene.Find("DemoLabel"), nullptr) << "its sign is gone";
         const StateMenu& menu = *app.engine.scene.FindComponent<StateMenu>();
         EXPECT_EQ(menu.ImgSound->sprite, menu.ImgSoundOn) << "the person's sound, not the demo's";
