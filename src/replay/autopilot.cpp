@@ -219,10 +219,127 @@ bool Autopilot::DeclineRevive(ReplayInputs& out) {
   return true;
 }
 
+namespace {
+
+// Whether cell (r, c) is under a steel block (or, `orWater`, a water block). Both are 2 x 2
+// cells, filed under their top left cell.
+bool Under(const GameController& gc, int r, int c, bool orWater) {
+  for (int dr = 0; dr < 2; ++dr)
+    for (int dc = 0; dc < 2; ++dc) {
+      const Block* block = gc.BlockAt(r - dr, c - dc);
+      if (!block || !block->GetObject().IsActiveInTree()) continue;
+      const Object& o = block->GetObject();
+      if (o.HasTag(GameConfig::StoneTag) || (orWater && o.HasTag(GameConfig::WaterTag)))
+        return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+void Autopilot::MarkWays(const GameController& gc) {
+  constexpr int kSide = GameController::kGridColumns;
+  // A cell a tank cannot drive into: the border, steel, water and brick (a shell clears only
+  // the middle of the lane ahead, so brick at the tank's edge would hold it for ever). Trees
+  // let it through.
+  const auto wall = [&](int r, int c) {
+    if (r < 2 || c < 2 || r > 53 || c > 53 || Under(gc, r, c, true)) return true;
+    const Block* block = gc.BlockAt(r, c);
+    return block && block->GetObject().IsActiveInTree() &&
+           block->GetObject().HasTag(GameConfig::BrickTag);
+  };
+  // Corner (row m, column k) is the tank's centre over cells m - 1 .. m + 2, k - 1 .. k + 2.
+  for (int m = 0; m < kSide; ++m)
+    for (int k = 0; k < kSide; ++k) {
+      bool fits = true;
+      for (int r = m - 1; r <= m + 2 && fits; ++r)
+        for (int c = k - 1; c <= k + 2 && fits; ++c) fits = !wall(r, c);
+      fits_[static_cast<std::size_t>(m * kSide + k)] = fits;
+    }
+}
+
+bool Autopilot::Route(const GameController& gc, Vec2 me, Vec2 ahead, float dt, const Enemy*& target,
+                      Plan& plan) {
+  const LevelManager* levels = LevelManager::Instance.Get();
+  const float b = gc.BlockSize;
+  if (!levels || b <= 0) return false;
+  constexpr int kSide = GameController::kGridColumns;
+  const auto corner = [&](Vec2 at, int& m, int& k) {
+    k = static_cast<int>(std::lround((at.x + gc.Margin.x) / b - 0.5f));
+    m = static_cast<int>(std::lround(-(at.y + gc.Margin.y) / b - 0.5f));
+    return m >= 0 && k >= 0 && m < kSide && k < kSide;
+  };
+  waysAge_ += dt;
+  if (waysAge_ > 0.5f) MarkWays(gc), waysAge_ = 0;
+  int m0 = 0, k0 = 0;
+  const bool fitsAhead = corner(ahead, m0, k0) && fits_[static_cast<std::size_t>(m0 * kSide + k0)];
+  if (!fitsAhead && !corner(me, m0, k0)) return false;
+  // Up, Down, Left, Right as row and column steps.
+  constexpr int kRow[4] = {-1, 1, 0, 0}, kColumn[4] = {0, 0, -1, 1};
+  constexpr MoveDirection kWay[4] = {MoveDirection::Up, MoveDirection::Down, MoveDirection::Left,
+                                     MoveDirection::Right};
+  std::fill(cameBy_.begin(), cameBy_.end(), std::int8_t{-1});
+  const int start = m0 * kSide + k0;
+  cameBy_[static_cast<std::size_t>(start)] = 4;
+  std::size_t head = 0, tail = 0;
+  queue_[tail++] = static_cast<std::uint16_t>(start);
+  while (head < tail) {
+    const int n = queue_[head++];
+    for (int d = 0; d < 4; ++d) {
+      const int m = n / kSide + kRow[d], k = n % kSide + kColumn[d];
+      if (m < 0 || k < 0 || m >= kSide || k >= kSide) continue;
+      const auto next = static_cast<std::size_t>(m * kSide + k);
+      if (cameBy_[next] >= 0 || !fits_[next]) continue;
+      cameBy_[next] = static_cast<std::int8_t>(d);
+      queue_[tail++] = static_cast<std::uint16_t>(next);
+    }
+  }
+  // Reached in breadth order, so the first tank met in the queue is the nearest by the ways.
+  target = nullptr;
+  int goal = -1;
+  for (std::size_t i = 0; i < tail && !target; ++i)
+    for (const Enemy* enemy : levels->Enemys) {
+      int m = 0, k = 0;
+      if (!enemy || !enemy->GetObject().IsActiveInTree() ||
+          !corner(enemy->GetObject().Position().xy(), m, k) || m * kSide + k != queue_[i])
+        continue;
+      target = enemy, goal = queue_[i];
+      break;
+    }
+  if (!target || goal == start) return false;
+  // In line with no steel between, the shot is there: Chase lines it up and fires.
+  const Vec2 d = target->GetObject().Position().xy() - me;
+  const bool column = std::fabs(d.x) < kLane, row = std::fabs(d.y) < kLane;
+  if (column || row) {
+    const int gm = goal / kSide, gk = goal % kSide;
+    bool clear = true;
+    for (int m = std::min(m0, gm); m <= std::max(m0, gm) && clear; ++m)
+      for (int k = std::min(k0, gk); k <= std::max(k0, gk) && clear; ++k)
+        for (int c = 0; c < 2 && clear; ++c) {
+          // The shell's path: the middle two cells of the tank's lane.
+          clear = column ? !Under(gc, m, k + c, false) : !Under(gc, m + c, k, false);
+        }
+    if (clear) return false;
+  }
+  int n = goal, first = 0;
+  while (n != start) {
+    first = cameBy_[static_cast<std::size_t>(n)];
+    n -= kRow[first] * kSide + kColumn[first];
+  }
+  plan.move = kWay[first];
+  plan.fire = FiringSafe(gc, me, plan.move);
+  return true;
+}
+
 Autopilot::Autopilot(std::uint32_t seed, float delay, bool idle)
     : random_(seed), delay_(std::clamp(delay, 0.0f, kMaxDelay)), idle_(idle) {
   // Frames are never shorter than half a millisecond.
   if (delay_ > 0) waiting_.resize(static_cast<std::size_t>(delay_ / 0.0005f) + 2);
+  constexpr std::size_t kCorners =
+      static_cast<std::size_t>(GameController::kGridRows) * GameController::kGridColumns;
+  fits_.resize(kCorners);
+  cameBy_.resize(kCorners);
+  queue_.resize(kCorners);
 }
 
 ReplayInputs Autopilot::Decide(float dt) {
@@ -266,7 +383,14 @@ ReplayInputs Autopilot::DecideNow(float dt) {
     return out;
   }
   const Vec2 me = player->GetObject().Position().xy();
-  const bool moved = Length(me - lastPosition_) > 0.005f;
+  if (const LevelManager* levels = LevelManager::Instance.Get()) {
+    const int destroyed = levels->Count - static_cast<int>(levels->Enemys.size());
+    stalled_ = destroyed == destroyed_ ? stalled_ + dt : 0;
+    if (destroyed != destroyed_) waysAge_ = 1e9f;  // a later stall marks the map anew
+    destroyed_ = destroyed;
+  }
+  const Vec2 motion = me - lastPosition_;
+  const bool moved = Length(motion) > 0.005f;
   lastPosition_ = me;
   still_ = moved ? 0 : still_ + dt;
 
@@ -310,7 +434,19 @@ ReplayInputs Autopilot::DecideNow(float dt) {
     } else if (giftShown && giftDistance < nearestDistance * 1.5f) {
       planned = Chase(*gc, me, gift->Position().xy(), false, plan);
     } else if (nearest) {
-      planned = Chase(*gc, me, nearest->GetObject().Position().xy(), true, plan);
+      // Long without a tank destroyed: the straight way is not getting there.
+      const Enemy* routed = nullptr;
+      // A late player turns where the tank will be when the turn is acted on, or it drives
+      // past every corner and back.
+      const Vec2 from =
+          moved ? me + DirectionVector(DirectionOf(motion)) *
+                           (delay_ * BasicPlayerMove::kStep / BasicPlayerMove::kStepTime)
+                : me;
+      planned = stalled_ > kStallTime && Route(*gc, me, from, dt, routed, plan);
+      if (!planned) {
+        if (routed) nearest = routed;
+        planned = Chase(*gc, me, nearest->GetObject().Position().xy(), true, plan);
+      }
     }
     // Nothing to hunt: back to the start, beside the castle, until the next tank enters.
     if (!planned) Chase(*gc, me, gc->PlayerPos, false, plan);

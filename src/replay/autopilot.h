@@ -12,6 +12,7 @@
 
 namespace bf {
 
+class Enemy;
 class GameController;
 class Input;
 class Object;
@@ -34,6 +35,9 @@ class Autopilot {
   /// Seconds without moving before the tank tries another way.
   static constexpr float kStuckTime = 0.35f;
   static constexpr float kDetourTime = 0.6f;
+  /// Seconds without a tank destroyed before the hunt goes by the map's ways instead of
+  /// straight at the nearest tank (which a maze of water can keep out of reach for ever).
+  static constexpr float kStallTime = 30.0f;
 
   /// The longest reaction delay a computer player takes.
   static constexpr float kMaxDelay = 2.0f;
@@ -59,6 +63,15 @@ class Autopilot {
   bool DeclineRevive(ReplayInputs& out);
   bool AnswerShell(const GameController& gc, Vec2 me, Plan& plan);
   bool Chase(const GameController& gc, Vec2 me, Vec2 target, bool shootAlong, Plan& plan);
+  /// The first step of the shortest way a tank can drive from `ahead` (where it will be when
+  /// the step is acted on; `me` when that is no place for it) to the enemy tank nearest by
+  /// that way; false when none is reachable (brick may be in the way: Chase shoots through
+  /// it) or one is in a clear line of fire already, where Chase takes over. `target` is the
+  /// tank chosen.
+  bool Route(const GameController& gc, Vec2 me, Vec2 ahead, float dt, const Enemy*& target,
+             Plan& plan);
+  /// Where the tank's footprint fits at each corner of the grid, as the map stands.
+  void MarkWays(const GameController& gc);
   bool FiringSafe(const GameController& gc, Vec2 me, MoveDirection facing) const;
   /// Whether a step from `me` toward `d` meets no wall (trees let it through).
   static bool Free(const GameController& gc, Vec2 me, MoveDirection d);
@@ -87,6 +100,16 @@ class Autopilot {
   std::vector<Chosen> waiting_;
   std::size_t first_ = 0, count_ = 0;
   ReplayInputs acting_;
+  // The hunt's progress: tanks destroyed so far, and the seconds since the last one.
+  int destroyed_ = 0;
+  float stalled_ = 0;
+  // Seconds since the ways were marked: bricks fall slowly, so twice a second is enough.
+  float waysAge_ = 1e9f;
+  // One entry per grid corner, sized once: whether the tank fits there, and the search's
+  // arrival direction (-1 not reached) and queue.
+  std::vector<std::uint8_t> fits_;
+  std::vector<std::int8_t> cameBy_;
+  std::vector<std::uint16_t> queue_;
 };
 
 }  // namespace bf

@@ -31,6 +31,12 @@ void CanvasFitInside::Fit() {
   canvas->scroll = CanvasScroll(*canvas, screen);
 }
 
+void CanvasFitInside::OnActivate() {
+  if (UiCanvas* canvas = GetObject().Get<UiCanvas>()) canvas->scroll = {};
+  followed_ = {};
+  Fit();
+}
+
 bool CanvasFitInside::Scrolls() const {
   const UiCanvas* canvas = GetObject().Get<UiCanvas>();
   return canvas && (canvas->contentSize.x > 0 || canvas->contentSize.y > 0);
@@ -71,10 +77,11 @@ void CanvasFitInside::FollowFocus() {
   UiCanvas* canvas = GetObject().Get<UiCanvas>();
   const Vec2 screen = GetApp().ScreenSize();
   UiNode node;
-  if (!focused || focused == followed_.Get() || !canvas || !FindUiNode(*focused, screen, node) ||
-      node.canvas != canvas)
+  if (!focused || (focused == followed_.Get() && screen == followedOn_) || !canvas ||
+      !FindUiNode(*focused, screen, node) || node.canvas != canvas)
     return;
   followed_ = focused->GetHandle();
+  followedOn_ = screen;
   const float s = CanvasScale(*canvas, screen);
   const float margin = kFocusMargin * s;
   Vec2 shift;

@@ -27,6 +27,8 @@ class CanvasFitInside : public UiPointerHandler {
   static constexpr float kWheelStep = 60;
 
   void OnCreate() override { Fit(); }
+  /// A page opens at its start.
+  void OnActivate() override;
   void OnUpdate() override;
   void Fit();
   /// Whether the window shows only part of the page.
@@ -39,8 +41,10 @@ class CanvasFitInside : public UiPointerHandler {
  private:
   void FollowFocus();
   Vec2 last_;
-  // The button last brought into view: a drag may then take it out of view again.
+  // The button last brought into view, on a screen of this size: a drag may then take it out
+  // of view again, but a new focus or a resize brings it back.
   Handle<Object> followed_;
+  Vec2 followedOn_;
 };
 
 }  // namespace bf

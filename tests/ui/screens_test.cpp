@@ -747,6 +747,37 @@ TEST_F(Screens, APageLargerThanTheWindowScrollsToTheFocusAndUnderAFinger) {
   // A notch of the wheel away from the user, over a label, scrolls back up.
   router.Wheel(from, {0, 1});
   EXPECT_NEAR(canvas.scroll.y, 60 / scale - CanvasFitInside::kWheelStep, 0.5f);
+
+  // Opened again, the page starts at its start; shrunk, it keeps the focus in view.
+  ui->CloseMenuPage();
+  engine.Frame(kDt);
+  ui->OpenMenuPage(ui->Settings);
+  engine.Frame(kDt);
+  EXPECT_EQ(canvas.scroll, Vec2{});
+  // The page's far corner.
+  Object* far = nullptr;
+  float reach = 0;
+  for (UiButton* b : buttons) {
+    UiNode node;
+    if (FindUiNode(b->GetObject(), screen, node) && node.screen.max.x + node.screen.max.y > reach) {
+      reach = node.screen.max.x + node.screen.max.y;
+      far = &b->GetObject();
+    }
+  }
+  ASSERT_NE(far, nullptr);
+  Object& last = *far;
+  focus.SetFocus(&last);
+  engine.Frame(kDt);
+  canvas.scroll = {};  // dragged away from it
+  engine.Frame(kDt);
+  const Vec2 narrower = screen - Vec2{20, 0};
+  engine.app.SetScreenSize(narrower);
+  engine.Frame(kDt);
+  UiNode node;
+  ASSERT_TRUE(FindUiNode(last, narrower, node));
+  EXPECT_TRUE(node.screen.min.x >= 0 && node.screen.min.y >= 0 && node.screen.max.x <= narrower.x &&
+              node.screen.max.y <= narrower.y)
+      << last.Name() << " left out of view after a resize";
   ui->CloseMenuPage();
 }
 
