@@ -104,7 +104,11 @@ void LevelPageDemo::Stop() {
   if (ui && ui->LevelPage) {
     Object& levelPage = ui->LevelPage->GetObject();
     if (auto* paging = levelPage.FindInChildren<HorizontalScroll>(true)) paging->ShowPage(page_);
-    if (auto* focus = ui->GetObject().Get<UiFocus>()) focus->ResumeOn(levelPage, focused_.Get());
+    if (auto* focus = ui->GetObject().Get<UiFocus>()) {
+      focus->ResumeOn(levelPage, focused_.Get());
+      // Left with STAGES, the level page has the focus already.
+      if (Object* button = focused_.Get()) focus->SetFocus(button);
+    }
   }
 }
 

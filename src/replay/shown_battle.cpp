@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "ui/focus_pause.h"
 #include "ui/game_board.h"
+#include "ui/level_page.h"
 #include "ui/ui_manager.h"
 
 namespace bf {
@@ -20,6 +21,9 @@ UiManager* ReturnToLevelPage(Engine& engine, Handle<Object>& sign) {
   UiManager* ui = UiManager::Instance.Get();
   if (ui) {
     if (ui->Board) ui->Board->Close();
+    // Shown afresh when the pause popup's STAGES showed it already: it reads the person's
+    // preferences (the sound icon, the stages cleared) only as it opens.
+    if (ui->LevelPage) ui->LevelPage->Hide();
     ui->OpenLevelPage();
   }
   return ui;

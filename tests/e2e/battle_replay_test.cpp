@@ -18,6 +18,7 @@
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_pointer.h"
 #include "player/draw_raycast.h"
@@ -35,6 +36,7 @@
 #include "ui/level_page.h"
 #include "ui/popup_page.h"
 #include "ui/records_page.h"
+#include "ui/state_menu.h"
 #include "ui/ui_focus.h"
 #include "ui/ui_manager.h"
 
@@ -378,6 +380,8 @@ TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
         EXPECT_TRUE(ui.LevelPage->GetObject().IsActiveInTree());
         EXPECT_EQ(ui.Records->GetObject().IsActiveInTree(), c.toRecords);
         EXPECT_EQ(app.engine.scene.Find("DemoLabel"), nullptr) << "its sign is gone";
+        const StateMenu& menu = *app.engine.scene.FindComponent<StateMenu>();
+        EXPECT_EQ(menu.ImgSound->sprite, menu.ImgSoundOn) << "the person's sound, not the demo's";
         EXPECT_EQ(app.engine.clock.TimeScale(), 1);
         continue;
       }
