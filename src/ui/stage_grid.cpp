@@ -78,7 +78,7 @@ void StageGrid::OnUpdate() {
   columns_ = columns;
   scale_ = scale;
   view->size = grid;
-  View->SetLocalScale({scale, scale, 1});
+  if (View->LocalScale().x != scale) View->SetLocalScale({scale, scale, 1});
   if (!tall) {
     view->offset = wideViewPos;
     Put(Previous, widePrevious);

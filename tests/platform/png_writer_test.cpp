@@ -3,7 +3,9 @@
 #include "platform/render/png_reader.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -103,6 +105,55 @@ TEST(PngWriterTest, DeflatesAndReadsBackTheSamePixels) {
     EXPECT_EQ(back->rgba, image.rgba);
   }
   EXPECT_LT(EncodePng(flat).size(), flat.rgba.size() / 50);
+}
+
+// A PNG whose every row uses `filter`, from the filters' own formulas (a: left, b: up, c: up
+// left, 0 outside the picture): the writer picks filters by size, so not each is seen there.
+std::vector<std::uint8_t> PngWithFilter(const Image& image, int filter) {
+  const std::size_t rowBytes = std::size_t{4} * image.width;
+  std::vector<std::uint8_t> raw;
+  for (int y = 0; y < image.height; ++y) {
+    raw.push_back(static_cast<std::uint8_t>(filter));
+    for (std::size_t i = 0; i < rowBytes; ++i) {
+      const std::uint8_t* row = image.rgba.data() + rowBytes * y;
+      const int a = i >= 4 ? row[i - 4] : 0;
+      const int b = y > 0 ? row[i - rowBytes] : 0;
+      const int c = y > 0 && i >= 4 ? row[i - rowBytes - 4] : 0;
+      const int guess = std::array<int, 5>{0, a, b, (a + b) / 2, PaethPredictor(a, b, c)}[filter];
+      raw.push_back(static_cast<std::uint8_t>(row[i] - guess));
+    }
+  }
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> deflated(size);
+  compress(deflated.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+  deflated.resize(size);
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto chunk = [&png](const char* type, std::vector<std::uint8_t> body) {
+    const auto be32 = [&png](std::uint32_t v) {
+      for (int shift = 24; shift >= 0; shift -= 8) png.push_back(std::uint8_t(v >> shift));
+    };
+    be32(static_cast<std::uint32_t>(body.size()));
+    body.insert(body.begin(), type, type + 4);
+    png.insert(png.end(), body.begin(), body.end());
+    be32(Crc32(body.data(), body.size()));
+  };
+  const auto w = static_cast<std::uint8_t>(image.width),
+             h = static_cast<std::uint8_t>(image.height);
+  chunk("IHDR", {0, 0, 0, w, 0, 0, 0, h, 8, 6, 0, 0, 0});
+  chunk("IDAT", deflated);
+  chunk("IEND", {});
+  return png;
+}
+
+TEST(PngReaderTest, EveryRowFilterReadsBack) {
+  const Image picture = Gradient(5, 4);
+  for (int filter = 0; filter <= 4; ++filter) {
+    const std::vector<std::uint8_t> png = PngWithFilter(picture, filter);
+    const auto back =
+        DecodePng(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    ASSERT_TRUE(back) << "filter " << filter;
+    EXPECT_EQ(back->rgba, picture.rgba) << "filter " << filter;
+  }
 }
 
 TEST(PngReaderTest, RefusesWhatItCannotRead) {

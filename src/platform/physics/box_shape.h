@@ -46,29 +46,30 @@ class BoxShape : public Component {
  private:
   friend class PhysicsWorld;
   friend class ShapeGrid;
-  Vec2 size_{1, 1};
-  Vec2 offset_;
+  // What the pair search and the sweeps read of every shape they meet comes first, so a shape
+  // met costs as few cache lines as can be.
+  Aabb box_;  // world box as of the last update
   std::uint32_t id_ = 0;
-  bool registered_ = false;
-  PhysicsWorld* world_ = nullptr;  // the world it is registered with, which outlives it
-  bool moving_ = false;            // carried by a body
-  bool flying_ = false;            // its body moves in the step under way
-  bool pending_ = false;           // waits in the world's list of shapes whose contacts need a look
-  bool recheck_ = false;           // changed by code since the last look: look everywhere
-  Body* body_ = nullptr;           // the nearest body at or above its object
-  BoxShape* nextOnObject_ = nullptr;
-  Aabb box_;                    // world box as of the last update
-  Aabb start_;                  // world box at the start of the step under way (flying shapes)
-  int index_ = -1;              // in the world's shape list
+  bool moving_ = false;         // carried by a body
+  bool flying_ = false;         // its body moves in the step under way
+  bool pending_ = false;        // waits in the world's list of shapes whose contacts need a look
+  bool recheck_ = false;        // changed by code since the last look: look everywhere
+  Body* body_ = nullptr;        // the nearest body at or above its object
+  Aabb gridBox_;                // where a grid keeps it
   std::uint32_t stamp_ = 0;     // query de-duplication
   std::uint32_t pairMark_ = 0;  // a grid's pair search looks for this shape's pairs
-  // Where a grid keeps it.
+  std::vector<BoxShape*> contacts_;  // shapes touching this one, as last reported
+  Aabb start_;                       // world box at the start of the step under way (flying shapes)
   ShapeGrid* grid_ = nullptr;
   int gridSlot_ = -1;
-  Aabb gridBox_;
   int gridX0_ = 0, gridY0_ = 0, gridX1_ = -2, gridY1_ = 0;
+  Vec2 size_{1, 1};
+  Vec2 offset_;
+  bool registered_ = false;
+  PhysicsWorld* world_ = nullptr;  // the world it is registered with, which outlives it
+  BoxShape* nextOnObject_ = nullptr;
+  int index_ = -1;  // in the world's shape list
   static constexpr std::size_t kUsualContacts = 4;
-  std::vector<BoxShape*> contacts_;  // shapes touching this one, as last reported
 };
 
 }  // namespace bf

@@ -75,30 +75,40 @@ std::optional<Image> DecodePng(std::string_view bytes, std::string* error) {
     std::uint8_t* row = image.rgba.data() + rowBytes * y;
     const std::uint8_t* up = y > 0 ? row - rowBytes : nullptr;
     if (filter > 4) return Fail(error, "an unknown row filter");
-    // One loop a filter: a choice made per byte costs a browser's start a frame or two.
-    const auto unfilter = [&](auto guess) {
-      for (std::size_t i = 0; i < rowBytes; ++i) {
-        const int a = i >= 4 ? row[i - 4] : 0;
-        row[i] = static_cast<std::uint8_t>(in[i] + guess(i, a));
-      }
-    };
-    const auto above = [up](std::size_t i) { return up ? int{up[i]} : 0; };
-    const auto corner = [up](std::size_t i) { return up && i >= 4 ? int{up[i - 4]} : 0; };
+    // One loop a filter: a choice made per byte costs a browser's start a frame or two. The
+    // first pixel of a row has nothing on its left.
+    const std::size_t first = std::min<std::size_t>(4, rowBytes);
     switch (filter) {
       case 0:
         std::copy_n(in, rowBytes, row);
         break;
       case 1:
-        unfilter([](std::size_t, int a) { return a; });
+        std::copy_n(in, first, row);
+        for (std::size_t i = 4; i < rowBytes; ++i) row[i] = std::uint8_t(in[i] + row[i - 4]);
         break;
       case 2:
-        unfilter([&](std::size_t i, int) { return above(i); });
+        if (!up) {
+          std::copy_n(in, rowBytes, row);
+          break;
+        }
+        for (std::size_t i = 0; i < rowBytes; ++i) row[i] = std::uint8_t(in[i] + up[i]);
         break;
       case 3:
-        unfilter([&](std::size_t i, int a) { return (a + above(i)) / 2; });
+        for (std::size_t i = 0; i < first; ++i) row[i] = std::uint8_t(in[i] + (up ? up[i] : 0) / 2);
+        for (std::size_t i = 4; i < rowBytes; ++i) {
+          row[i] = std::uint8_t(in[i] + (row[i - 4] + (up ? up[i] : 0)) / 2);
+        }
         break;
       default:
-        unfilter([&](std::size_t i, int a) { return PaethPredictor(a, above(i), corner(i)); });
+        if (!up) {  // Paeth with nothing above is the left neighbour
+          std::copy_n(in, first, row);
+          for (std::size_t i = 4; i < rowBytes; ++i) row[i] = std::uint8_t(in[i] + row[i - 4]);
+          break;
+        }
+        for (std::size_t i = 0; i < first; ++i) row[i] = std::uint8_t(in[i] + up[i]);
+        for (std::size_t i = 4; i < rowBytes; ++i) {
+          row[i] = std::uint8_t(in[i] + PaethPredictor(row[i - 4], up[i], up[i - 4]));
+        }
         break;
     }
   }
