@@ -357,8 +357,9 @@ function differ(a, b) {
           figures.firstVisitKB + ' KB');
     const longTasks = await read(page, 'window.brickfireLongTasks.map(Math.round)');
     figures.longestStartTaskMs = Math.max(0, ...longTasks);
-    // The game starts in steps, one a frame, so taps are taken all along. Told, not yet held
-    // to: a fresh browser's first sound context alone can take longer here.
+    // The game starts in steps, 8 ms of them a frame where a step can be cut, so taps are taken
+    // all along. Told, not held to: a fresh browser's first sound context alone can take longer
+    // here, and a loaded machine stretches every task.
     console.log((figures.longestStartTaskMs <= 200 ? 'ok   ' : 'note ') +
                 'the start has no task over 200 ms (tasks over 50 ms: ' +
                 (longTasks.join(', ') || 'none') + ')');
