@@ -278,7 +278,7 @@ bool Autopilot::Route(const GameController& gc, Vec2 me, Vec2 ahead, float dt, c
   constexpr int kRow[4] = {-1, 1, 0, 0}, kColumn[4] = {0, 0, -1, 1};
   constexpr MoveDirection kWay[4] = {MoveDirection::Up, MoveDirection::Down, MoveDirection::Left,
                                      MoveDirection::Right};
-  std::fill(cameBy_.begin(), cameBy_.end(), std::int8_t{-1});
+  std::fill(cameBy_.begin(), cameBy_.end(), kNotReached);
   const int start = m0 * kSide + k0;
   cameBy_[static_cast<std::size_t>(start)] = 4;
   std::size_t head = 0, tail = 0;
@@ -289,8 +289,8 @@ bool Autopilot::Route(const GameController& gc, Vec2 me, Vec2 ahead, float dt, c
       const int m = n / kSide + kRow[d], k = n % kSide + kColumn[d];
       if (m < 0 || k < 0 || m >= kSide || k >= kSide) continue;
       const auto next = static_cast<std::size_t>(m * kSide + k);
-      if (cameBy_[next] >= 0 || !fits_[next]) continue;
-      cameBy_[next] = static_cast<std::int8_t>(d);
+      if (cameBy_[next] != kNotReached || !fits_[next]) continue;
+      cameBy_[next] = static_cast<std::uint8_t>(d);
       queue_[tail++] = static_cast<std::uint16_t>(next);
     }
   }

@@ -106,9 +106,10 @@ class Autopilot {
   // Seconds since the ways were marked: bricks fall slowly, so twice a second is enough.
   float waysAge_ = 1e9f;
   // One entry per grid corner, sized once: whether the tank fits there, and the search's
-  // arrival direction (-1 not reached) and queue.
+  // arrival direction (kNotReached, or 4 at the start) and queue.
+  static constexpr std::uint8_t kNotReached = 0xFF;
   std::vector<std::uint8_t> fits_;
-  std::vector<std::int8_t> cameBy_;
+  std::vector<std::uint8_t> cameBy_;
   std::vector<std::uint16_t> queue_;
 };
 
