@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/render/png_reader.h"
 #include "scene/game_art.h"
 #include "scene/game_sounds.h"
 #include "scene/stage_thumbnails.h"
@@ -45,6 +47,18 @@ void BM_AddStageThumbnails(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AddStageThumbnails)->Unit(benchmark::kMillisecond);
+
+// The sheet's decode alone, to tell it from the atlas's growth.
+void BM_DecodeThumbnailSheet(benchmark::State& state) {
+  const auto path = bf::AssetPath(bf::kThumbnailSheetPath);
+  const auto bytes = path ? bf::ReadFileText(*path, std::size_t{1} << 22, nullptr) : std::nullopt;
+  if (!bytes) {
+    state.SkipWithError("no thumbnail sheet");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(bf::DecodePng(*bytes));
+}
+BENCHMARK(BM_DecodeThumbnailSheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -42,13 +42,14 @@ struct PictureCommand {
 
   /// Writes `picture` to `out`, or compares it with `out`, saying that `sources` changed
   /// since; the tool's exit status.
-  int WriteOrCheck(const Image& picture, const char* tool, const char* sources) const {
+  int WriteOrCheck(const Image& picture, const char* tool, const char* sources,
+                   PngRows rows = PngRows::kFiltered) const {
     if (check) {
       if (FileHolds(out, picture)) return 0;
       std::fprintf(stderr, "%s does not match the %s; run %s\n", out.c_str(), sources, tool);
       return 1;
     }
-    if (!WritePng(picture, out)) return 1;
+    if (!WritePng(picture, out, rows)) return 1;
     std::printf("wrote %s (%d x %d)\n", out.c_str(), picture.width, picture.height);
     return 0;
   }

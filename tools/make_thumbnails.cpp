@@ -23,5 +23,8 @@ int main(int argc, char** argv) {
   if (command.out.empty()) command.out = *committed;
   bf::SpriteAtlas atlas;
   BuildGameAtlas(atlas);
-  return command.WriteOrCheck(bf::DrawStageThumbnails(atlas), "make_thumbnails", "maps");
+  // Plain rows: the sheet is decoded at every start, and a phone's browser spent most of that
+  // undoing row filters.
+  return command.WriteOrCheck(bf::DrawStageThumbnails(atlas), "make_thumbnails", "maps",
+                              bf::PngRows::kPlain);
 }

@@ -96,15 +96,30 @@ TEST(PngWriterTest, DeflatesAndReadsBackTheSamePixels) {
       p[3] = 255;
     }
   }
-  for (const Image& image : {Gradient(200, 100), Gradient(1, 1), flat}) {
-    const std::vector<std::uint8_t> png = EncodePng(image);
-    const auto back =
-        DecodePng(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->width, image.width);
-    EXPECT_EQ(back->rgba, image.rgba);
+  for (const PngRows rows : {PngRows::kFiltered, PngRows::kPlain}) {
+    for (const Image& image : {Gradient(200, 100), Gradient(1, 1), flat}) {
+      const std::vector<std::uint8_t> png = EncodePng(image, rows);
+      const auto back =
+          DecodePng(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->width, image.width);
+      EXPECT_EQ(back->rgba, image.rgba);
+    }
+    EXPECT_LT(EncodePng(flat, rows).size(), flat.rgba.size() / 50);
   }
-  EXPECT_LT(EncodePng(flat).size(), flat.rgba.size() / 50);
+}
+
+TEST(PngWriterTest, PlainRowsCarryNoFilter) {
+  // A gradient is where the filtered writer picks filters, so plain must refuse them there.
+  const Image image = Gradient(64, 16);
+  const std::vector<std::uint8_t> png = EncodePng(image, PngRows::kPlain);
+  const std::size_t idat = 8 + 25;  // the signature, then IHDR's 25 bytes
+  ASSERT_EQ(std::string(png.begin() + idat + 4, png.begin() + idat + 8), "IDAT");
+  const std::size_t rowBytes = std::size_t{4} * image.width + 1;
+  std::vector<std::uint8_t> raw(rowBytes * image.height);
+  uLongf size = static_cast<uLongf>(raw.size());
+  ASSERT_EQ(uncompress(raw.data(), &size, png.data() + idat + 8, Be32(png, idat)), Z_OK);
+  for (int y = 0; y < image.height; ++y) EXPECT_EQ(raw[rowBytes * y], 0) << "row " << y;
 }
 
 // A PNG whose every row uses `filter`, from the filters' own formulas (a: left, b: up, c: up

@@ -56,7 +56,7 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t cr
   return ~crc;
 }
 
-std::vector<std::uint8_t> EncodePng(const Image& image) {
+std::vector<std::uint8_t> EncodePng(const Image& image, PngRows rows) {
   std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<std::uint8_t> header;
   PutBe32(header, static_cast<std::uint32_t>(image.width));
@@ -87,7 +87,8 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
     }
     std::size_t best = 0;
     std::uint64_t bestSum = UINT64_MAX;
-    for (std::size_t f = 0; f < trial.size(); ++f) {
+    const std::size_t filters = rows == PngRows::kPlain ? 1 : trial.size();
+    for (std::size_t f = 0; f < filters; ++f) {
       std::uint64_t sum = 0;
       for (const std::uint8_t v : trial[f])
         sum += static_cast<std::uint64_t>(std::abs(static_cast<std::int8_t>(v)));
@@ -113,8 +114,8 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
   return out;
 }
 
-bool WritePng(const Image& image, const std::string& path) {
-  const std::vector<std::uint8_t> bytes = EncodePng(image);
+bool WritePng(const Image& image, const std::string& path, PngRows rows) {
+  const std::vector<std::uint8_t> bytes = EncodePng(image, rows);
   if (bytes.empty()) return false;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
