@@ -277,12 +277,14 @@ OwnStagesPage& BuildList(Scene& scene) {
 }  // namespace
 
 bool OpenSharedStage(Scene& scene, const std::string& text) {
-  Object* canvas = scene.Find("OwnStagesPage");
-  OwnStagesPage* page = canvas ? canvas->Get<OwnStagesPage>() : nullptr;
-  return page && page->OpenShared(text);
+  return OwnStagePagesOf(scene).list.OpenShared(text);
 }
 
-void BuildOwnStagePages(Scene& scene, UiManager& ui) {
+OwnStagePages OwnStagePagesOf(Scene& scene) {
+  if (Object* built = scene.Find("OwnStagesPage")) {
+    OwnStagesPage* list = built->Get<OwnStagesPage>();
+    return {*list->Build, *list};
+  }
   Object& canvas = Canvas(scene, "BuildPage", B::kTallReference);
   auto& page = canvas.Add<BuildPage>();
   BuildFieldArea(scene, canvas, page);
@@ -290,14 +292,20 @@ void BuildOwnStagePages(Scene& scene, UiManager& ui) {
   canvas.Deactivate();
   OwnStagesPage& list = BuildList(scene);
   list.Build = &page;
+  return {page, list};
+}
+
+void BuildOwnStagePages(Scene& scene, UiManager& ui) {
   if (!ui.LevelPage) return;
   Object& level = ui.LevelPage->GetObject();
-  Object& open =
-      TextButton(scene, "ButtonBuild", level, B::kLevelBuildPos, B::kLevelBuildSize, "BUILD",
-                 [&page, &level] { page.Open(maps::OwnStage::Blank(), "", &level); }, {0, 1});
+  Object& open = TextButton(
+      scene, "ButtonBuild", level, B::kLevelBuildPos, B::kLevelBuildSize, "BUILD",
+      [&scene, &level] { OwnStagePagesOf(scene).build.Open(maps::OwnStage::Blank(), "", &level); },
+      {0, 1});
   Tall(open, B::kLevelBuildPos, B::kTallLevelBuildPos);
-  Object& mine = TextButton(scene, "ButtonOwnStages", level, B::kLevelOwnPos, B::kLevelOwnSize,
-                            "YOUR STAGES", [&list, &level] { list.Open(&level); }, {0, 1});
+  Object& mine =
+      TextButton(scene, "ButtonOwnStages", level, B::kLevelOwnPos, B::kLevelOwnSize, "YOUR STAGES",
+                 [&scene, &level] { OwnStagePagesOf(scene).list.Open(&level); }, {0, 1});
   Tall(mine, B::kLevelOwnPos, B::kTallLevelOwnPos);
 }
 

@@ -91,6 +91,8 @@ class OwnStageFlow : public test::UiFlowTest {
 };
 
 TEST_F(OwnStageFlow, DrawnByKeysAndTouchSavedReopenedSharedAndPlayedToTheEnd) {
+  // Built on the first tap, not at start, and open at once.
+  ASSERT_EQ(engine.scene.Find("BuildPage"), nullptr);
   Click("ButtonBuild");
   BuildPage& build = *BuildPage::Instance;
   ASSERT_TRUE(build.GetObject().IsActive());

@@ -23,6 +23,7 @@
 #include "platform/ui/ui_pointer.h"
 #include "platform/ui/ui_widgets.h"
 #include "player/player.h"
+#include "scene/build_pages.h"
 #include "scene/game_scene.h"
 #include "support/event_capture.h"
 #include "support/log_capture.h"
@@ -592,8 +593,8 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
     sizes.push_back({screen, true});
   }
   Object& level = ui->LevelPage->GetObject();
-  auto* build = engine.scene.Find("BuildPage")->Get<BuildPage>();
-  auto* own = engine.scene.Find("OwnStagesPage")->Get<OwnStagesPage>();
+  auto* build = &OwnStagePagesOf(engine.scene).build;
+  auto* own = &OwnStagePagesOf(engine.scene).list;
   auto menu = [this](PageBase* page) {
     return std::function<Object&()>([this, page]() -> Object& {
       ui->OpenMenuPage(page);
