@@ -229,7 +229,9 @@ HudLayout& BuildHud(Scene& scene, GameController& gc, LevelManager& levels, Came
   hud.fieldHalf = layout::kFieldHalf + layout::kBorderThickness;
 
   Object& pause = ButtonCell(scene, hud, "ButtonPause", canvas, "Button-Pause");
-  pause.Add<UiButton>().onClick = [&gc, &pause] { gc.ButtonPauseClick(&pause); };
+  auto& pauseButton = pause.Add<UiButton>();
+  pauseButton.onClick = [&gc, &pause] { gc.ButtonPauseClick(&pause); };
+  pauseButton.backKey = true;
   Object& sound = ButtonCell(scene, hud, "ButtonSound", canvas, "Sound-On");
   sound.Add<UiButton>().onClick = [&gc, &sound] { gc.ButtonSoundClick(&sound); };
   gc.ButtonSound = &sound;

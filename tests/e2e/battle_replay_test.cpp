@@ -409,6 +409,72 @@ TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+// The pause button is the touch player's back key: a click on it pauses a watched replay or
+// the demo as Escape does, and a click anywhere else still ends it.
+TEST_F(BattleReplays, ThePauseButtonPausesABattleShownByItself) {
+  ReplayFile recording;
+  {
+    App app;
+    ASSERT_TRUE(OpenGameScene(app.engine));
+    app.Frames(37);
+    app.Click(app.Stage(3));
+    app.Drive(20, 7);
+    recording = app.session.Recording();
+  }
+  const std::string file = (dir / "watched.txt").string();
+  ASSERT_TRUE(recording.Save(file));
+  for (const bool demo : {false, true}) {
+    SCOPED_TRACE(demo ? "the demo" : "the records page's WATCH");
+    StaticResets::ResetAll();
+    App app;
+    SdlInput window{app.engine.input, app.router};
+    window.onUserInput = [&app](bool back) {
+      return app.demo.OnUserInput(back) || app.watch.OnUserInput(back);
+    };
+    // A mouse click as the window's events bring it, between two frames.
+    auto click = [&](Vec2 at) {
+      for (const bool down : {true, false}) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        window.HandleEvent(e);
+        app.Frames(1);
+      }
+    };
+    auto middle = [](const Object& target) {
+      UiNode node;
+      EXPECT_TRUE(FindUiNode(target, {kWidth, kHeight}, node)) << target.Name();
+      return Vec2{(node.screen.min.x + node.screen.max.x) / 2,
+                  (node.screen.min.y + node.screen.max.y) / 2};
+    };
+    auto running = [&app] { return app.watch.Running() || app.demo.Running(); };
+    ASSERT_TRUE(OpenGameScene(app.engine));
+    if (demo) {
+      app.Frames(static_cast<int>(LevelPageDemo::kIdleSeconds / kDt) + 2);
+    } else {
+      app.Frames(11);
+      ASSERT_TRUE(app.watch.Start(file));
+    }
+    app.Frames(60 * 3);
+    ASSERT_TRUE(running());
+    ASSERT_EQ(GameController::Instance->GameState, 0);
+    PopupPage& popups = app.Popups();
+    click(middle(app.Button("ButtonPause")));
+    app.Frames(30);
+    ASSERT_EQ(popups.Shown(), popups.PausePopup) << "the pause button pauses";
+    EXPECT_TRUE(running());
+    click(middle(app.Button("RESUME", popups.PausePopup)));
+    app.Frames(5);
+    ASSERT_EQ(popups.Shown(), nullptr) << "the popup's buttons are the person's";
+    EXPECT_TRUE(running());
+    click({kWidth / 2.0f, kHeight / 2.0f});
+    app.Frames(5);
+    EXPECT_FALSE(running()) << "a click on the field ends it";
+  }
+}
+
 // A person takes the revive offer (WATCH, the clip to its end) and plays on, or declines it
 // with a click on NO: the replay plays on through the offer, the tank comes back on the same
 // frame or the battle is lost on it, and the battle ends alike.
@@ -447,6 +513,12 @@ TEST_F(BattleReplays, ARevivedOrDeclinedBattleReplaysToTheSameLine) {
       recording = app.session.Recording();
       line = app.Line();
       watched = app.Watch(recording, (dir / "watched.txt").string());
+      if (!revive) {
+        app.Frames(2);
+        EXPECT_TRUE(app.watch.Running());
+        EXPECT_FALSE(app.Popups().VideoAdsPopup->IsActiveInTree()) << "the offer answered NO";
+        EXPECT_EQ(GameController::Instance->GameState, 2) << "and the battle lost on screen";
+      }
     }
     EXPECT_EQ(recording.Write().find(" Revive=1") != std::string::npos, revive);
     EXPECT_EQ(watched, line) << "watched from the records page";

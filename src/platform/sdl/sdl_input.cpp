@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_pointer.h"
 
 namespace bf {
@@ -158,6 +159,13 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
 
 bool SdlInput::IsBackPress(const SDL_Event& e) {
   if (e.type == SDL_CONTROLLERBUTTONDOWN) return e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK;
+  // A touch player's back key is a button on the screen.
+  const UiButton* button = nullptr;
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+    button = router_.ButtonAt(ToPixels(e.button.x, e.button.y));
+  else if (e.type == SDL_FINGERDOWN)
+    button = router_.ButtonAt({e.tfinger.x * pixelSize_.x, e.tfinger.y * pixelSize_.y});
+  if (button) return button->backKey;
   if (e.type != SDL_KEYDOWN || input_.bindings.Capturing()) return false;
   const SDL_Scancode code = e.key.keysym.scancode;
   return code == SDL_SCANCODE_AC_BACK || IsBound(KeyAction::Pause, code);

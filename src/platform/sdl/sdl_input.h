@@ -56,8 +56,8 @@ class SdlInput {
   /// leave already undone when its event is read (no frame ran while it lasted).
   std::function<void()> onFocusLost;
   /// A key, a mouse button, a finger or a controller button went down; `back` when it is the
-  /// back key (a pause key, a phone's back, a controller's Back). Returning true spends the
-  /// event: it goes no further.
+  /// back key (a pause key, a phone's back, a controller's Back, the pause button). Returning true
+  /// spends the event: it goes no further.
   std::function<bool(bool back)> onUserInput;
   /// The window's close button or the system asked to quit. Returning false keeps the app
   /// running (a battle pauses first); without a handler the app quits.

@@ -14,6 +14,8 @@ class UiButton : public Component {
  public:
   std::function<void()> onClick;
   bool interactable = true;
+  /// Stands for the back key (a touch player's pause): a press on it is told as one.
+  bool backKey = false;
   /// Pressed look: the image is tinted with this while a pointer holds the button.
   Color pressedColor{0.7f, 0.7f, 0.7f, 1};
   /// Shown instead of the image's sprite while pressed, when set.

@@ -70,12 +70,31 @@ bool UiPointerRouter::PointerDown(std::int64_t id, Vec2 position) {
     }
   }
   if (!slot) return false;
-  HitFinder finder(position);
-  LayoutUi(scene_, screen_, finder);
   Pointer p;
+  const bool hit = Aim(position, p);
   p.active = true;
   p.id = id;
   p.press = p.last = position;
+  *slot = p;
+  if (Object* h = p.handler.Get(); h && !p.waiting) {
+    if (auto* handler = EnabledOn<UiPointerHandler>(*h)) {
+      handler->OnPointerDown(MakeEvent(*h, id, position, position, screen_));
+    }
+  }
+  if (Object* b = p.button.Get()) b->Get<UiButton>()->SetPressed(true);
+  return hit;
+}
+
+const UiButton* UiPointerRouter::ButtonAt(Vec2 position) {
+  Pointer p;
+  Aim(position, p);
+  const Object* b = p.button.Get();
+  return b ? b->Get<UiButton>() : nullptr;
+}
+
+bool UiPointerRouter::Aim(Vec2 position, Pointer& p) {
+  HitFinder finder(position);
+  LayoutUi(scene_, screen_, finder);
   for (Object* o = finder.hit; o; o = o->Parent()) {
     if (!p.handler && !p.button) {
       if (auto* h = EnabledOn<UiPointerHandler>(*o)) {
@@ -94,13 +113,6 @@ bool UiPointerRouter::PointerDown(std::int64_t id, Vec2 position) {
     p.handler = {};
     p.waiting = false;
   }
-  *slot = p;
-  if (Object* h = p.handler.Get(); h && !p.waiting) {
-    if (auto* handler = EnabledOn<UiPointerHandler>(*h)) {
-      handler->OnPointerDown(MakeEvent(*h, id, position, position, screen_));
-    }
-  }
-  if (Object* b = p.button.Get()) b->Get<UiButton>()->SetPressed(true);
   return finder.hit != nullptr;
 }
 

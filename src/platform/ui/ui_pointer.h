@@ -11,6 +11,7 @@
 namespace bf {
 
 class Scene;
+class UiButton;
 
 /// What a handler hears of one pointer. Positions are screen pixels, y down.
 struct PointerEvent {
@@ -68,6 +69,8 @@ class UiPointerRouter {
   /// A mouse wheel turned with the pointer at `position`: the nearest handler under it that
   /// takes pointers and uses the notches gets them. Returns whether one did.
   bool Wheel(Vec2 position, Vec2 steps);
+  /// The button a pointer going down at `position` would press, or null.
+  const UiButton* ButtonAt(Vec2 position);
   /// Lets every pointer go as if lifted where it is (focus lost, scene change).
   void ReleaseAll();
   int HeldCount() const;
@@ -84,6 +87,8 @@ class UiPointerRouter {
     bool waiting = false;  // no handler took it yet
   };
   Pointer* Find(std::int64_t id);
+  // What a pointer going down at `position` lands on; true when it hits a target at all.
+  bool Aim(Vec2 position, Pointer& p);
   void EndDrag(Pointer& p, Vec2 position);
 
   Scene& scene_;
