@@ -354,6 +354,12 @@ void BattleSession::FeedReplay(const GameController* gc, bool running) {
     Interstitials::Hold(true);
     Autopilot::Feed(engine_.input, {}, fed_);
     fed_ = {};
+    // Lost on the revive offer: its NO came between two frames, after the recording's last.
+    // Pressed here too, so the watcher sees the offer answered and the loss follow.
+    PopupPage* popups = ui ? ui->PopupPage : nullptr;
+    if (decided_ && decided_->outcome == "lost" && popups && popups->Shown() &&
+        popups->Shown() == popups->VideoAdsPopup)
+      popups->OnButtonCancelClick();
     return;
   }
   const ReplayInputs& in = replay_->At(frame_, replayCursor_);
