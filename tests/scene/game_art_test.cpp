@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/core/resources.h"
@@ -168,7 +169,10 @@ class BrokenArtTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = bf::AssetsDir();
-    dir_ = fs::path(BRICKFIRE_BINARY_DIR) / "broken_art_assets";
+    // One folder per test: ctest runs this fixture's tests side by side.
+    dir_ = fs::path(BRICKFIRE_BINARY_DIR) /
+           ("broken_art_assets_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "art");
     fs::copy_file(fs::path(saved_) / "art" / "brickfire.palette",
