@@ -4,14 +4,10 @@
 
 #include <csignal>
 
-#include "platform/core/static_resets.h"
-
 namespace bf {
 namespace {
 
 volatile std::sig_atomic_t raised = 0;
-// A new engine is a new run: a stop asked of the one before (a test's) is not its own.
-const bool raisedReset = StaticResets::Add([] { raised = 0; });
 
 extern "C" void OnStopSignal(int) {
   raised = 1;
