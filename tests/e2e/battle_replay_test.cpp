@@ -148,6 +148,14 @@ class App {
   UiPointerRouter router{engine.scene};
 };
 
+// The window's presses reach a shown battle (the demo, a watch) before anything else, as the
+// game wires them.
+void PressesGoFirstToShownBattles(SdlInput& input, App& app) {
+  input.onUserInput = [&app](bool back) {
+    return app.demo.OnUserInput(back) || app.watch.OnUserInput(back);
+  };
+}
+
 class BattleReplays : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -340,9 +348,7 @@ TEST_F(BattleReplays, APersonPausesABattleShownByItselfAndResumesOrLeaves) {
       App app;
       // The person's keys come as the window's events, between two frames.
       SdlInput keys{app.engine.input, app.router};
-      keys.onUserInput = [&app](bool back) {
-        return app.demo.OnUserInput(back) || app.watch.OnUserInput(back);
-      };
+      PressesGoFirstToShownBattles(keys, app);
       auto tap = [&](SDL_Scancode code) {
         for (const bool down : {true, false}) {
           SDL_Event e{};
@@ -428,9 +434,7 @@ TEST_F(BattleReplays, ThePauseButtonPausesABattleShownByItself) {
     StaticResets::ResetAll();
     App app;
     SdlInput window{app.engine.input, app.router};
-    window.onUserInput = [&app](bool back) {
-      return app.demo.OnUserInput(back) || app.watch.OnUserInput(back);
-    };
+    PressesGoFirstToShownBattles(window, app);
     // A mouse click as the window's events bring it, between two frames.
     auto click = [&](Vec2 at) {
       for (const bool down : {true, false}) {
