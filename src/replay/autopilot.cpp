@@ -79,23 +79,8 @@ bool Autopilot::FiringSafe(const GameController&, Vec2 me, MoveDirection facing)
   return true;
 }
 
-bool Autopilot::Free(const GameController& gc, Vec2 me, MoveDirection d) {
-  const float b = gc.BlockSize;
-  if (b <= 0) return true;
-  // The tank's centre sits on a cell corner: its columns are cx - 1.5 .. cx + 1.5.
-  const float cx = (me.x + gc.Margin.x) / b, cr = -(me.y + gc.Margin.y) / b;
-  const bool vertical = d == MoveDirection::Up || d == MoveDirection::Down;
-  const float ahead = d == MoveDirection::Right || d == MoveDirection::Down ? 2.5f : -2.5f;
-  for (int k = 0; k < 4; ++k) {
-    const int r = static_cast<int>(std::lround(vertical ? cr + ahead : cr - 1.5f + k));
-    const int c = static_cast<int>(std::lround(vertical ? cx - 1.5f + k : cx + ahead));
-    if (r < 2 || c < 2 || r > 53 || c > 53) return false;
-    const Block* block = gc.BlockAt(r, c);
-    if (block && block->GetObject().IsActiveInTree() &&
-        !block->GetObject().HasTag(GameConfig::TreeTag))
-      return false;
-  }
-  return true;
+bool Autopilot::Free(const GameController& gc, MoveDirection d) {
+  return gc.Player1 && !gc.Player1->WayBlocked(d);
 }
 
 bool Autopilot::AnswerShell(const GameController& gc, Vec2 me, Plan& plan) {
@@ -148,7 +133,7 @@ bool Autopilot::AnswerShell(const GameController& gc, Vec2 me, Plan& plan) {
   const float off = std::fabs(nearestAcross);
   const int stepsOut = static_cast<int>(std::ceil((kShellHits - off) / BasicPlayerMove::kStep));
   const int stepsIn = static_cast<int>(std::lround(off / BasicPlayerMove::kStep));
-  const bool outFree = Free(gc, me, out), inFree = Free(gc, me, in);
+  const bool outFree = Free(gc, out), inFree = Free(gc, in);
   if (outFree && (stepsOut <= stepsIn || !inFree)) {
     plan.move = out;
   } else if (inFree) {

@@ -73,8 +73,9 @@ class Autopilot {
   /// Where the tank's footprint fits at each corner of the grid, as the map stands.
   void MarkWays(const GameController& gc);
   bool FiringSafe(const GameController& gc, Vec2 me, MoveDirection facing) const;
-  /// Whether a step from `me` toward `d` meets no wall (trees let it through).
-  static bool Free(const GameController& gc, Vec2 me, MoveDirection d);
+  /// Whether the player's tank can step toward `d` from where it stands, as its own
+  /// movement would answer (steel and water of every size, brick, the border, tanks).
+  static bool Free(const GameController& gc, MoveDirection d);
   static Vec2 Unit(MoveDirection d);
   /// The inputs chosen now, without the delay.
   ReplayInputs DecideNow(float dt);

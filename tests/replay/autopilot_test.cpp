@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "battle/block.h"
 #include "enemies/enemy_stand_in.h"
 #include "replay/autopilot.h"
@@ -20,12 +23,17 @@ class AutopilotField : public test::EnemyStandIn {
   }
 
   /// A steel block on the grid's cells (r, c) .. (r + 1, c + 1), as the map builder files it.
-  void Steel(int r, int c) {
+  void Steel(int r, int c) { File(GameConfig::StoneTag, r, c); }
+  /// A block of `tag` filed under cell (r, c): steel and water cover the 2 x 2 cells from
+  /// there, the rest that one cell.
+  Object& File(std::string_view tag, int r, int c) {
     const float b = gc->BlockSize;
-    Object& o = Cell(GameConfig::StoneTag, Vec2(c * b + b / 2, -r * b - b / 2) - gc->Margin,
-                     {2 * b, 2 * b});
+    const bool big = tag == GameConfig::StoneTag || tag == GameConfig::WaterTag;
+    const Vec2 at = Vec2(c * b, -r * b) - gc->Margin + (big ? Vec2(b / 2, -b / 2) : Vec2());
+    Object& o = Cell(tag, at, big ? Vec2(2 * b, 2 * b) : Vec2(b, b));
     gc->Blocks[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
         Handle<Block>(&o.Add<Block>());
+    return o;
   }
 };
 
@@ -55,6 +63,49 @@ TEST_F(AutopilotField, ATankOutOfStraightReachIsFoundTheLongWayRound) {
   play(30);
   EXPECT_FALSE(enemy.GetObject().IsActive())
       << "not found: the tank is at " << Tank().Position().x << ", " << Tank().Position().y;
+}
+
+// A shell comes down just right of the tank's middle: the short way out of it is one step
+// left. The computer player takes it only where the tank's own movement would; a 2 x 2 block
+// filed under a cell away from the tank's side holds the tank as firmly as one filed beside it.
+TEST_F(AutopilotField, AShellIsDodgedOnlyWhereTheTankCanStep) {
+  struct Filed {
+    std::string_view tag;
+    int r, c;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Filed> blocks;
+    Vec2 move;
+  };
+  // The tank at the origin covers rows and columns 26 to 29; columns 25 and 30 are beside it.
+  const Case cases[] = {
+      {"a free side", {}, {-1, 0}},
+      {"trees", {{GameConfig::TreeTag, 26, 24}}, {-1, 0}},
+      {"brick beside", {{GameConfig::BrickTag, 27, 25}}, {1, 0}},
+      {"steel filed a column off", {{GameConfig::StoneTag, 26, 24}}, {1, 0}},
+      {"water filed a column off", {{GameConfig::WaterTag, 28, 24}}, {1, 0}},
+      {"steel just above its rows", {{GameConfig::StoneTag, 24, 24}}, {-1, 0}},
+      {"steel both sides",
+       {{GameConfig::StoneTag, 26, 24}, {GameConfig::StoneTag, 28, 30}},
+       {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Object*> placed;
+    for (const Filed& f : c.blocks) placed.push_back(&File(f.tag, f.r, f.c));
+    Tank().SetPosition({0, 0});
+    Step(1);
+    Bullet& shell = Shell(GameConfig::EnemyBulletTag, {0.2f, 1.0f}, MoveDirection::Down);
+    Step(1);  // its first frame puts it on the map, where shells are looked for
+    Autopilot pilot(7);
+    const ReplayInputs chosen = pilot.Decide(dt);
+    EXPECT_EQ(Vec2(chosen.horizontal, chosen.vertical), c.move);
+    GamePool::Bullet->Despawn(shell.GetObject());
+    for (Object* o : placed) o->Deactivate();
+    for (auto& row : gc->Blocks) row.fill(Handle<Block>());
+    Step(1);
+  }
 }
 
 }  // namespace
