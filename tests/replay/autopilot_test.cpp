@@ -22,6 +22,19 @@ class AutopilotField : public test::EnemyStandIn {
            side.x != 0 ? Vec2(0.24f, 6.72f) : Vec2(6.72f, 0.24f));
   }
 
+  /// Lets `pilot` drive one frame, then for `seconds`, or until `enemy` is destroyed; the
+  /// last frame's drive.
+  Vec2 Play(Autopilot& pilot, const Enemy* enemy, float seconds) {
+    const double end = engine.clock.Time() + seconds;
+    do {
+      const ReplayInputs now = pilot.Decide(dt);
+      Autopilot::Feed(engine.input, now, last_);
+      last_ = now;
+      Step(1);
+    } while (engine.clock.Time() < end && (!enemy || enemy->GetObject().IsActive()));
+    return {last_.horizontal, last_.vertical};
+  }
+
   /// A steel block on the grid's cells (r, c) .. (r + 1, c + 1), as the map builder files it.
   void Steel(int r, int c) { File(GameConfig::StoneTag, r, c); }
   /// A block of `tag` filed under cell (r, c): steel and water cover the 2 x 2 cells from
@@ -35,6 +48,9 @@ class AutopilotField : public test::EnemyStandIn {
         Handle<Block>(&o.Add<Block>());
     return o;
   }
+
+ private:
+  ReplayInputs last_;
 };
 
 // Straight below a tank, under a steel wall the shells cannot cross: lined up, the straight
@@ -47,22 +63,41 @@ TEST_F(AutopilotField, ATankOutOfStraightReachIsFoundTheLongWayRound) {
   Tank().SetPosition({0, -1.2f});
   levels->Count = 1;
   Autopilot pilot(7);
-  ReplayInputs last;
-  const auto play = [&](float seconds) {
-    const double end = engine.clock.Time() + seconds;
-    while (engine.clock.Time() < end && enemy.GetObject().IsActive()) {
-      const ReplayInputs now = pilot.Decide(dt);
-      Autopilot::Feed(engine.input, now, last);
-      last = now;
-      Step(1);
-    }
-  };
-  play(Autopilot::kStallTime - 2);
+  Play(pilot, &enemy, Autopilot::kStallTime - 2);
   ASSERT_TRUE(enemy.GetObject().IsActive()) << "the straight way got there";
   EXPECT_LT(Tank().Position().y, 0.48f) << "still below the wall";
-  play(30);
+  Play(pilot, &enemy, 30);
   EXPECT_FALSE(enemy.GetObject().IsActive())
       << "not found: the tank is at " << Tank().Position().x << ", " << Tank().Position().y;
+}
+
+// The one way to the last tank is through brick eight cells deep beside the computer
+// player's pen of steel. Long without a kill, it turns to the brick and shoots its way through
+// instead of swaying at the steel between it and the tank.
+TEST_F(AutopilotField, ATankReachedOnlyThroughBrickIsShotThroughTo) {
+  // The pen over cells 36..39 x 36..39, its door columns 40 to 47 between steel.
+  for (int c = 34; c <= 46; c += 2) Steel(34, c), Steel(40, c);
+  Steel(36, 34), Steel(38, 34);
+  for (int r = 36; r <= 39; ++r)
+    for (int c = 40; c <= 47; ++c) File(GameConfig::BrickTag, r, c);
+  const Vec2 pen{1.2f, -1.2f};
+  Tank().SetPosition(pen);
+  gc->PlayerPos = pen;  // with no tank to hunt, it waits there
+  Autopilot pilot(7);
+  Play(pilot, nullptr, Autopilot::kStallTime + 1);
+  Enemy& enemy = PlaceStill(0, {-1.2f, 1.2f});
+  levels->Count = 1;
+  // Within 3 s it is through, having faced nothing but the door on the way.
+  constexpr float kThrough = 2.5f;  // its front well out of the door
+  int turnedAway = 0;
+  const double look = engine.clock.Time() + 3;
+  while (engine.clock.Time() < look && Tank().Position().x < kThrough)
+    turnedAway += Play(pilot, &enemy, 0) != Vec2(1, 0);
+  EXPECT_EQ(turnedAway, 0);
+  EXPECT_GE(Tank().Position().x, kThrough);
+  Play(pilot, &enemy, 40);
+  EXPECT_FALSE(enemy.GetObject().IsActive())
+      << "not reached: the tank is at " << Tank().Position().x << ", " << Tank().Position().y;
 }
 
 // A shell comes down just right of the tank's middle: the short way out of it is one step
