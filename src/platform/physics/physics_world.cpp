@@ -76,8 +76,9 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() = default;
 
 bool PhysicsWorld::Touching(const Aabb& a, const Aabb& b) {
-  return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > kTouchSlop &&
-         std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > kTouchSlop;
+  // Both axes without a branch between them: in a crowd either answer is as likely.
+  return (std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > kTouchSlop) &
+         (std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > kTouchSlop);
 }
 
 bool PhysicsWorld::Usable(const BoxShape* s) {
@@ -418,7 +419,8 @@ void PhysicsWorld::CheckPending() {
   movers_->ForEachPair(pending_, [this](BoxShape* a, BoxShape* b) {
     // The cheap tests first: most pairs of a crowd neither touch nor both fly.
     const bool touching = Touching(a->box_, b->box_);
-    if (!touching && !(a->flying_ && b->flying_ && a->body_ != b->body_)) return;
+    const bool crossing = a->flying_ & b->flying_ & (a->body_ != b->body_);
+    if (!(touching | crossing)) return;
     if (Linked(*a, *b) || !Usable(a) || !Usable(b)) return;
     if (touching) {
       Note(*a, *b, Kind::Begin);
@@ -450,8 +452,8 @@ void PhysicsWorld::CheckPending() {
   for (BoxShape* a : pending_) {
     for (BoxShape* b : a->contacts_) {
       // A contact of two pending shapes is looked at once, from the one with the lower id.
-      if (b->pending_ && b->id_ < a->id_) continue;
-      if (!Touching(a->box_, b->box_)) Note(*a, *b, Kind::End);
+      const bool elsewhere = b->pending_ & (b->id_ < a->id_);
+      if (!(elsewhere | Touching(a->box_, b->box_))) Note(*a, *b, Kind::End);
     }
   }
   for (BoxShape* a : pending_) a->pending_ = a->recheck_ = false;
