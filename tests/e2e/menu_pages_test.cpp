@@ -318,7 +318,25 @@ TEST_F(MenuPages, ABattlePlayedToItsEndIsKeptAndItsReplayWatchedFromTheRecords) 
     watch.AfterFrame();
   }
   EXPECT_TRUE(session.Finished()) << "the replay played to its last frame";
-  for (int i = 0; i < 60 * 3 && watch.Running(); ++i) {
+  // The end as the battle showed it: the board's tally, then its popup a while; no banner.
+  Object* end = outcome == "won" ? ui->PopupPage->WinPopup : ui->PopupPage->GameoverPopup;
+  bool boardSeen = false, bannerSeen = false;
+  for (int i = 0; i < 60 * 30 && watch.Running() && !end->IsActiveInTree(); ++i) {
+    Frame();
+    watch.AfterFrame();
+    boardSeen = boardSeen || ui->Board->IsOpen();
+    if (const HouseAdPresenter* ads = HouseAdPresenter::Find())
+      bannerSeen = bannerSeen || ads->IsBannerVisible();
+  }
+  EXPECT_TRUE(boardSeen);
+  ASSERT_TRUE(end->IsActiveInTree()) << "the popup of the battle's end";
+  EXPECT_FALSE(bannerSeen) << "no ad over a replay";
+  for (int i = 0; i < 60 * (ReplayWatch::kLinger - 0.5f); ++i) {
+    Frame();
+    watch.AfterFrame();
+  }
+  EXPECT_TRUE(watch.Running()) << "the popup stays a while";
+  for (int i = 0; i < 60 && watch.Running(); ++i) {
     Frame();
     watch.AfterFrame();
   }
