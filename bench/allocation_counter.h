@@ -4,25 +4,64 @@
 // around the code measured. Define BENCH_COUNT_MALLOC before including it to count the C heap
 // as well (malloc, calloc, realloc and the aligned forms, whoever calls them: a library, the
 // C runtime, operator new itself), so the figure is the whole process's.
+//
+// BRICKFIRE_ALLOC_TRACE=N prints a backtrace of each of the first N allocations made while
+// Watch(true) holds: where a frame that should allocate nothing still does.
 
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace bench {
 inline std::atomic<long> gAllocations{0};
-/// Called on every allocation when set (a bench that wants to know where they come from).
-inline void (*gOnAllocation)() = nullptr;
 inline long AllocationCount() {
   return gAllocations.load(std::memory_order_relaxed);
 }
 }  // namespace bench
 
 namespace bench::detail {
+inline std::atomic<bool> gWatching{false};
+inline std::atomic<int> gTracesLeft{0};
+inline std::atomic<bool> gTraceRead{false};
+
+inline void Trace() {
+  // backtrace may allocate on its first call: no watching while it runs.
+  gWatching = false;
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  static const char kRule[] = "---- an allocation in a watched frame:\n";
+  (void)!write(2, kRule, sizeof kRule - 1);
+  backtrace_symbols_fd(frames, n, 2);
+  gWatching = true;
+}
+
 inline void Count() {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (gOnAllocation) gOnAllocation();
+  if (!gWatching.load(std::memory_order_relaxed)) return;
+  if (gTracesLeft.fetch_sub(1) > 0) {
+    Trace();
+  } else {
+    gWatching = false;  // the traces wanted are printed
+  }
 }
+}  // namespace bench::detail
+
+namespace bench {
+/// Between Watch(true) and Watch(false) allocations are traced (see above).
+inline void Watch(bool on) {
+  if (on && !detail::gTraceRead.exchange(true)) {
+    const char* n = std::getenv("BRICKFIRE_ALLOC_TRACE");
+    detail::gTracesLeft = n ? std::max(0, std::atoi(n)) : 0;
+  }
+  detail::gWatching = on && detail::gTracesLeft.load() > 0;
+}
+}  // namespace bench
+
+namespace bench::detail {
 #ifdef BENCH_COUNT_MALLOC
 // The C heap counts every block, operator new's among them: it does not count twice.
 inline void CountNew() {}

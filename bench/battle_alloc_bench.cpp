@@ -1,63 +1,57 @@
-// Heap allocations per frame in whole computer-player battles across stages: tanks are born
-// and destroyed, shells fly, power-ups come and go, bricks break. Counted for the whole
-// process (every thread, operator new and the C heap alike), from the frame after the doors
-// open on; the set-up and the opening (the map, the pools sized from the roster, every
-// first-frame step) are the battle's start and not counted. Target: zero.
+// Heap allocations per frame in computer-player battles across stages: tanks are born and
+// destroyed, shells fly, power-ups come and go, bricks break. Counted for the whole process
+// (every thread, operator new and the C heap alike). Target: zero.
+//
+// BM_RunOfBattles: one engine through a long sitting, as the game runs one. The scene opens on
+// the level page and each stage is played once, in a shuffled order, begun as the level page
+// begins a battle, the computer player driving with a seed of its own, and the level page
+// back between two battles. Rosters change from battle to battle (other kinds, more of a
+// kind), so the pools meet tanks they have not held yet. Every frame of a battle counts, from
+// its first to the one that decides it (or the last of its time), but two: the frame that
+// builds its map and the one its doors open in, which sizes the pools for its roster. Those
+// set-up frames are reported apart, per battle.
+// BM_AllocationsPerBattleFrame: battles on six stages, each on an engine of its own, counted
+// from the frame after the doors open.
 //
 //   battle_alloc_bench [--benchmark_filter=...]
-//   BRICKFIRE_ALLOC_TRACE=N battle_alloc_bench    prints where the first N counted ones came from
-//   BRICKFIRE_ALLOC_ALL_STAGES=1 battle_alloc_bench    every stage too, three other seeds each,
-//                                                  battles up to ten minutes (a few minutes)
+//   BRICKFIRE_ALLOC_TRACE=N battle_alloc_bench    prints where the first N came from that were
+//                                                  made after a battle's doors opened
+//   BRICKFIRE_ALLOC_ALL_STAGES=1 battle_alloc_bench    every stage on an engine of its own too,
+//                                                  three other seeds each, up to ten minutes
 
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 // Every block of the process, the C heap's too.
 #define BENCH_COUNT_MALLOC
 #include "allocation_counter.h"
 #include "battle/game_controller.h"
+#include "battle/game_data.h"
 #include "enemies/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
 #include "replay/battle_session.h"
+#include "replay/shown_battle.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
-
-namespace {
-
-std::atomic<bool> gCounting{false};
-std::atomic<long> gCounted{0};
-std::atomic<int> gTraces{0};
-
-void Note() {
-  if (!gCounting.load(std::memory_order_relaxed)) return;
-  gCounted.fetch_add(1, std::memory_order_relaxed);
-  static const int wanted = [] {
-    const char* n = std::getenv("BRICKFIRE_ALLOC_TRACE");
-    return n ? std::atoi(n) : 0;
-  }();
-  if (gTraces.load(std::memory_order_relaxed) >= wanted) return;
-  gTraces.fetch_add(1);
-  // backtrace may allocate on its first call; stop counting while it runs.
-  gCounting = false;
-  void* frames[24];
-  const int n = backtrace(frames, 24);
-  static const char kRule[] = "---- an allocation in a frame:\n";
-  (void)!write(2, kRule, sizeof kRule - 1);
-  backtrace_symbols_fd(frames, n, 2);
-  gCounting = true;
-}
-
-}  // namespace
+#include "ui/ui_manager.h"
 
 namespace bf {
 namespace {
+
+constexpr float kFrameTime = 1.0f / 60;
+
+// Allocations made in one frame, traced when `watched`.
+long CountedFrame(Engine& engine, const BattleSession& session, bool watched) {
+  const long before = bench::AllocationCount();
+  bench::Watch(watched);
+  engine.Frame(session.NextFrameTime(kFrameTime));
+  bench::Watch(false);
+  return bench::AllocationCount() - before;
+}
 
 // One battle of the computer player on `stage`, up to `seconds` of game time: the frames it
 // ran and the allocations made in them.
@@ -74,24 +68,20 @@ std::pair<long, long> Battle(int stage, std::uint32_t seed, double seconds) {
   for (int opening = 0;
        opening < 6000 && !(LevelManager::Instance && LevelManager::Instance->IsPlaying);
        ++opening) {
-    engine.Frame(session.NextFrameTime(1.0f / 60));
+    engine.Frame(session.NextFrameTime(kFrameTime));
   }
-  engine.Frame(session.NextFrameTime(1.0f / 60));
-  const long before = gCounted.load();
-  long frames = 0;
-  gCounting = true;
+  engine.Frame(session.NextFrameTime(kFrameTime));
+  long frames = 0, allocations = 0;
   while (!session.Finished() && engine.clock.Time() < seconds && frames < 200000) {
-    engine.Frame(session.NextFrameTime(1.0f / 60));
+    allocations += CountedFrame(engine, session, true);
     ++frames;
   }
-  gCounting = false;
-  return {frames, gCounted.load() - before};
+  return {frames, allocations};
 }
 
 // args: the stage, the longest battle in seconds, the first seed. A seed an iteration, so
 // different rosters of tanks live and die.
 void BM_AllocationsPerBattleFrame(benchmark::State& state) {
-  bench::gOnAllocation = Note;
   SetLogToStderr(false);
   const int stage = static_cast<int>(state.range(0));
   const auto seconds = static_cast<double>(state.range(1));
@@ -116,6 +106,82 @@ BENCHMARK(BM_AllocationsPerBattleFrame)
     ->Args({100, 200, 1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// What the frames of a sitting's battles allocated.
+struct Sitting {
+  long battles = 0, frames = 0, allocations = 0, setUp = 0;
+};
+
+// One battle begun from the level page, played until it is decided or `seconds` pass, then
+// the level page again. False when the stage did not start.
+bool PlayFromLevelPage(Engine& engine, BattleSession& session, int stage, std::uint32_t seed,
+                       double seconds, Sitting& out) {
+  session.UseAutopilot(seed);
+  if (!UiManager::PlayStage(stage)) return false;
+  const GameController& gc = *GameController::Instance;
+  ++out.battles;
+  const double began = engine.clock.Time();
+  bool started = false;  // the battle's first frame (its map) has run
+  for (long f = 0; f < 200000 && engine.clock.Time() - began < seconds; ++f) {
+    // The map is built at the start of the first frame, the roster as the doors open; traced
+    // are the frames after that.
+    const bool opening = gc.Opening();
+    const long made = CountedFrame(engine, session, started && !opening);
+    if (!started || (opening && !gc.Opening())) {
+      out.setUp += made;
+    } else {
+      out.allocations += made;
+      ++out.frames;
+    }
+    started = true;
+    if (session.Finished()) break;
+  }
+  session.StopAutopilot();
+  Handle<Object> noSign;
+  ReturnToLevelPage(engine, noSign);
+  return true;
+}
+
+// args: battles, the longest battle in seconds.
+void BM_RunOfBattles(benchmark::State& state) {
+  SetLogToStderr(false);
+  const auto battles = static_cast<int>(state.range(0));
+  const auto seconds = static_cast<double>(state.range(1));
+  Sitting sitting;
+  for (auto _ : state) {
+    Engine engine;
+    engine.prefs.SuspendWrites();
+    BuildGameAtlas(engine.atlas);
+    BattleSession session(engine);
+    engine.random.Seed(7);
+    if (!OpenGameScene(engine)) {
+      state.SkipWithError("the game scene did not open");
+      return;
+    }
+    for (int i = 0; i < 10; ++i) engine.Frame(kFrameTime);
+    // 37 and 100 share no factor: a hundred battles visit every stage once, far apart.
+    for (int n = 0; n < battles; ++n) {
+      const int stage = GameData::kFirstStage + (n * 37) % GameData::kLastStage;
+      if (!PlayFromLevelPage(engine, session, stage, 1000u + static_cast<std::uint32_t>(n), seconds,
+                             sitting)) {
+        state.SkipWithError("a stage did not start");
+        return;
+      }
+      for (int i = 0; i < 10; ++i) engine.Frame(kFrameTime);
+    }
+  }
+  state.counters["battles"] = static_cast<double>(sitting.battles);
+  state.counters["frames"] = static_cast<double>(sitting.frames);
+  state.counters["minutes"] = static_cast<double>(sitting.frames) * kFrameTime / 60;
+  state.counters["allocs"] = static_cast<double>(sitting.allocations);
+  state.counters["allocs/frame"] = sitting.frames ? static_cast<double>(sitting.allocations) /
+                                                        static_cast<double>(sitting.frames)
+                                                  : 0;
+  state.counters["setup_allocs/battle"] =
+      sitting.battles ? static_cast<double>(sitting.setUp) / static_cast<double>(sitting.battles)
+                      : 0;
+}
+BENCHMARK(BM_RunOfBattles)->Args({100, 300})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bf

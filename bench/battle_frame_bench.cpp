@@ -1,11 +1,11 @@
 // One frame of a running battle, headless: the tank drives and fires along a scripted loop.
 // Reports the cost of the game's side of a frame (everything but drawing) and heap
-// allocations per frame once the pools are warm (target: zero), over the frames of a running
+// allocations per frame, the whole process's (target: zero), over the frames of a running
 // battle only: between two battles (score board, popups, pages) nothing is timed or counted.
+// BRICKFIRE_ALLOC_TRACE=N prints where the first N counted ones came from.
 //
-// BM_BattleFrame: stage 1 at 60 frames a second, as a player meets it. Its battle is the
-// scene's first, so each tank destroyed grows the pools by a tank and a score label: they wait,
-// deactivated, for the battle stop, and only later battles find the pools warm.
+// BM_BattleFrame: stage 1 at 60 frames a second, as a player meets it, battle after battle in
+// one scene; when the lives run out, the fire it presses takes the revive offer's video.
 // BM_DenseFrame/0 and /1: the densest stage (92) at 300 frames a second, without enemies and
 // with four enemy tanks driving and firing and ten shells in flight; compare the two.
 
@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+// Every block of the process, the C heap's too.
+#define BENCH_COUNT_MALLOC
 #include "allocation_counter.h"
 #include "battle/game_controller.h"
 #include "battle/game_pool.h"
@@ -77,9 +79,11 @@ void Measure(benchmark::State& state, Engine& engine, long& frame, long framesPe
       state.ResumeTiming();
     }
     const long before = bench::AllocationCount();
+    bench::Watch(true);
     Script(engine, frame++, framesPerSecond);
     everyFrame();
     engine.Frame(dt);
+    bench::Watch(false);
     allocations += bench::AllocationCount() - before;
     ++frames;
   }

@@ -190,9 +190,14 @@ bool GameController::RequestStart(bool isReset) {
 }
 
 void GameController::RequestRevive() {
-  Engine::Get().BeforeNextFrame([self = Handle<GameController>(this), battle = battle_] {
+  // The battle it is for is kept here, not in the queued call: a call holding only a handle is
+  // stored without a heap block. Taken once, so asking twice in a frame revives once.
+  reviveFor_ = battle_;
+  Engine::Get().BeforeNextFrame([self = Handle<GameController>(this)] {
     GameController* gc = self.Get();
-    if (gc && gc->battle_ == battle) gc->ReviveNow();
+    if (!gc || gc->reviveFor_ != gc->battle_) return;
+    gc->reviveFor_ = -1;
+    gc->ReviveNow();
   });
 }
 

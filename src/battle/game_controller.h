@@ -217,6 +217,7 @@ class GameController : public ManualSingleton<GameController> {
   std::string mapCacheDir_;
   // Bumped by every stop, so a popup waiting for an old battle never opens.
   int battle_ = 0;
+  int reviveFor_ = -1;  // the battle a revive asked for belongs to
   int revives_ = 0;
   bool opening_ = false;
   double startedAt_ = 0;  // game time the battle began, for its end event

@@ -1,8 +1,11 @@
 #pragma once
 // An enemy tank's front sensor: feeds the tank's list of obstacles ahead.
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
+#include "platform/physics/physics_world.h"
 
 namespace bf {
 
@@ -10,7 +13,8 @@ class Enemy;
 
 /// On a child of the tank, with the box that covers the step ahead. For its first 0.3 s in
 /// the field only map obstacles count, so a tank entering over another is not stuck on it;
-/// a pooled copy sent in again gets its 0.3 s again, measured alike.
+/// a pooled copy sent in again gets its 0.3 s again, measured alike. A tank or the castle
+/// still ahead when the grace ends counts from then on.
 class EnemyCollition : public Component {
  public:
   static constexpr float kGrace = 0.3f;
@@ -30,6 +34,10 @@ class EnemyCollition : public Component {
  private:
   bool _isMoveOver = true;
   bool started_ = false;
+  // The shapes under the sensor as its grace ends; kept, so a pooled copy allocates nothing.
+  std::vector<CastHit> ahead_;
+  // A tank (not its own) or the castle: what blocks once the grace is over.
+  bool BlocksAfterGrace(const Object& o) const;
   Routine GraceAgain();
 };
 

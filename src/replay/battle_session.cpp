@@ -62,8 +62,9 @@ std::string BattleSession::Build() {
   std::uint64_t hash = kFnvOffset;
   // Raised whenever a rule of play changes (how tanks move, block or fire), so a replay kept by
   // an earlier build is refused instead of played out to another end. 1: an enemy tank boxed
-  // in for a second drives out through the tanks it overlaps.
-  constexpr int kRulesRevision = 1;
+  // in for a second drives out through the tanks it overlaps. 2: a tank still ahead of a new
+  // one when its entry grace ends blocks it.
+  constexpr int kRulesRevision = 2;
   Mix(hash, &kRulesRevision, sizeof kRulesRevision);
   const std::string_view roster = LevelManager::MapConfig();
   Mix(hash, roster.data(), roster.size());

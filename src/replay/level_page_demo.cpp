@@ -9,6 +9,7 @@
 #include "replay/battle_summary.h"
 #include "replay/shown_battle.h"
 #include "scene/demo_label.h"
+#include "services/ads_manager.h"
 #include "services/analytics_client.h"
 #include "ui/focus_pause.h"
 #include "ui/game_settings.h"
@@ -35,11 +36,16 @@ bool LevelPageDemo::OnLevelPage() const {
 
 void LevelPageDemo::AfterFrame() {
   if (running_) {
-    // Nobody takes the revive offer of a demo; the level page shown is the pause popup's
-    // STAGES.
+    // The level page shown is the pause popup's STAGES.
     const UiManager* ui = UiManager::Instance.Get();
-    if (BattleSummary::OutcomeNow(true) != "running" || !GameController::Instance.Get() ||
-        (ui && ui->LevelPage && ui->LevelPage->GetObject().IsActive()))
+    if (!GameController::Instance.Get() ||
+        (ui && ui->LevelPage && ui->LevelPage->GetObject().IsActive())) {
+      Stop();
+      return;
+    }
+    // Its end shows as a battle's does (nobody takes the revive offer), then the page is back.
+    if (BattleSummary::OutcomeNow(true) != "running" &&
+        end_.Over(engine_.clock.UnscaledDeltaTime(), true))
       Stop();
     return;
   }
@@ -90,7 +96,9 @@ void LevelPageDemo::Start() {
   }
   label_ = BuildDemoLabel(engine_.scene).GetHandle();
   running_ = true;
+  end_.Reset();
   Interstitials::Hold(true);
+  AdsManager::HoldBanner(true);
   LogInfo("demo", "playing stage " + std::to_string(stage));
 }
 
@@ -99,6 +107,7 @@ void LevelPageDemo::Stop() {
   running_ = false;
   idle_ = 0;
   Interstitials::Hold(false);
+  AdsManager::HoldBanner(false);
   session_.StopAutopilot();
   UiManager* ui = ReturnToLevelPage(engine_, label_);
   if (ui && ui->LevelPage) {

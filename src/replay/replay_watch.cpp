@@ -9,6 +9,8 @@
 #include "replay/battle_session.h"
 #include "replay/shown_battle.h"
 #include "scene/demo_label.h"
+#include "services/ads_manager.h"
+#include "services/analytics_client.h"
 #include "ui/focus_pause.h"
 #include "ui/level_page.h"
 #include "ui/ui_manager.h"
@@ -39,6 +41,9 @@ bool ReplayWatch::Start(const std::string& path) {
     return false;
   }
   engine_.prefs.SuspendWrites();
+  // Its battle is nobody's: no event of it is recorded (the switch goes back with the
+  // preferences).
+  engine_.prefs.WriteInt(AnalyticsClient::kRecordingKey, 0);
   FocusPause::StopAllSounds();
   Difficulty::PlayWithoutStoring(file.difficulty);
   GameData::PlayWithoutStoring(file.stage);
@@ -52,7 +57,9 @@ bool ReplayWatch::Start(const std::string& path) {
   }
   running_ = true;
   toRecords_ = true;
-  linger_ = 0;
+  decided_.reset();
+  end_.Reset();
+  AdsManager::HoldBanner(true);
   label_ = BuildDemoLabel(engine_.scene, "REPLAY").GetHandle();
   LogInfo("replay", "watching " + path);
   return true;
@@ -62,7 +69,9 @@ void ReplayWatch::Adopt() {
   if (running_ || !session_.Replaying()) return;
   running_ = true;
   toRecords_ = false;
-  linger_ = 0;
+  decided_.reset();
+  end_.Reset();
+  AdsManager::HoldBanner(true);
   label_ = BuildDemoLabel(engine_.scene, "REPLAY").GetHandle();
 }
 
@@ -76,8 +85,8 @@ void ReplayWatch::AfterFrame() {
     return;
   }
   if (!session_.Finished() || session_.PersonPaused()) return;
-  linger_ += engine_.clock.UnscaledDeltaTime();
-  if (linger_ >= kLinger) Stop();
+  if (!decided_) decided_ = session_.DecidedSummary().has_value();
+  if (end_.Over(engine_.clock.UnscaledDeltaTime(), *decided_)) Stop();
 }
 
 bool ReplayWatch::OnUserInput(bool back) {
@@ -91,6 +100,7 @@ void ReplayWatch::Stop() {
   const bool wasRunning = running_;
   running_ = false;
   session_.StopReplay();
+  AdsManager::HoldBanner(false);
   // The person's stage and difficulty again, before the level page shows them.
   GameData::PlayWithoutStoring(0);
   Difficulty::PlayWithoutStoring(std::nullopt);

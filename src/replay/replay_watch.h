@@ -1,11 +1,14 @@
 #pragma once
 // Watching a kept replay from the records page: the battle plays back in the window behind a
-// "REPLAY" sign, then the records page comes back. The person may pause it and leave from the
-// pause popup.
+// "REPLAY" sign, to its end as the battle showed it (the score board and the popup of a won or
+// lost battle), then the records page comes back. The person may pause it and leave from the
+// pause popup, or go back sooner with any key.
 
+#include <optional>
 #include <string>
 
 #include "platform/core/handle.h"
+#include "replay/shown_battle.h"
 
 namespace bf {
 
@@ -17,8 +20,11 @@ class Object;
 /// the demo, nothing it plays reaches the disk: the preferences are suspended for its length.
 class ReplayWatch {
  public:
-  /// Seconds the last frame stays on screen before the page comes back.
-  static constexpr float kLinger = 2;
+  /// Seconds the popup of the battle's end stays on screen before the page comes back (the
+  /// last frame, for a replay that stops before its battle is decided).
+  static constexpr float kLinger = 4;
+  /// Seconds from the last frame after which the page comes back whatever shows.
+  static constexpr float kLongestEnd = 20;
 
   ReplayWatch(Engine& engine, BattleSession& session);
   ~ReplayWatch();
@@ -32,7 +38,7 @@ class ReplayWatch {
   void Adopt();
   /// Whether the file at `path` is a replay this build plays (quietly: no log line).
   static bool CanPlay(const std::string& path);
-  /// After each frame: ends the watch once the replay has played and lingered.
+  /// After each frame: ends the watch once the replay has played and its end lingered.
   void AfterFrame();
   /// A key, a tap, a click: ends a watch (true: the input is spent on that), but for the back
   /// key, which pauses the battle, and the keys of the person's pause popup.
@@ -46,7 +52,9 @@ class ReplayWatch {
   BattleSession& session_;
   bool running_ = false;
   bool toRecords_ = true;
-  float linger_ = 0;
+  // Whether the battle was decided by the replay's last frame, once it has played.
+  std::optional<bool> decided_;
+  EndOfShownBattle end_{kLinger, kLongestEnd};
   Handle<Object> label_;
 };
 

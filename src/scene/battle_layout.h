@@ -29,8 +29,10 @@ constexpr float kBorderLength = 2 * kFieldHalf + 2 * kBorderThickness;
 /// Children the map object has room for: a 56 x 56 map on its brick and tree layers, and
 /// the shells that fly under it.
 constexpr std::size_t kMapCellsRoom = 2 * 56 * 56 + 64;
-/// Room kept in each cell of the physics grids: a crowded cell holds bricks, a tank, shells.
-constexpr int kShapesPerGridCell = 8;
+/// Room kept in each cell of the grid of still shapes. A cell spans two by two map cells: a
+/// crowded one holds their bricks and steel on both layers and the castle's stones, and a
+/// power-up may land on it in the middle of a battle.
+constexpr int kShapesPerGridCell = 16;
 /// The grid of moving shapes has cells of one and a half tanks, and at a spawn point or in a
 /// melee several tanks with their sensors and shells share one.
 constexpr int kMoversPerGridCell = 54;

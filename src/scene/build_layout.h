@@ -82,8 +82,9 @@ constexpr float kListToolsY = -306;
 constexpr Vec2 kPagePos{0, -250};
 constexpr Vec2 kListStatusPos{0, -348};
 constexpr float kListToolsWidth = 220;
-// On a tall screen: two columns of four stages, the tools in two rows under them.
-constexpr Vec2 kTallListReference{620, 1500};
+// On a tall screen: two columns of four stages, the tools in two rows under them; 606 units
+// wide at the least scale fit a phone's 360 pixels.
+constexpr Vec2 kTallListReference{606, 1500};
 constexpr int kTallColumns = 2;
 constexpr Vec2 kTallEntryOrigin{0, 520};
 constexpr float kTallPageY = -440;

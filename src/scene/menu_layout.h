@@ -28,15 +28,17 @@ constexpr float kPageMinScale = 8 / kNoteFontSize;
 
 // On a screen taller than wide a page fits a narrower rectangle of its own and its two
 // columns stack, the first over the second: each column moves by its shift.
-constexpr Vec2 kTallSettings{680, 1400};
+// 672 units wide at the pages' least scale is 360 pixels: a phone held upright shows a page's
+// whole width and scrolls it, if at all, only downwards.
+constexpr Vec2 kTallSettings{672, 1400};
 constexpr Vec2 kTallSettingsLeft{290, 260};
 constexpr Vec2 kTallSettingsRight{-335, -260};
-constexpr Vec2 kTallHowToPlay{680, 1400};
+constexpr Vec2 kTallHowToPlay{672, 1400};
 constexpr Vec2 kTallHowLeft{300, 270};
 constexpr Vec2 kTallHowRight{-340, -250};
-// The ten records keep their row whole, so this page is wider.
-constexpr Vec2 kTallRecords{840, 1400};
-constexpr Vec2 kTallRecordsLeft{190, 230};
+// The ten records keep their row whole in columns set closer (their x and width below).
+constexpr Vec2 kTallRecords{672, 1400};
+constexpr Vec2 kTallRecordsLeft{0, 230};
 constexpr Vec2 kTallRecordsRight{-410, -300};
 
 // The level page's menu: a column left of the stage grid on a wide screen (the top row holds
@@ -87,12 +89,17 @@ constexpr float kHowFontSize = 17;
 constexpr float kRecordsTop = 230;
 constexpr float kRecordsStep = 44;
 constexpr float kColumnRank = -590, kColumnScore = -470, kColumnStage = -330, kColumnDate = -170,
-                kColumnLevel = -10, kColumnWatch = 110;
+                kColumnLevel = -10, kColumnWatch = 90;
 constexpr Vec2 kWatchSize{100, 38};
+// Held upright: where each column starts and how wide it is ("#", score, stage, date, level,
+// WATCH), room for "10", "9999900", "100 CLEAR", "2026-12-25" and "NORMAL".
+constexpr float kTallColumns[] = {-320, -275, -170, -35, 115, 215};
+constexpr float kTallColumnWidths[] = {40, 95, 125, 140, 90, 100};
 constexpr float kTotalsX = 250;
 constexpr float kTotalsValueX = 560;
-constexpr Vec2 kLeaderboardPos{400, -190};
-constexpr Vec2 kLeaderboardSize{440, 200};
+// Right of the WATCH column, whose lower rows it sits beside.
+constexpr Vec2 kLeaderboardPos{420, -190};
+constexpr Vec2 kLeaderboardSize{430, 200};
 constexpr float kLeaderboardFontSize = 16;
 constexpr int kLeaderboardLines = 6;
 constexpr float kLeaderboardLineHeight = 32;

@@ -310,19 +310,33 @@ void BuildRecords(Scene& scene, UiManager& ui) {
   const float columns[] = {M::kColumnRank, M::kColumnScore, M::kColumnStage, M::kColumnDate,
                            M::kColumnLevel};
   const char* heads[] = {"#", "SCORE", "STAGE", "DATE", "LEVEL"};
-  for (int c = 0; c < 5; ++c)
-    Label(scene, root, columns[c], M::kRecordsTop, heads[c], 150, M::kHeadColor);
+  // On a tall screen each cell moves to its column's closer place, at its narrower width.
+  const auto tallColumn = [](Object& cell, int c) {
+    const UiRect* rect = cell.Get<UiRect>();
+    auto& at = cell.Add<OrientationPlacement>();
+    at.wide = rect->offset;
+    at.wideSize = rect->size;
+    at.tallSize = {M::kTallColumnWidths[c], rect->size.y};
+    at.tall = {M::kTallColumns[c] + at.tallSize.x / 2, rect->offset.y + M::kTallRecordsLeft.y};
+  };
+  const auto cell = [&](int c, float y, const char* text, float width, Color color) {
+    UiText& label = Label(scene, root, columns[c], y, text, width, color);
+    tallColumn(label.GetObject(), c);
+    return &label;
+  };
+  for (int c = 0; c < 5; ++c) cell(c, M::kRecordsTop, heads[c], 150, M::kHeadColor);
   for (int r = 0; r < RecordBook::kKept; ++r) {
     const float y = M::kRecordsTop - M::kRecordsStep * static_cast<float>(r + 1);
     RecordsPage::Row row;
-    row.rank = &Label(scene, root, columns[0], y, "", 100);
-    row.score = &Label(scene, root, columns[1], y, "", 140);
-    row.stage = &Label(scene, root, columns[2], y, "", 160);
-    row.date = &Label(scene, root, columns[3], y, "", 160);
-    row.difficulty = &Label(scene, root, columns[4], y, "", 120);
+    row.rank = cell(0, y, "", 100, M::kTextColor);
+    row.score = cell(1, y, "", 140, M::kTextColor);
+    row.stage = cell(2, y, "", 160, M::kTextColor);
+    row.date = cell(3, y, "", 160, M::kTextColor);
+    row.difficulty = cell(4, y, "", 120, M::kTextColor);
     Object& watch =
         TextButton(scene, "ButtonWatch", root, kCentre, {M::kColumnWatch + M::kWatchSize.x / 2, y},
                    M::kWatchSize, "WATCH", M::kNoteFontSize);
+    tallColumn(watch, 5);
     watch.Get<UiButton>()->onClick = [&page, r] { page.Watch(r); };
     watch.Deactivate();
     row.watch = &watch;
@@ -330,6 +344,11 @@ void BuildRecords(Scene& scene, UiManager& ui) {
   }
   page.none = &Label(scene, root, M::kColumnRank, M::kRecordsTop - M::kRecordsStep * 2,
                      "NO BATTLE PLAYED TO ITS END YET", 600, M::kNoteColor);
+  {
+    auto& at = page.none->GetObject().Add<OrientationPlacement>();
+    at.wide = page.none->GetObject().Get<UiRect>()->offset;
+    at.tall = {M::kTallColumns[0] + 300, at.wide.y + M::kTallRecordsLeft.y};
+  }
 
   const std::size_t totals = root.Children().size();
   Label(scene, root, M::kTotalsX, M::kRecordsTop, "TOTALS", 300, M::kHeadColor);
@@ -362,7 +381,11 @@ void BuildRecords(Scene& scene, UiManager& ui) {
                M::kLeaderboardSize.y / 2 - M::kLeaderboardLineHeight * (i + 0.5f), "",
                M::kLeaderboardSize.x, M::kTextColor, M::kLeaderboardFontSize));
   }
-  ShiftWhenTall(root, table, totals, M::kTallRecordsLeft);
+  // The table's cells have their tall places; what else it holds moves with it.
+  for (std::size_t i = table; i < totals; ++i) {
+    Object& o = *root.Children()[i];
+    if (!o.Get<OrientationPlacement>()) ShiftWhenTall(root, i, i + 1, M::kTallRecordsLeft);
+  }
   ShiftWhenTall(root, totals, root.Children().size(), M::kTallRecordsRight);
   ui.Records = &page;
 }

@@ -19,13 +19,30 @@ void AdsManager::OnStart() {
 }
 
 void AdsManager::ShowBanner() {
+  bannerAsked_ = true;
+  if (bannerHeld_) return;
   for (auto& ads : listAds) {
     if (ads->ShowBanner()) return;
   }
 }
 
 void AdsManager::HideBanner() {
+  bannerAsked_ = false;
   for (auto& ads : listAds) ads->HideBanner();
+}
+
+void AdsManager::HoldBanner(bool held) {
+  if (held == bannerHeld_) return;
+  bannerHeld_ = held;
+  AdsManager* ads = Instance.Get();
+  if (!ads) return;
+  const bool asked = bannerAsked_;
+  if (held) {
+    ads->HideBanner();
+  } else if (asked) {
+    ads->ShowBanner();
+  }
+  bannerAsked_ = asked;
 }
 
 void AdsManager::ShowFull(const std::function<void()>& callBack) {

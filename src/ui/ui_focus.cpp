@@ -38,6 +38,23 @@ void UiFocus::ResumeOn(Object& root, Object* button) {
   resumeOn_ = button ? button->GetHandle() : Handle<Object>();
 }
 
+// Once the scene is built: the focus then moves over popups and pages without growing a list.
+void UiFocus::OnStart() {
+  int buttons = 0;
+  for (Object* top : GetObject().GetScene().Roots()) buttons += MakeRoom(*top);
+  candidates_.reserve(static_cast<std::size_t>(buttons));
+}
+
+int UiFocus::MakeRoom(Object& under) {
+  int buttons = 0;
+  if (under.Get<UiButton>()) {
+    under.ReserveChildren(static_cast<std::size_t>(under.ChildCount()) + 1);
+    buttons = 1;
+  }
+  for (Object* child : under.Children()) buttons += MakeRoom(*child);
+  return buttons;
+}
+
 void UiFocus::Collect(Object& under) {
   for (Object* child : under.Children()) {
     if (!child->IsActive()) continue;

@@ -32,6 +32,7 @@ class UiFocus : public Component {
   /// The frame: a UI object moved under the focused button (stretched over it).
   Object* frame = nullptr;
 
+  void OnStart() override;
   void OnUpdate() override;
   /// The focused button's object, or null.
   Object* Focused() const { return focused_.Get(); }
@@ -43,6 +44,8 @@ class UiFocus : public Component {
 
  private:
   void Collect(Object& under);
+  // Gives each button of the tree room for the frame among its children; counts them.
+  int MakeRoom(Object& under);
   bool Visible(Object& button, Vec2 screen, Aabb& box) const;
   void Move(Vec2 direction);
   void PlaceFrame();

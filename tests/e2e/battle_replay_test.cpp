@@ -25,12 +25,14 @@
 #include "player/player.h"
 #include "replay/autopilot_battle.h"
 #include "replay/battle_session.h"
+#include "replay/battle_summary.h"
 #include "replay/level_page_demo.h"
 #include "replay/replay_file.h"
 #include "replay/replay_watch.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
 #include "services/house_ad_presenter.h"
+#include "ui/game_board.h"
 #include "ui/game_settings.h"
 #include "ui/item_level.h"
 #include "ui/level_page.h"
@@ -522,6 +524,19 @@ TEST_F(BattleReplays, ARevivedOrDeclinedBattleReplaysToTheSameLine) {
         EXPECT_TRUE(app.watch.Running());
         EXPECT_FALSE(app.Popups().VideoAdsPopup->IsActiveInTree()) << "the offer answered NO";
         EXPECT_EQ(GameController::Instance->GameState, 2) << "and the battle lost on screen";
+        // Then the game over as the battle showed it, with no banner, and back.
+        bool bannerSeen = false;
+        for (int f = 0; f < 60 * 30 && app.watch.Running(); ++f) {
+          app.Frames(1);
+          if (app.Popups().GameoverPopup->IsActiveInTree()) break;
+          if (const HouseAdPresenter* ads = HouseAdPresenter::Find())
+            bannerSeen = bannerSeen || ads->IsBannerVisible();
+        }
+        EXPECT_TRUE(app.Popups().GameoverPopup->IsActiveInTree()) << "the game-over popup seen";
+        EXPECT_FALSE(bannerSeen) << "no ad over a replay";
+        app.Frames(static_cast<int>(60 * (ReplayWatch::kLinger + 0.5f)));
+        EXPECT_FALSE(app.watch.Running());
+        EXPECT_TRUE(UiManager::Instance->Records->GetObject().IsActiveInTree());
       }
     }
     EXPECT_EQ(recording.Write().find(" Revive=1") != std::string::npos, revive);
@@ -531,6 +546,34 @@ TEST_F(BattleReplays, ARevivedOrDeclinedBattleReplaysToTheSameLine) {
     EXPECT_EQ(replayed.summary.Line(), line) << "played afresh";
     EXPECT_EQ(replayed.recording.Write(), recording.Write()) << "the same inputs and revive read";
   }
+}
+
+// The demo's battle ends as a person's does: the revive offer nobody takes is declined, the
+// board and the popup of the end show without a banner, and then the level page comes back,
+// with its banner.
+TEST_F(BattleReplays, TheDemoShowsItsBattlesEndThenTheLevelPage) {
+  App app;
+  ASSERT_TRUE(OpenGameScene(app.engine));
+  app.Frames(static_cast<int>(60 * (LevelPageDemo::kIdleSeconds + 1)));
+  ASSERT_TRUE(app.demo.Running());
+  for (int f = 0; f < 60 * 600 && BattleSummary::OutcomeNow(true) == "running"; ++f) app.Frames(1);
+  ASSERT_NE(BattleSummary::OutcomeNow(true), "running");
+  PopupPage& popups = app.Popups();
+  bool boardSeen = false, bannerSeen = false, endSeen = false;
+  for (int f = 0; f < 60 * 30 && app.demo.Running(); ++f) {
+    app.Frames(1);
+    boardSeen = boardSeen || UiManager::Instance->Board->IsOpen();
+    endSeen =
+        endSeen || popups.GameoverPopup->IsActiveInTree() || popups.WinPopup->IsActiveInTree();
+    if (const HouseAdPresenter* ads = HouseAdPresenter::Find())
+      bannerSeen = bannerSeen || (ads->IsBannerVisible() && app.demo.Running());
+  }
+  EXPECT_TRUE(boardSeen);
+  EXPECT_TRUE(endSeen);
+  EXPECT_FALSE(bannerSeen) << "no ad over the demo";
+  app.Frames(2);
+  EXPECT_TRUE(UiManager::Instance->LevelPage->GetObject().IsActiveInTree());
+  EXPECT_TRUE(HouseAdPresenter::Find()->IsBannerVisible()) << "the level page's banner back";
 }
 
 }  // namespace

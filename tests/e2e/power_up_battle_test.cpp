@@ -127,7 +127,8 @@ TEST_F(PowerUpBattle, NextBattleStartsWithoutTheFreezeOrTheSteelOfTheLastOne) {
   EXPECT_EQ(RingGaps(), ringGaps);
   EXPECT_FALSE(gc->GiftPrefab->IsActive());
   ASSERT_TRUE(RunUntil([&] { return EnemiesOnField() >= 3; }, 10));
-  EXPECT_EQ(EnemiesMovedWithin(1), 3) << "no enemy of the new battle stands frozen";
+  // Within 3 s (a tank behind another waits for it), far short of the freeze's 12 s.
+  EXPECT_EQ(EnemiesMovedWithin(3), 3) << "no enemy of the new battle stands frozen";
   // Past the old freeze's 12 s and the old steel's 25 s: nothing of them comes back.
   for (int i = 0; i < 30 * 60; ++i) {
     Frame();

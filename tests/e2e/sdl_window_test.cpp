@@ -107,5 +107,31 @@ TEST(SdlWindow, AStopSignalEndsTheRun) {
   EXPECT_FALSE(window.RunFrames(1));
 }
 
+// A window moved to a display of another scale keeps its size in points and changes its
+// pixels: the display's events count as a resize, and so does a change no event told of.
+TEST(SdlWindow, APixelSizeChangeWithoutAResizeStillMapsTheInput) {
+  DummyDisplay display;
+  Engine engine;
+  SdlWindow window;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  ASSERT_TRUE(window.Open(engine, SmallWindow()));
+  ASSERT_TRUE(window.RunFrames(1));
+  int resizes = 0;
+  window.GetInput().onResized = [&resizes] { ++resizes; };
+  SDL_Event moved{};
+  moved.type = SDL_WINDOWEVENT;
+  moved.window.event = SDL_WINDOWEVENT_DISPLAY_CHANGED;
+  SDL_Event turned{};
+  turned.type = SDL_DISPLAYEVENT;
+  turned.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+  for (const SDL_Event& e : {moved, turned}) window.GetInput().HandleEvent(e);
+  EXPECT_EQ(resizes, 2);
+
+  SDL_SetWindowSize(window.Native(), 400, 300);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // told of by no event
+  ASSERT_TRUE(window.RunFrames(1));
+  EXPECT_EQ(engine.app.ScreenSize(), (Vec2{400, 300}));
+}
+
 }  // namespace
 }  // namespace bf

@@ -1,5 +1,5 @@
 // The enemy's front sensor: which shapes block, during and after the entry grace; its own
-// body; and a contact begun during the grace.
+// body; and what it still meets as the grace ends.
 
 #include <gtest/gtest.h>
 
@@ -68,16 +68,35 @@ TEST_F(EnemyStandIn, ItsOwnBodyNeverBlocksAnotherTanksBodyDoes) {
   EXPECT_TRUE(Lists(enemy, other.GetObject()));
 }
 
-TEST_F(EnemyStandIn, AContactBegunDuringTheGraceIsNeverAdded) {
-  Enemy& enemy = PlaceStill(0, kAt);
-  Object& other = Cell(GameConfig::EnemyTag, kAhead, {0.48f, 0.12f});
-  RunFor(0.6f);  // the grace ends while the two still overlap
-  EXPECT_FALSE(Lists(enemy, other));
-  other.SetPosition(kAway);
-  Step(2);
-  other.SetPosition(kAhead);
-  Step(2);
-  EXPECT_TRUE(Lists(enemy, other)) << "a contact begun anew counts";
+// A tank, the player's or the castle still ahead when the grace ends blocks from then on (a new
+// tank drove into one that stood in its way), and leaves the list when its contact ends; one
+// that only shares an edge with the sensor is no contact and is left out.
+TEST_F(EnemyStandIn, WhatIsStillAheadWhenTheGraceEndsBlocksFromThenOn) {
+  for (const std::string_view tag :
+       {GameConfig::EnemyTag, GameConfig::PlayerTag, GameConfig::CastleTag}) {
+    SCOPED_TRACE(tag);
+    Enemy& enemy = PlaceStill(0, kAt);
+    Object& other = Cell(tag, kAhead, {0.48f, 0.12f});
+    Step(1);
+    const Aabb sensor = Sensor(enemy).GetObject().Get<BoxShape>()->WorldBox();
+    Object& beside =
+        Cell(tag, {sensor.max.x + 0.06f, (sensor.min.y + sensor.max.y) / 2}, {0.12f, 0.12f});
+    RunFor(0.1f);
+    EXPECT_FALSE(Lists(enemy, other)) << "let by in the grace";
+    RunFor(0.5f);  // the grace ends while the two still overlap
+    EXPECT_TRUE(Lists(enemy, other));
+    EXPECT_FALSE(Lists(enemy, beside));
+    other.SetPosition(kAway + Vec2(-1, 0));
+    Step(2);
+    EXPECT_FALSE(Lists(enemy, other)) << "gone when the contact ends";
+    other.SetPosition(kAhead);
+    Step(2);
+    EXPECT_TRUE(Lists(enemy, other)) << "a contact begun anew counts";
+    GamePool::Tank->Despawn(enemy.GetObject());
+    other.Deactivate();
+    beside.Deactivate();
+    Step(2);
+  }
 }
 
 // The pool hands a copy out again in a later battle: it gets the grace again, ending as many

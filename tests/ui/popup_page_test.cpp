@@ -224,6 +224,25 @@ TEST_F(Popups, ReviveIsOfferedOnceAndDecliningItEndsTheBattleWithItsBoard) {
   EXPECT_EQ(ads.fulls, 1);
 }
 
+// A revive comes with the next frame, once however often it was asked for, and never into the
+// battle after a stop.
+TEST_F(Popups, AskedReviveComesOnceAndNotAfterAStop) {
+  struct Case {
+    const char* name;
+    int asks;
+    bool stopped;
+    int revives;
+  } cases[] = {{"asked", 1, false, 1}, {"asked twice", 2, false, 1}, {"stopped", 1, true, 0}};
+  for (const Case& c : cases) {
+    page->OnButtonRestartClick();
+    Run(1.2f);
+    for (int i = 0; i < c.asks; ++i) gc->RequestRevive();
+    if (c.stopped) gc->StopGame();
+    engine.Frame(kDt);
+    EXPECT_EQ(gc->Revives(), c.revives) << c.name;
+  }
+}
+
 // Keeps the interstitial on screen until the test closes it, as a player would.
 class HeldAds : public AdsManager {
  public:

@@ -38,9 +38,11 @@
 #include "ui/hud_layout.h"
 #include "ui/item_level.h"
 #include "ui/level_page.h"
+#include "ui/online_board.h"
 #include "ui/own_stages_page.h"
 #include "ui/page_base.h"
 #include "ui/popup_page.h"
+#include "ui/records_page.h"
 #include "ui/state_menu.h"
 #include "ui/tank_score_infor.h"
 #include "ui/ui_focus.h"
@@ -606,6 +608,9 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
     const char* name;
     std::function<Object&()> open;
     std::function<void()> close;
+    // Held upright, the whole width shows from a phone's 360 pixels up. Not the build page's:
+    // its field of 56 cells stays whole at its least scale.
+    bool wholeWidthUpright = true;
   } pages[] = {
       {"level page",
        [&]() -> Object& {
@@ -621,13 +626,33 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
        [] {}},
       {"help", menu(ui->HowToPlay), closeMenu},
       {"settings", menu(ui->Settings), closeMenu},
-      {"records", menu(ui->Records), closeMenu},
+      {"records",
+       [&]() -> Object& {
+         Object& page = menu(ui->Records)();
+         // Ten battles of the widest values, each with its replay, and a full online board.
+         auto& records = *static_cast<RecordsPage*>(ui->Records);
+         for (const RecordsPage::Row& row : records.rows) {
+           row.rank->text = "10";
+           row.score->text = "9999900";
+           row.stage->text = "100 CLEAR";
+           row.date->text = "2026-12-25";
+           row.difficulty->text = "NORMAL";
+           row.watch->Activate();
+         }
+         records.none->GetObject().Deactivate();
+         auto& online = *records.Leaderboard->Get<OnlineBoard>();
+         online.Lines[0]->text = "ONLINE: NO LEADERBOARD ADDRESS GIVEN";
+         for (std::size_t i = 1; i < online.Lines.size(); ++i)
+           online.Lines[i]->text = std::to_string(i) + ". WWWWWWWWWWWWWWWW 9999900";
+         return page;
+       },
+       closeMenu},
       {"build page",
        [&]() -> Object& {
          build->Open(maps::OwnStage::Blank(), "", &level);
          return build->GetObject();
        },
-       [&] { build->Close(); }},
+       [&] { build->Close(); }, false},
       {"your stages",
        [&]() -> Object& {
          own->Open(&level);
@@ -657,6 +682,12 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
                     static_cast<int>(screen.y), end ? " scrolled" : "", page.name);
       ASSERT_TRUE(canvas.IsActive()) << at;
       ExpectDrawnInside(engine.scene, screen, at);
+      // Held upright, a page may run on downwards but never sideways.
+      if (const UiCanvas& shown = *canvas.Get<UiCanvas>();
+          page.wholeWidthUpright && screen.y > screen.x) {
+        EXPECT_LE(shown.contentSize.x * CanvasScale(shown, screen), screen.x + 0.5f)
+            << "scrolls sideways at " << at;
+      }
       PageBoxes walk(canvas, screen);
       LayoutUi(engine.scene, screen, walk);
       ASSERT_GE(walk.boxes.size(), 3u) << at;

@@ -130,7 +130,10 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
                  onFocusLost) {
         // Hidden: a browser tab put away, which need not take the focus first.
         if (!AlreadyBack(e.window)) onFocusLost();
-      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResized) {
+      } else if ((e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                  e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) &&
+                 onResized) {
+        // On a display of another scale the same size in points is another size in pixels.
         onResized();
       }
       // A window brought back to the front is drawn again too: not every window system sends an
@@ -138,10 +141,15 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
       if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
            e.window.event == SDL_WINDOWEVENT_RESTORED ||
            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+           e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED ||
            e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) &&
           onExposed) {
         onExposed();
       }
+      break;
+    case SDL_DISPLAYEVENT:
+      // A display turned, added or taken away may change the window's pixels.
+      if (onResized) onResized();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:

@@ -210,8 +210,18 @@ void SdlWindow::UpdateSizes() {
   int ww = 0, wh = 0, pw = 0, ph = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  sizes_ = {ww, wh, pw, ph};
   input_->SetSizes({float(ww), float(wh)}, {float(pw), float(ph)});
   engine_->app.SetScreenSize({float(pw), float(ph)});
+}
+
+void SdlWindow::FollowSizes() {
+  // Not every video driver says when a window's pixels change without its size (moved to a
+  // display of another scale): read each frame, the sizes keep clicks and touches on target.
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  if (std::array{ww, wh, pw, ph} != sizes_) UpdateSizes();
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -245,6 +255,7 @@ double SdlWindow::PacingPeriod() const {
 
 bool SdlWindow::Frame() {
   if (!input_->PollEvents()) return false;
+  FollowSizes();
   if (StopSignal::Take()) {
     LogInfo("window", "asked to stop; quitting");
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The game window: events, frames, drawing and presenting, fullscreen and screenshots.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,6 +87,8 @@ class SdlWindow {
  private:
   bool Frame();
   void UpdateSizes();
+  // UpdateSizes when the window's size or its pixels differ from the last it read.
+  void FollowSizes();
   /// Where the window opens: inside the first display's usable area with its frame, centred.
   static Area OpeningArea(const WindowSettings& settings, const Border& frame);
   static bool RasterizesInSoftware(SDL_Renderer* renderer);
@@ -103,6 +106,8 @@ class SdlWindow {
   std::unique_ptr<SdlSceneRenderer> drawer_;
   bool vsync_ = false;
   int refreshRate_ = 60;
+  // The window's size and its pixels' (width, height each) as UpdateSizes last read them.
+  std::array<int, 4> sizes_{};
   unsigned long long lastCounter_ = 0;
   double lastFrame_ = 0;
   bool screenshotWanted_ = false;
