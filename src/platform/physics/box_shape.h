@@ -50,14 +50,12 @@ class BoxShape : public Component {
   // met costs as few cache lines as can be.
   Aabb box_;  // world box as of the last update
   std::uint32_t id_ = 0;
-  bool moving_ = false;         // carried by a body
-  bool flying_ = false;         // its body moves in the step under way
-  bool pending_ = false;        // waits in the world's list of shapes whose contacts need a look
-  bool recheck_ = false;        // changed by code since the last look: look everywhere
-  Body* body_ = nullptr;        // the nearest body at or above its object
-  Aabb gridBox_;                // where a grid keeps it
-  std::uint32_t stamp_ = 0;     // query de-duplication
-  std::uint32_t pairMark_ = 0;  // a grid's pair search looks for this shape's pairs
+  bool moving_ = false;      // carried by a body
+  bool flying_ = false;      // its body moves in the step under way
+  bool pending_ = false;     // waits in the world's list of shapes whose contacts need a look
+  bool recheck_ = false;     // changed by code since the last look: look everywhere
+  Body* body_ = nullptr;     // the nearest body at or above its object
+  std::uint32_t stamp_ = 0;  // query de-duplication
   std::vector<BoxShape*> contacts_;  // shapes touching this one, as last reported
   Aabb start_;                       // world box at the start of the step under way (flying shapes)
   ShapeGrid* grid_ = nullptr;

@@ -3,6 +3,7 @@
 // touch costs one probe however many contacts either has, which a crowd of tanks piled on one
 // another makes many.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -19,6 +20,11 @@ class ContactSet {
   bool Contains(std::uint32_t a, std::uint32_t b) const {
     return size_ != 0 && slots_[Find(Key(a, b))] != kEmpty;
   }
+  /// Starts loading the slot the pair's look-up begins at, so a batch of look-ups waits for
+  /// memory once rather than once each.
+  void Prefetch(std::uint32_t a, std::uint32_t b) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[Home(Key(a, b))]);
+  }
   /// Adds the pair; false when it was there already.
   bool Insert(std::uint32_t a, std::uint32_t b);
   /// Removes the pair; false when it was not there.
@@ -27,8 +33,8 @@ class ContactSet {
 
  private:
   static std::uint64_t Key(std::uint32_t a, std::uint32_t b) {
-    if (a > b) std::swap(a, b);
-    return (static_cast<std::uint64_t>(a) << 32) | b;
+    // Ordered without a branch: which id is the lower is a coin toss.
+    return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
   }
   std::size_t Home(std::uint64_t key) const {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);

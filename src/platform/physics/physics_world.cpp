@@ -76,8 +76,9 @@ PhysicsWorld::PhysicsWorld()
 PhysicsWorld::~PhysicsWorld() = default;
 
 bool PhysicsWorld::Touching(const Aabb& a, const Aabb& b) {
-  return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > kTouchSlop &&
-         std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > kTouchSlop;
+  // Both axes without a branch between them: in a crowd either answer is as likely.
+  return (std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > kTouchSlop) &
+         (std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > kTouchSlop);
 }
 
 bool PhysicsWorld::Usable(const BoxShape* s) {
@@ -251,6 +252,7 @@ void PhysicsWorld::ReserveArea(const Aabb& area, int shapesPerCell, int moversPe
   pending_.reserve(std::max(pending_.capacity(), kEvents));
   events_.reserve(std::max(events_.capacity(), kEvents));
   candidates_.reserve(std::max(candidates_.capacity(), kMovers));
+  met_.reserve(std::max(met_.capacity(), 4 * kEvents));
   linked_.Reserve(kEvents * 4);
 }
 
@@ -422,12 +424,29 @@ void PhysicsWorld::CheckPending() {
   // New contacts between two moving shapes, at least one of them pending; a pair noted twice
   // here or below is reported once (Dispatch drops repeats).
   // Every pair it gives has a pending shape in it.
+  // In three passes, so that each waits for memory once for a whole crowd rather than once per
+  // pair: the pairs met; those that touch or both fly, their contact look-ups started; then
+  // the look-ups.
+  met_.clear();
   movers_->ForEachPair(pending_, [this](BoxShape* a, BoxShape* b) {
-    // The cheap tests first: most pairs of a crowd neither touch nor both fly.
+    met_.push_back({a, b, false});
+  });
+  std::size_t kept = 0;
+  for (const MetPair& m : met_) {
+    BoxShape* a = m.a;
+    BoxShape* b = m.b;
+    // Most pairs of a crowd neither touch nor both fly.
     const bool touching = Touching(a->box_, b->box_);
-    if (!touching && !(a->flying_ && b->flying_ && a->body_ != b->body_)) return;
-    if (Linked(*a, *b) || !Usable(a) || !Usable(b)) return;
-    if (touching) {
+    const bool crossing = a->flying_ & b->flying_ & (a->body_ != b->body_);
+    linked_.Prefetch(a->id_, b->id_);
+    met_[kept] = {a, b, touching};
+    kept += static_cast<std::size_t>(touching | crossing);
+  }
+  for (std::size_t k = 0; k < kept; ++k) {
+    BoxShape* a = met_[k].a;
+    BoxShape* b = met_[k].b;
+    if (Linked(*a, *b) || !Usable(a) || !Usable(b)) continue;
+    if (met_[k].touching) {
       Note(*a, *b, Kind::Begin);
     } else {
       // Both moved: did they meet on the way? Relative motion along straight paths.
@@ -437,7 +456,7 @@ void PhysicsWorld::CheckPending() {
         Note(*a, *b, Kind::BeginAndEnd);
       }
     }
-  });
+  }
   for (BoxShape* a : pending_) {
     if (!a->grid_ || !Usable(a)) continue;
     auto begin = [a, this](BoxShape* b) {
@@ -457,8 +476,8 @@ void PhysicsWorld::CheckPending() {
   for (BoxShape* a : pending_) {
     for (BoxShape* b : a->contacts_) {
       // A contact of two pending shapes is looked at once, from the one with the lower id.
-      if (b->pending_ && b->id_ < a->id_) continue;
-      if (!Touching(a->box_, b->box_)) Note(*a, *b, Kind::End);
+      const bool elsewhere = b->pending_ & (b->id_ < a->id_);
+      if (!(elsewhere | Touching(a->box_, b->box_))) Note(*a, *b, Kind::End);
     }
   }
   for (BoxShape* a : pending_) a->pending_ = a->recheck_ = false;

@@ -75,6 +75,12 @@ class PhysicsWorld : public TransformListener {
     BoxShape* other;
     float enter, exit, speed;
   };
+  // A pair of moving shapes the pair search met, and whether their boxes touch.
+  struct MetPair {
+    BoxShape* a;
+    BoxShape* b;
+    bool touching;
+  };
   struct Event {
     std::uint64_t key;
     BoxShape* a;
@@ -130,6 +136,7 @@ class PhysicsWorld : public TransformListener {
   int stillMovers_ = 0;  // shapes on bodies that do not move in the step under way
   std::vector<Event> events_;
   std::vector<Candidate> candidates_;  // of the body being moved
+  std::vector<MetPair> met_;           // of the step's pair search
 };
 
 }  // namespace bf

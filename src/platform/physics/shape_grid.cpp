@@ -24,6 +24,8 @@ bool ShapeGrid::RangeOf(const Aabb& box, Range& r) const {
 
 void ShapeGrid::Reserve(const Aabb& area, int entries, std::size_t members) {
   members_.reserve(members);
+  boxes_.reserve(members);
+  pairMarks_.reserve(members);
   Range r;
   if (!RangeOf(area, r) && !Grow(area)) return;
   for (auto& c : cells_) c.reserve(static_cast<std::size_t>(entries));
@@ -83,8 +85,9 @@ bool ShapeGrid::Grow(const Aabb& box) {
 
 void ShapeGrid::File(BoxShape& shape, bool grow) {
   Range r;
-  if (!RangeOf(shape.gridBox_, r) &&
-      !(grow && Grow(shape.gridBox_) && RangeOf(shape.gridBox_, r))) {
+  const int slot = shape.gridSlot_;
+  const Aabb box = boxes_[static_cast<std::size_t>(slot)];
+  if (!RangeOf(box, r) && !(grow && Grow(box) && RangeOf(box, r))) {
     shape.gridX1_ = -1;
     outside_.push_back(&shape);
     return;
@@ -94,7 +97,7 @@ void ShapeGrid::File(BoxShape& shape, bool grow) {
   shape.gridX1_ = r.x1;
   shape.gridY1_ = r.y1;
   for (int y = r.y0; y <= r.y1; ++y) {
-    for (int x = r.x0; x <= r.x1; ++x) Cell(x, y).push_back({shape.gridBox_, &shape, r.x0, r.y0});
+    for (int x = r.x0; x <= r.x1; ++x) Cell(x, y).push_back({box, slot, r.x0, r.y0});
   }
 }
 
@@ -107,8 +110,9 @@ void ShapeGrid::Unfile(BoxShape& shape) {
   for (int y = shape.gridY0_; y <= shape.gridY1_; ++y) {
     for (int x = shape.gridX0_; x <= shape.gridX1_; ++x) {
       auto& cell = Cell(x, y);
+      const int slot = shape.gridSlot_;
       auto it =
-          std::find_if(cell.begin(), cell.end(), [&](const Entry& e) { return e.shape == &shape; });
+          std::find_if(cell.begin(), cell.end(), [&](const Entry& e) { return e.slot == slot; });
       if (it != cell.end()) {
         *it = cell.back();
         cell.pop_back();
@@ -122,25 +126,42 @@ void ShapeGrid::Insert(BoxShape& shape, const Aabb& box) {
   shape.grid_ = this;
   shape.gridSlot_ = static_cast<int>(members_.size());
   members_.push_back(&shape);
-  shape.gridBox_ = box;
+  boxes_.push_back(box);
+  pairMarks_.push_back(0);
   shape.gridX1_ = kUnfiled;
-  shape.pairMark_ = 0;
   File(shape, true);
 }
 
 void ShapeGrid::Remove(BoxShape& shape) {
   if (shape.grid_ != this) return;
   Unfile(shape);
+  // The last member takes the slot, and its entries say so.
   const int i = shape.gridSlot_;
-  members_[i] = members_.back();
-  members_[i]->gridSlot_ = i;
+  const int last = static_cast<int>(members_.size()) - 1;
+  BoxShape& moved = *members_[static_cast<std::size_t>(last)];
+  if (i != last && moved.gridX1_ >= 0) {
+    for (int y = moved.gridY0_; y <= moved.gridY1_; ++y) {
+      for (int x = moved.gridX0_; x <= moved.gridX1_; ++x) {
+        for (Entry& e : Cell(x, y)) {
+          if (e.slot == last) e.slot = i;
+        }
+      }
+    }
+  }
+  members_[static_cast<std::size_t>(i)] = &moved;
+  boxes_[static_cast<std::size_t>(i)] = boxes_.back();
+  pairMarks_[static_cast<std::size_t>(i)] = pairMarks_.back();
+  moved.gridSlot_ = i;
   members_.pop_back();
+  boxes_.pop_back();
+  pairMarks_.pop_back();
   shape.grid_ = nullptr;
   shape.gridSlot_ = -1;
 }
 
 void ShapeGrid::Move(BoxShape& shape, const Aabb& box) {
-  shape.gridBox_ = box;
+  const int slot = shape.gridSlot_;
+  boxes_[static_cast<std::size_t>(slot)] = box;
   Range r;
   if (shape.gridX1_ >= 0 && RangeOf(box, r) && r.x0 == shape.gridX0_ && r.y0 == shape.gridY0_ &&
       r.x1 == shape.gridX1_ && r.y1 == shape.gridY1_) {
@@ -148,7 +169,7 @@ void ShapeGrid::Move(BoxShape& shape, const Aabb& box) {
     for (int y = r.y0; y <= r.y1; ++y) {
       for (int x = r.x0; x <= r.x1; ++x) {
         for (Entry& e : Cell(x, y)) {
-          if (e.shape == &shape) e.box = box;
+          if (e.slot == slot) e.box = box;
         }
       }
     }

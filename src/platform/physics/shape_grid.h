@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -35,8 +36,8 @@ class ShapeGrid {
   /// Files the shape under a new box; free when the box covers the same cells.
   void Move(BoxShape& shape, const Aabb& box);
   /// Calls `f` once for every shape whose filed box, shrunk by the slop, meets `box` (edges
-  /// included), and perhaps for some others whose filed box meets it; after writing `stamp` into
-  /// it; `stamp` must be new for each query.
+  /// included), and perhaps for some others whose filed box meets it. `stamp` tells apart the
+  /// shapes outside the cells, which every query visits; it must be new for each query.
   template <class F>
   void Query(const Aabb& box, std::uint32_t stamp, F&& f);
   /// Calls `f(a, b)` once for every pair of shapes whose filed boxes meet, one of them at least
@@ -49,14 +50,16 @@ class ShapeGrid {
   struct Range {
     int x0, y0, x1, y1;
   };
-  // The box is kept beside the pointer so a query rejects most entries without touching them.
-  // A shape in several cells is reported from the first of them the query meets: no stamp to
-  // read, so a rejected entry costs no load of its shape.
+  // Still boxes are copied into the entry so a query rejects most entries without touching
+  // them; moving ones are read from the grid's own array of boxes, a few cache lines for a whole
+  // crowd. A shape in several cells is reported from the first of them the query meets: no
+  // stamp to read, so a rejected entry costs no load of its shape.
   struct Entry {
-    Aabb box;
-    BoxShape* shape;
+    Aabb box;    // still boxes only
+    int slot;    // the shape's place among the members
     int x0, y0;  // the first cell of the shape's filed box
   };
+  const Aabb& BoxOf(const Entry& e) const { return stillBoxes_ ? e.box : boxes_[e.slot]; }
   bool RangeOf(const Aabb& box, Range& r) const;
   // The cell a grid coordinate falls in, clamped to the grid; truncation is floor once the
   // coordinate is not negative (and NaN lands on 0).
@@ -79,14 +82,18 @@ class ShapeGrid {
   Vec2 origin_;
   int columns_ = 0, rows_ = 0;
   std::vector<std::vector<Entry>> cells_;
+  // By member slot: the shape, its filed box and its pair-search mark, side by side so that the
+  // sweeps read them from contiguous memory rather than from the shapes.
   std::vector<BoxShape*> members_;
+  std::vector<Aabb> boxes_;
+  std::vector<std::uint32_t> pairMarks_;
   std::vector<BoxShape*> outside_;
   std::vector<std::uint32_t> cellMarks_;  // cells ForEachPair has visited, by mark
   std::uint32_t mark_ = 0;
   // A cell's entries copied for its pairs, with their place in the cell.
   struct Copy {
     Aabb box;
-    BoxShape* shape;
+    int slot;
     int order;
     bool near;
     std::uint8_t home;  // bit 0: the shape's first column, bit 1: its first row
@@ -94,6 +101,8 @@ class ShapeGrid {
   std::vector<Copy> scratch_;
   std::vector<Entry> entryScratch_;  // a cell's entries while they are put in order
   std::vector<std::size_t> nearAt_;  // the places of `near` shapes among the sorted copies
+  static constexpr std::size_t kPairBatch = 128;
+  std::pair<int, int> pairs_[kPairBatch];  // a cell's pairs found, as member slots, in order
 };
 
 template <class F>
@@ -106,14 +115,12 @@ void ShapeGrid::Query(const Aabb& box, std::uint32_t stamp, F&& f) {
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
         for (const Entry& e : Cell(x, y)) {
-          if (x != std::max(x0, e.x0) || y != std::max(y0, e.y0)) continue;
-          const Aabb& b = stillBoxes_ ? e.box : e.shape->gridBox_;
-          if (b.max.x < box.min.x || b.min.x > box.max.x || b.max.y < box.min.y ||
-              b.min.y > box.max.y) {
-            continue;
-          }
-          e.shape->stamp_ = stamp;
-          f(e.shape);
+          // One branch per entry, on the answer: its parts are as likely one way as the other.
+          const Aabb& b = BoxOf(e);
+          const bool home = (x == std::max(x0, e.x0)) & (y == std::max(y0, e.y0));
+          const bool meets = (b.max.x >= box.min.x) & (b.min.x <= box.max.x) &
+                             (b.max.y >= box.min.y) & (b.min.y <= box.max.y);
+          if (home & meets) f(members_[e.slot]);
         }
       }
     }
@@ -136,11 +143,11 @@ void ShapeGrid::ForEachPair(const std::vector<BoxShape*>& near, F&& f) {
   };
   if (++mark_ == 0) {
     std::fill(cellMarks_.begin(), cellMarks_.end(), 0);
-    for (BoxShape* m : members_) m->pairMark_ = 0;
+    std::fill(pairMarks_.begin(), pairMarks_.end(), 0);
     mark_ = 1;
   }
   for (BoxShape* s : near) {
-    if (s->grid_ == this) s->pairMark_ = mark_;
+    if (s->grid_ == this) pairMarks_[s->gridSlot_] = mark_;
   }
   for (const BoxShape* s : near) {
     if (s->grid_ != this || s->gridX1_ < 0) continue;
@@ -161,8 +168,7 @@ void ShapeGrid::ForEachPair(const std::vector<BoxShape*>& near, F&& f) {
           // Which of the shape's first column and row this cell is: a pair meets first where
           // one of them starts on each axis.
           const auto home = static_cast<std::uint8_t>((e.x0 == x ? 1 : 0) | (e.y0 == y ? 2 : 0));
-          copies[k] = {stillBoxes_ ? e.box : e.shape->gridBox_, e.shape, static_cast<int>(k),
-                       e.shape->pairMark_ == mark_, home};
+          copies[k] = {BoxOf(e), e.slot, static_cast<int>(k), pairMarks_[e.slot] == mark_, home};
         }
         // Sorted by insertion, and the cell kept in that order: boxes move little between
         // steps, so the next sort of this cell finds it nearly in order.
@@ -189,16 +195,25 @@ void ShapeGrid::ForEachPair(const std::vector<BoxShape*>& near, F&& f) {
           if (copies[i].near) nearAt_.push_back(i);
         }
         if (nearAt_.empty()) continue;
+        // The pairs found are written down without a branch (whether a pair of a crowd counts
+        // is a coin toss to the processor) and handed out in batches.
+        std::size_t found = 0;
+        auto flush = [&] {
+          for (std::size_t k = 0; k < found; ++k) {
+            f(members_[static_cast<std::size_t>(pairs_[k].first)],
+              members_[static_cast<std::size_t>(pairs_[k].second)]);
+          }
+          found = 0;
+        };
         auto pair = [&](const Copy& a, const Copy& b) {
           // A pair that shares several cells is met in the first of them.
-          if ((a.home | b.home) != 3) return;
-          if (a.box.max.y < b.box.min.y || a.box.min.y > b.box.max.y) return;
+          const bool first = (a.home | b.home) == 3;
+          const bool meetY = (a.box.max.y >= b.box.min.y) & (a.box.min.y <= b.box.max.y);
           // In the cell's order, as before the sweep.
-          if (a.order < b.order) {
-            f(a.shape, b.shape);
-          } else {
-            f(b.shape, a.shape);
-          }
+          const bool aFirst = a.order < b.order;
+          pairs_[found] = {aFirst ? a.slot : b.slot, aFirst ? b.slot : a.slot};
+          found += static_cast<std::size_t>(first & meetY);
+          if (found == kPairBatch) flush();
         };
         std::size_t nextNear = 0;  // the first of nearAt_ after i
         for (std::size_t i = 0; i + 1 < scratch_.size(); ++i) {
@@ -217,16 +232,19 @@ void ShapeGrid::ForEachPair(const std::vector<BoxShape*>& near, F&& f) {
             }
           }
         }
+        flush();
       }
     }
   }
   // Shapes too far out for the cells pair with every other shape.
   for (std::size_t i = 0; i < outside_.size(); ++i) {
     BoxShape* o = outside_[i];
-    for (BoxShape* m : members_) {
+    const auto os = static_cast<std::size_t>(o->gridSlot_);
+    for (std::size_t ms = 0; ms < members_.size(); ++ms) {
+      BoxShape* m = members_[ms];
       if (m == o || (m->gridX1_ == -1 && m < o)) continue;
-      if (o->pairMark_ != mark_ && m->pairMark_ != mark_) continue;
-      if (meet(o->gridBox_, m->gridBox_)) f(o, m);
+      if (pairMarks_[os] != mark_ && pairMarks_[ms] != mark_) continue;
+      if (meet(boxes_[os], boxes_[ms])) f(o, m);
     }
   }
 }
