@@ -336,16 +336,19 @@ void PhysicsWorld::Gather(const Body& body, Vec2 d) {
     if (!a->flying_ || !Usable(a)) continue;
     const Aabb box = a->box_;
     const Aabb swept = Union(box, Shifted(box, d));
-    auto test = [&](BoxShape* b) {
-      // The box test first: it needs only the shape, Usable reads its object too.
+    auto test = [&](BoxShape* b, const Aabb& now) {
+      // The box test first: it needs no load of the shape, Usable reads its object too.
       Interval in;
-      if (!Overlapping(box, d, b->box_, in) || in.enter >= 1 || in.exit <= 0) return;
+      if (!Overlapping(box, d, now, in) || in.enter >= 1 || in.exit <= 0) return;
       if (b->flying_ || !Usable(b)) return;
       candidates_.push_back({a, b, in.enter, in.exit, in.speed});
     };
     const std::uint32_t stamp = ++stamp_;
+    // A still shape is filed by its box; a moving one by the box it swept.
     statics_->Query(swept, stamp, test);
-    if (stillMovers_ > 0) movers_->Query(swept, stamp, test);
+    if (stillMovers_ > 0) {
+      movers_->Query(swept, stamp, [&](BoxShape* b, const Aabb&) { test(b, b->box_); });
+    }
   }
 }
 
@@ -452,14 +455,15 @@ void PhysicsWorld::CheckPending() {
   }
   for (BoxShape* a : pending_) {
     if (!a->grid_ || !Usable(a)) continue;
-    auto begin = [a, this](BoxShape* b) {
-      if (b != a && Usable(b) && Touching(a->box_, b->box_) && !Linked(*a, *b)) {
+    // The touch test first: most shapes met do not touch, and it needs no load of them.
+    auto begin = [a, this](BoxShape* b, const Aabb& now) {
+      if (Touching(a->box_, now) && b != a && Usable(b) && !Linked(*a, *b)) {
         Note(*a, *b, Kind::Begin);
       }
     };
     const std::uint32_t seen = ++stamp_;
     if (!a->moving_) {
-      movers_->Query(a->box_, seen, begin);
+      movers_->Query(a->box_, seen, [&](BoxShape* b, const Aabb&) { begin(b, b->box_); });
     } else if (a->recheck_ || !(a->flying_ && a->body_ && a->body_->swept_)) {
       // A body's sweep reported every static shape it entered; one that hit its stop limit, or
       // any shape moved by code, looks again.
@@ -542,7 +546,7 @@ int PhysicsWorld::SweepBox(Vec2 origin, Vec2 size, Vec2 direction, float distanc
   const Vec2 end = origin + d * distance;
   const Aabb swept{{std::min(origin.x, end.x) - half.x, std::min(origin.y, end.y) - half.y},
                    {std::max(origin.x, end.x) + half.x, std::max(origin.y, end.y) + half.y}};
-  auto test = [&](BoxShape* s) {
+  auto test = [&](BoxShape* s, const Aabb&) {
     if (!Usable(s)) return;
     // Slab test of the centre's path against the target grown by the cast box, shrunk by the
     // slop so that sharing an edge does not count.

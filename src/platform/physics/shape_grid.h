@@ -33,9 +33,9 @@ class ShapeGrid {
   void Remove(BoxShape& shape);
   /// Files the shape under a new box; free when the box covers the same cells.
   void Move(BoxShape& shape, const Aabb& box);
-  /// Calls `f` once for every shape whose filed box, shrunk by the slop, meets `box` (edges
-  /// included), and perhaps for some others whose filed box meets it. `stamp` tells apart the
-  /// shapes outside the cells, which every query visits; it must be new for each query.
+  /// Calls `f(shape, filedBox)` once for every shape whose filed box, shrunk by the slop, meets
+  /// `box` (edges included), and perhaps for some others whose filed box meets it. `stamp` tells
+  /// apart the shapes outside the cells, which every query visits; it must be new for each query.
   template <class F>
   void Query(const Aabb& box, std::uint32_t stamp, F&& f);
   /// Calls `f(a, b)` once for every pair of shapes whose filed boxes meet, one of them at least
@@ -118,7 +118,7 @@ void ShapeGrid::Query(const Aabb& box, std::uint32_t stamp, F&& f) {
           const bool home = (x == std::max(x0, e.x0)) & (y == std::max(y0, e.y0));
           const bool meets = (b.max.x >= box.min.x) & (b.min.x <= box.max.x) &
                              (b.max.y >= box.min.y) & (b.min.y <= box.max.y);
-          if (home & meets) f(members_[e.slot]);
+          if (home & meets) f(members_[e.slot], b);
         }
       }
     }
@@ -126,7 +126,7 @@ void ShapeGrid::Query(const Aabb& box, std::uint32_t stamp, F&& f) {
   for (BoxShape* s : outside_) {
     if (s->stamp_ == stamp) continue;
     s->stamp_ = stamp;
-    f(s);
+    f(s, boxes_[static_cast<std::size_t>(s->gridSlot_)]);
   }
 }
 
