@@ -250,7 +250,7 @@ void PhysicsWorld::ReserveArea(const Aabb& area, int shapesPerCell, int moversPe
   pending_.reserve(std::max(pending_.capacity(), kEvents));
   events_.reserve(std::max(events_.capacity(), kEvents));
   candidates_.reserve(std::max(candidates_.capacity(), kMovers));
-  met_.reserve(std::max(met_.capacity(), 4 * kEvents));
+  met_.reserve(kMetBatch);
   linked_.Reserve(kEvents * 4);
 }
 
@@ -420,39 +420,44 @@ void PhysicsWorld::CheckPending() {
   // New contacts between two moving shapes, at least one of them pending; a pair noted twice
   // here or below is reported once (Dispatch drops repeats).
   // Every pair it gives has a pending shape in it.
-  // In three passes, so that each waits for memory once for a whole crowd rather than once per
-  // pair: the pairs met; those that touch or both fly, their contact look-ups started; then
-  // the look-ups.
-  met_.clear();
-  movers_->ForEachPair(pending_, [this](BoxShape* a, BoxShape* b) {
-    met_.push_back({a, b, false});
-  });
-  std::size_t kept = 0;
-  for (const MetPair& m : met_) {
-    BoxShape* a = m.a;
-    BoxShape* b = m.b;
-    // Most pairs of a crowd neither touch nor both fly.
-    const bool touching = Touching(a->box_, b->box_);
-    const bool crossing = a->flying_ & b->flying_ & (a->body_ != b->body_);
-    linked_.Prefetch(a->id_, b->id_);
-    met_[kept] = {a, b, touching};
-    kept += static_cast<std::size_t>(touching | crossing);
-  }
-  for (std::size_t k = 0; k < kept; ++k) {
-    BoxShape* a = met_[k].a;
-    BoxShape* b = met_[k].b;
-    if (Linked(*a, *b) || !Usable(a) || !Usable(b)) continue;
-    if (met_[k].touching) {
-      Note(*a, *b, Kind::Begin);
-    } else {
-      // Both moved: did they meet on the way? Relative motion along straight paths.
-      const Vec2 d = (a->box_.min - a->start_.min) - (b->box_.min - b->start_.min);
-      Interval in;
-      if (Overlapping(a->start_, d, b->start_, in) && in.enter < 1 && in.exit > 0) {
-        Note(*a, *b, Kind::BeginAndEnd);
+  // In batches of three passes, so that each waits for memory once for many pairs rather than
+  // once per pair: the pairs met; those that touch or both fly, their contact look-ups
+  // started; then the look-ups. A batch stays small enough to stay in the nearest cache.
+  auto settle = [this] {
+    std::size_t kept = 0;
+    for (const MetPair& m : met_) {
+      BoxShape* a = m.a;
+      BoxShape* b = m.b;
+      // Most pairs of a crowd neither touch nor both fly.
+      const bool touching = Touching(a->box_, b->box_);
+      const bool crossing = a->flying_ & b->flying_ & (a->body_ != b->body_);
+      linked_.Prefetch(a->id_, b->id_);
+      met_[kept] = {a, b, touching};
+      kept += static_cast<std::size_t>(touching | crossing);
+    }
+    for (std::size_t k = 0; k < kept; ++k) {
+      BoxShape* a = met_[k].a;
+      BoxShape* b = met_[k].b;
+      if (Linked(*a, *b) || !Usable(a) || !Usable(b)) continue;
+      if (met_[k].touching) {
+        Note(*a, *b, Kind::Begin);
+      } else {
+        // Both moved: did they meet on the way? Relative motion along straight paths.
+        const Vec2 d = (a->box_.min - a->start_.min) - (b->box_.min - b->start_.min);
+        Interval in;
+        if (Overlapping(a->start_, d, b->start_, in) && in.enter < 1 && in.exit > 0) {
+          Note(*a, *b, Kind::BeginAndEnd);
+        }
       }
     }
-  }
+    met_.clear();
+  };
+  met_.clear();
+  movers_->ForEachPair(pending_, [this, &settle](BoxShape* a, BoxShape* b) {
+    met_.push_back({a, b, false});
+    if (met_.size() == kMetBatch) settle();
+  });
+  settle();
   for (BoxShape* a : pending_) {
     if (!a->grid_ || !Usable(a)) continue;
     // The touch test first: most shapes met do not touch, and it needs no load of them.
