@@ -1,5 +1,6 @@
 // The game binary: command line, back end, scene choice and the frame loop.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -92,10 +93,25 @@ struct Windowed {
   bf::StartSteps start;
   std::string sharedStage;  // web: a link's fragment, opened once the pages stand
   int playState = -1;
+  bool shownFirstFrame = false;
 };
 
 #ifdef __EMSCRIPTEN__
 Windowed* browserGame = nullptr;
+
+// A start step or the first frame as a span of the browser's performance timeline, where its
+// profiler and the browser test find it.
+void ShowInTimeline(const char* name, bf::StartSteps::Clock::time_point began,
+                    bf::StartSteps::Clock::time_point ended) {
+  using Ms = std::chrono::duration<double, std::milli>;
+  EM_ASM(
+      {
+        if (performance.measure) {
+          performance.measure('start: ' + UTF8ToString($0), {start : $1, end : $2});
+        }
+      },
+      name, Ms(began.time_since_epoch()).count(), Ms(ended.time_since_epoch()).count());
+}
 
 // The page keeps the screen on through a battle and offers a new build only between them; a
 // demo is nobody's battle.
@@ -114,6 +130,12 @@ void BrowserFrame(void* loop) {
   auto* game = static_cast<Windowed*>(loop);
   if (!game->start.Finished()) {
     const bf::StartSteps::Result step = game->start.RunSlice();
+    // The start's slices follow each other at once rather than a frame apart; the browser
+    // still takes input and draws between them. The frames then keep the screen's pace. (Set
+    // after each slice: making the renderer sets the pace of its swap interval.)
+    emscripten_set_main_loop_timing(
+        step == bf::StartSteps::Result::kMore ? EM_TIMING_SETIMMEDIATE : EM_TIMING_RAF,
+        step == bf::StartSteps::Result::kMore ? 0 : 1);
     if (step == bf::StartSteps::Result::kFailed) {
       emscripten_cancel_main_loop();
       EM_ASM({
@@ -130,9 +152,15 @@ void BrowserFrame(void* loop) {
     }
     return;
   }
+  const bool first = !game->shownFirstFrame;
+  const auto began = bf::StartSteps::Clock::now();
   if (!game->window->RunFrames(1)) {
     emscripten_cancel_main_loop();
     return;
+  }
+  if (first) {
+    game->shownFirstFrame = true;
+    ShowInTimeline("first frame", began, bf::StartSteps::Clock::now());
   }
   if (!game->sharedStage.empty()) {
     bf::OpenSharedStage(game->engine->scene, game->sharedStage);
@@ -149,7 +177,7 @@ void BrowserFrame(void* loop) {
 // upload are a step each: together they are the longest part of a browser's start.
 void AddWindowedSteps(Windowed& game, bf::BattleSession& session, const bf::BattleRun& run) {
   bf::Engine& engine = *game.engine;
-  game.start.Add([&game, &engine] {
+  game.start.Add("window", [&game, &engine] {
     bf::WindowSettings settings;
 #ifdef __EMSCRIPTEN__
     // The canvas draws at the page's size in CSS pixels and the browser scales it to the
@@ -162,16 +190,16 @@ void AddWindowedSteps(Windowed& game, bf::BattleSession& session, const bf::Batt
     game.window = std::make_unique<bf::SdlWindow>();
     return game.window->OpenWindow(engine, settings);
   });
-  game.start.Add([&game] { return game.window->MakeRenderer(); });
-  game.start.Add([&game] {
+  game.start.Add("renderer", [&game] { return game.window->MakeRenderer(); });
+  game.start.Add("atlas upload", [&game] {
     game.window->MakeDrawer();
     return true;
   });
-  game.start.Add([&engine] {
+  game.start.Add("sound", [&engine] {
     if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
     return true;
   });
-  game.start.Add([&game, &engine, &session, run] {
+  game.start.Add("scene", [&game, &engine, &session, run] {
     if (!ChooseScene(engine, run)) return false;
     if (run.stage > 0) session.BeginBattle(run.seed);
     bf::SdlWindow* window = game.window.get();
@@ -344,6 +372,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brickfire_page_hidden() {
 #endif
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+  const auto mainBegan = bf::StartSteps::Clock::now();
+#endif
   bf::CommandLine options;
   std::string error;
   if (!options.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
@@ -402,17 +433,17 @@ int main(int argc, char** argv) {
   // The art is read a file at a time, then packed.
   auto art = std::make_shared<bf::TextArt>();
   auto reader = std::make_shared<GameArtReader>(*art);
-  game.start.AddSliced([&game, art, reader] {
+  game.start.AddSliced("art", [&game, art, reader] {
     while (!reader->Done() && !game.start.SliceSpent()) reader->ReadNext();
     return reader->Done() ? bf::StartSteps::Result::kDone : bf::StartSteps::Result::kMore;
   });
-  game.start.Add([&engine, art, reader] {
+  game.start.Add("atlas", [&engine, art, reader] {
     BuildGameAtlas(engine.atlas, *art, reader->Ok());
     *art = bf::TextArt{};  // its sources are in the atlas now
     return true;
   });
   // The steps keep copies: on the web they run after main has handed the page its frames.
-  game.start.Add([&engine, &session, run, options, dataDir, headless] {
+  game.start.Add("thumbnails and services", [&engine, &session, run, options, dataDir, headless] {
     // A headless battle or replay never shows the level page's pictures.
     if (!headless || run.stage == 0) bf::AddStageThumbnails(engine.atlas);
     bf::AddOwnThumbnailSlots(engine.atlas);
@@ -432,6 +463,8 @@ int main(int argc, char** argv) {
     AddWindowedSteps(game, session, run);
 #ifdef __EMSCRIPTEN__
     browserGame = &game;
+    game.start.onStepRan = ShowInTimeline;
+    ShowInTimeline("main", mainBegan, bf::StartSteps::Clock::now());
     emscripten_set_main_loop_arg(BrowserFrame, &game, 0, 1);
 #else
     status = RunWindowed(game, session, run, options);

@@ -22,14 +22,15 @@ class StartSteps {
   /// times slower than the machine a step was measured on.
   static constexpr std::chrono::milliseconds kSlice{8};
 
-  /// A step that runs whole in one call; false when it failed.
-  void Add(std::function<bool()> step);
+  /// A step that runs whole in one call; false when it failed. The name is for timings.
+  void Add(const char* name, std::function<bool()> step);
   /// A step that works in pieces, asking SliceSpent() between them, and says kMore when it
   /// stopped before its end.
-  void AddSliced(std::function<Result()> step);
+  void AddSliced(const char* name, std::function<Result()> step);
 
-  /// One frame's share: steps from the next one on until the slice is spent (a whole step
-  /// runs to its end once begun). kDone once every step is; a failure ends the start.
+  /// One slice: steps from the next one on until the slice is spent. A whole step cannot be
+  /// cut, so it only begins a slice: run after other work, the two would make one long task.
+  /// kDone once every step is; a failure ends the start.
   Result RunSlice();
   /// Every step to its end, with no slice limit.
   Result RunAll();
@@ -42,11 +43,19 @@ class StartSteps {
 
   /// The clock slices are timed on (tests set their own).
   std::function<Clock::time_point()> now = [] { return Clock::now(); };
+  /// Told after each call of a step, with the step's name and when the call began and ended:
+  /// a browser shows them in its performance timeline.
+  std::function<void(const char* name, Clock::time_point began, Clock::time_point ended)> onStepRan;
 
  private:
   Result Run(std::optional<Clock::time_point> deadline);
 
-  std::vector<std::function<Result()>> steps_;
+  struct Step {
+    std::function<Result()> run;
+    const char* name;
+    bool whole;
+  };
+  std::vector<Step> steps_;
   std::size_t done_ = 0;
   bool failed_ = false;
   std::optional<Clock::time_point> deadline_;

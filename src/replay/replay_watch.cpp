@@ -10,6 +10,7 @@
 #include "replay/shown_battle.h"
 #include "scene/demo_label.h"
 #include "services/ads_manager.h"
+#include "services/analytics_client.h"
 #include "ui/focus_pause.h"
 #include "ui/level_page.h"
 #include "ui/ui_manager.h"
@@ -40,6 +41,9 @@ bool ReplayWatch::Start(const std::string& path) {
     return false;
   }
   engine_.prefs.SuspendWrites();
+  // Its battle is nobody's: no event of it is recorded (the switch goes back with the
+  // preferences).
+  engine_.prefs.WriteInt(AnalyticsClient::kRecordingKey, 0);
   FocusPause::StopAllSounds();
   Difficulty::PlayWithoutStoring(file.difficulty);
   GameData::PlayWithoutStoring(file.stage);

@@ -89,16 +89,17 @@ constexpr float kHowFontSize = 17;
 constexpr float kRecordsTop = 230;
 constexpr float kRecordsStep = 44;
 constexpr float kColumnRank = -590, kColumnScore = -470, kColumnStage = -330, kColumnDate = -170,
-                kColumnLevel = -10, kColumnWatch = 110;
+                kColumnLevel = -10, kColumnWatch = 90;
 constexpr Vec2 kWatchSize{100, 38};
 // Held upright: where each column starts and how wide it is ("#", score, stage, date, level,
-// WATCH), room for "10", "999900", "100 CLEAR", "2026-12-25" and "NORMAL".
-constexpr float kTallColumns[] = {-320, -270, -170, -35, 115, 215};
-constexpr float kTallColumnWidths[] = {40, 90, 125, 140, 90, 100};
+// WATCH), room for "10", "9999900", "100 CLEAR", "2026-12-25" and "NORMAL".
+constexpr float kTallColumns[] = {-320, -275, -170, -35, 115, 215};
+constexpr float kTallColumnWidths[] = {40, 95, 125, 140, 90, 100};
 constexpr float kTotalsX = 250;
 constexpr float kTotalsValueX = 560;
-constexpr Vec2 kLeaderboardPos{400, -190};
-constexpr Vec2 kLeaderboardSize{440, 200};
+// Right of the WATCH column, whose lower rows it sits beside.
+constexpr Vec2 kLeaderboardPos{420, -190};
+constexpr Vec2 kLeaderboardSize{430, 200};
 constexpr float kLeaderboardFontSize = 16;
 constexpr int kLeaderboardLines = 6;
 constexpr float kLeaderboardLineHeight = 32;

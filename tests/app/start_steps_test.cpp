@@ -20,7 +20,7 @@ struct Start {
 
   Start() {
     steps.now = [this] { return time; };
-    steps.AddSliced([this] {
+    steps.AddSliced("pieces", [this] {
       while (piecesLeft > 0 && !steps.SliceSpent()) {
         trace += 'p';
         time += 3ms;
@@ -29,7 +29,7 @@ struct Start {
       return piecesLeft == 0 ? Result::kDone : Result::kMore;
     });
     for (char name : {'a', 'b'}) {
-      steps.Add([this, name] {
+      steps.Add("whole", [this, name] {
         trace += name;
         time += 3ms;
         return true;
@@ -45,25 +45,34 @@ TEST(StartStepsTest, ADesktopRunsEveryStepInOneGo) {
   EXPECT_TRUE(start.steps.Finished());
 }
 
-TEST(StartStepsTest, ABrowserFrameRunsUntilItsSliceIsSpent) {
+TEST(StartStepsTest, ASliceRunsUntilSpentAndAWholeStepOnlyBeginsOne) {
   Start start;
-  // 8 ms a slice: three pieces (9 ms), then the last two and the first whole step, then the
-  // second whole step.
+  std::string told;
+  start.steps.onStepRan = [&](const char* name, StartSteps::Clock::time_point began,
+                              StartSteps::Clock::time_point ended) {
+    told += std::string(name) + " " + std::to_string((ended - began) / 1ms) + "; ";
+  };
+  // 8 ms a slice: three pieces (9 ms); the last two, which leave the slice before the first
+  // whole step (the two together would be one long task); then each whole step alone.
   EXPECT_EQ(start.steps.RunSlice(), Result::kMore);
   EXPECT_EQ(start.trace, "ppp");
   EXPECT_EQ(start.steps.Done(), 0u);
   EXPECT_EQ(start.steps.RunSlice(), Result::kMore);
+  EXPECT_EQ(start.trace, "ppppp");
+  EXPECT_EQ(start.steps.Done(), 1u);
+  EXPECT_EQ(start.steps.RunSlice(), Result::kMore);
   EXPECT_EQ(start.trace, "pppppa");
-  EXPECT_EQ(start.steps.Done(), 2u);
   EXPECT_EQ(start.steps.RunSlice(), Result::kDone);
   EXPECT_EQ(start.trace, "pppppab");
   EXPECT_EQ(start.steps.Done(), start.steps.Count());
+  // Each call is told with its own span, a sliced step once a slice.
+  EXPECT_EQ(told, "pieces 9; pieces 6; whole 3; whole 3; ");
 }
 
 TEST(StartStepsTest, AFailedStepEndsTheStart) {
   Start start;
-  start.steps.Add([] { return false; });
-  start.steps.Add([&start] {
+  start.steps.Add("failing", [] { return false; });
+  start.steps.Add("after the failure", [&start] {
     start.trace += 'x';
     return true;
   });

@@ -24,6 +24,7 @@
 #include "replay/battle_summary.h"
 #include "replay/replay_watch.h"
 #include "scene/game_scene.h"
+#include "services/analytics_client.h"
 #include "services/house_ad_presenter.h"
 #include "services/leaderboard_offer.h"
 #include "ui/game_board.h"
@@ -309,6 +310,9 @@ TEST_F(MenuPages, ABattlePlayedToItsEndIsKeptAndItsReplayWatchedFromTheRecords) 
   ASSERT_TRUE(records.rows[0].watch->IsActive());
   EXPECT_FALSE(records.rows[1].watch->IsActive()) << "no battle, no button";
 
+  // From here every event recorded would be the watch's.
+  AnalyticsClient::Install(
+      std::make_unique<AnalyticsClient>(dir.string(), AnalyticsClient::Options{}));
   Click(*records.rows[0].watch);
   ASSERT_TRUE(watch.Running());
   const long most = 60L * 300;
@@ -343,6 +347,8 @@ TEST_F(MenuPages, ABattlePlayedToItsEndIsKeptAndItsReplayWatchedFromTheRecords) 
   EXPECT_FALSE(watch.Running());
   EXPECT_TRUE(Shown(ui->Records)) << "back where the player pressed WATCH";
   EXPECT_EQ(RecordBook::Totals().battles, 1) << "watching a replay is nobody's battle";
+  AnalyticsClient::Install(nullptr);
+  EXPECT_FALSE(fs::exists(dir / "events.jsonl")) << "and records no event";
 }
 
 // The records page reads the online board from the address the player gave, drops names no

@@ -38,9 +38,11 @@
 #include "ui/hud_layout.h"
 #include "ui/item_level.h"
 #include "ui/level_page.h"
+#include "ui/online_board.h"
 #include "ui/own_stages_page.h"
 #include "ui/page_base.h"
 #include "ui/popup_page.h"
+#include "ui/records_page.h"
 #include "ui/state_menu.h"
 #include "ui/tank_score_infor.h"
 #include "ui/ui_focus.h"
@@ -624,7 +626,27 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
        [] {}},
       {"help", menu(ui->HowToPlay), closeMenu},
       {"settings", menu(ui->Settings), closeMenu},
-      {"records", menu(ui->Records), closeMenu},
+      {"records",
+       [&]() -> Object& {
+         Object& page = menu(ui->Records)();
+         // Ten battles of the widest values, each with its replay, and a full online board.
+         auto& records = *static_cast<RecordsPage*>(ui->Records);
+         for (const RecordsPage::Row& row : records.rows) {
+           row.rank->text = "10";
+           row.score->text = "9999900";
+           row.stage->text = "100 CLEAR";
+           row.date->text = "2026-12-25";
+           row.difficulty->text = "NORMAL";
+           row.watch->Activate();
+         }
+         records.none->GetObject().Deactivate();
+         auto& online = *records.Leaderboard->Get<OnlineBoard>();
+         online.Lines[0]->text = "ONLINE: NO LEADERBOARD ADDRESS GIVEN";
+         for (std::size_t i = 1; i < online.Lines.size(); ++i)
+           online.Lines[i]->text = std::to_string(i) + ". WWWWWWWWWWWWWWWW 9999900";
+         return page;
+       },
+       closeMenu},
       {"build page",
        [&]() -> Object& {
          build->Open(maps::OwnStage::Blank(), "", &level);

@@ -13,7 +13,8 @@ struct Image {
   std::vector<std::uint8_t> rgba;
 
   Image() = default;
-  Image(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
+  /// Clear (all zero) pixels.
+  Image(int w, int h);
   std::uint8_t* At(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
   const std::uint8_t* At(int x, int y) const {
     return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];

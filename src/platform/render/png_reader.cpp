@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/render/png_writer.h"
@@ -61,10 +62,13 @@ std::optional<Image> DecodePng(std::string_view bytes, std::string* error) {
   if (width == 0) return Fail(error, "no header");
 
   const std::size_t rowBytes = std::size_t{width} * 4;
-  std::vector<unsigned char> raw((rowBytes + 1) * height);
-  uLongf size = static_cast<uLongf>(raw.size());
-  if (uncompress(raw.data(), &size, deflated.data(), static_cast<uLong>(deflated.size())) != Z_OK ||
-      size != raw.size()) {
+  // Left unset: inflating fills every byte or the picture is refused (a vector would set each
+  // byte first, a call a byte when built for size).
+  const std::size_t rawSize = (rowBytes + 1) * height;
+  const std::unique_ptr<unsigned char[]> raw(new unsigned char[rawSize]);
+  uLongf size = static_cast<uLongf>(rawSize);
+  if (uncompress(raw.get(), &size, deflated.data(), static_cast<uLong>(deflated.size())) != Z_OK ||
+      size != rawSize) {
     return Fail(error, "the pixels do not inflate to the picture's size");
   }
 

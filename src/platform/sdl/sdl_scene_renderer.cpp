@@ -79,11 +79,16 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
     : renderer_(renderer), sprites_(sprites) {
   collector_.SetScreenPass(&uiDrawer_);
   atlas_ = Upload(renderer, atlas);
+  // Only SDL's software renderer pays for blending an opaque sprite; elsewhere the second copy
+  // of the atlas for it would double the upload, a browser's start, for nothing.
+  SDL_RendererInfo info{};
+  const bool software =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (sprites) {
     revision_ = sprites->Revision();
     for (const auto& [name, frame] : sprites->Sprites()) {
       const int kinds = AlphaKinds(atlas, frame);
-      if (kinds == 2) opaque_.insert(&frame);
+      if (kinds == 2 && software) opaque_.insert(&frame);
       if (kinds <= 3) solidOrClear_.insert(&frame);
     }
     if (!opaque_.empty()) {

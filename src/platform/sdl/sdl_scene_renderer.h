@@ -29,9 +29,9 @@ class Scene;
 /// the cached picture gives the same pixels as drawing them one by one.
 class SdlSceneRenderer {
  public:
-  /// Uploads `atlas` (RGBA) and the pixel font to `renderer`. With `sprites`, the sprites
-  /// without a transparent pixel are drawn without blending (much cheaper in software), and
-  /// static-layer sprites may be cached.
+  /// Uploads `atlas` (RGBA) and the pixel font to `renderer`. With `sprites`, static-layer
+  /// sprites may be cached, and on SDL's software renderer the sprites without a transparent
+  /// pixel are drawn without blending (much cheaper there).
   SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
                    const SpriteAtlas* sprites = nullptr);
   ~SdlSceneRenderer();
