@@ -443,10 +443,18 @@ int main(int argc, char** argv) {
     return true;
   });
   // The steps keep copies: on the web they run after main has handed the page its frames.
-  game.start.Add("thumbnails and services", [&engine, &session, run, options, dataDir, headless] {
-    // A headless battle or replay never shows the level page's pictures.
-    if (!headless || run.stage == 0) bf::AddStageThumbnails(engine.atlas);
+  // A headless battle or replay never shows the level page's pictures.
+  if (!headless || run.stage == 0) {
+    game.start.Add("stage thumbnails", [&engine] {
+      bf::AddStageThumbnails(engine.atlas);
+      return true;
+    });
+  }
+  game.start.Add("own-stage slots", [&engine] {
     bf::AddOwnThumbnailSlots(engine.atlas);
+    return true;
+  });
+  game.start.Add("services", [&engine, &session, run, options, dataDir, headless] {
     bf::InstallSdlUrlOpener(engine.app);
     if (!headless) bf::InstallSdlClipboard(engine.app);
 #ifdef __EMSCRIPTEN__
