@@ -195,6 +195,10 @@ void AddWindowedSteps(Windowed& game, bf::BattleSession& session, const bf::Batt
     game.window->MakeDrawer();
     return true;
   });
+  game.start.Add("shader warm-up", [&game] {
+    game.window->WarmUpDrawer();
+    return true;
+  });
   game.start.Add("sound", [&engine] {
     if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
     return true;
