@@ -9,7 +9,7 @@
 // kind), so the pools meet tanks they have not held yet. Every frame of a battle counts, from
 // its first to the one that decides it (or the last of its time), but two: the frame that
 // builds its map and the one its doors open in, which sizes the pools for its roster. Those
-// set-up frames are reported apart, per battle.
+// set-up frames are reported apart, per battle. At each difficulty.
 // BM_AllocationsPerBattleFrame: battles on six stages, each on an engine of its own, counted
 // from the frame after the doors open.
 //
@@ -28,6 +28,7 @@
 // Every block of the process, the C heap's too.
 #define BENCH_COUNT_MALLOC
 #include "allocation_counter.h"
+#include "battle/difficulty.h"
 #include "battle/game_controller.h"
 #include "battle/game_data.h"
 #include "enemies/level_manager.h"
@@ -142,7 +143,8 @@ bool PlayFromLevelPage(Engine& engine, BattleSession& session, int stage, std::u
   return true;
 }
 
-// args: battles, the longest battle in seconds.
+// args: battles, the longest battle in seconds, the difficulty (0 easy, 1 normal, 2 hard: the
+// enemies fire more often, so more shells fly at once).
 void BM_RunOfBattles(benchmark::State& state) {
   SetLogToStderr(false);
   const auto battles = static_cast<int>(state.range(0));
@@ -150,6 +152,7 @@ void BM_RunOfBattles(benchmark::State& state) {
   Sitting sitting;
   for (auto _ : state) {
     Engine engine;
+    Difficulty::PlayWithoutStoring(static_cast<Difficulty::Level>(state.range(2)));
     engine.prefs.SuspendWrites();
     BuildGameAtlas(engine.atlas);
     BattleSession session(engine);
@@ -181,7 +184,12 @@ void BM_RunOfBattles(benchmark::State& state) {
       sitting.battles ? static_cast<double>(sitting.setUp) / static_cast<double>(sitting.battles)
                       : 0;
 }
-BENCHMARK(BM_RunOfBattles)->Args({100, 300})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunOfBattles)
+    ->Args({100, 300, 0})
+    ->Args({100, 300, 1})
+    ->Args({100, 300, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bf

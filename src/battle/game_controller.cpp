@@ -17,6 +17,7 @@
 #include "platform/core/resources.h"
 #include "platform/engine.h"
 #include "platform/physics/box_shape.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/sprite_view.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_widgets.h"
@@ -228,6 +229,8 @@ void GameController::OpeningEnded() {
   if (levels) levels->SetEnabled(true);
   links::ShowControls(true);
   if (levels) levels->LoadLevel();
+  // The map was filed in the opening's first step.
+  if (PhysicsWorld* physics = PhysicsWorld::Of(GetObject())) physics->KeepRoom();
   links::ShowControls(true);
 }
 

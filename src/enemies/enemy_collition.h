@@ -30,6 +30,9 @@ class EnemyCollition : public Component {
   void OnContactEnd(BoxShape& other) override;
 
   bool InGrace() const { return _isMoveOver; }
+  /// Room for what the sensor may overlap as its grace ends, made with the copy (a pooled
+  /// copy's creation step waits for its first spawn, in the middle of a battle).
+  void ReserveAhead(std::size_t count) { ahead_.reserve(count); }
 
  private:
   bool _isMoveOver = true;

@@ -78,7 +78,8 @@ Object& BuildEnemy(Scene& scene, const EnemyKind& kind) {
   Object& sensor = scene.CreateObject("Front", &root);
   sensor.SetLocalPosition(Vec3(kSensorAt));
   sensor.Add<BoxShape>(kSensorSize).ReserveContacts(layout::kContactsOfMover);
-  sensor.Add<EnemyCollition>();
+  // What it overlaps as its grace ends is at most what it touches.
+  sensor.Add<EnemyCollition>().ReserveAhead(layout::kContactsOfMover);
   return root;
 }
 

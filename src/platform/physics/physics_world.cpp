@@ -240,6 +240,8 @@ void PhysicsWorld::ReserveArea(const Aabb& area, int shapesPerCell, int moversPe
   // A field full of one-cell bricks, and what moves over it: the lists of a step reach their
   // size once, here, instead of in the middle of a battle.
   constexpr std::size_t kShapes = 4096, kMovers = 256, kEvents = 1024;
+  shapesPerCell_ = shapesPerCell;
+  moversPerCell_ = moversPerCell;
   statics_->Reserve(area, shapesPerCell, kShapes);
   movers_->Reserve(area, moversPerCell, kShapes);
   shapes_.reserve(std::max(shapes_.capacity(), kShapes));
@@ -252,6 +254,11 @@ void PhysicsWorld::ReserveArea(const Aabb& area, int shapesPerCell, int moversPe
   candidates_.reserve(std::max(candidates_.capacity(), kMovers));
   met_.reserve(std::max(met_.capacity(), 4 * kEvents));
   linked_.Reserve(kEvents * 4);
+}
+
+void PhysicsWorld::KeepRoom() {
+  statics_->KeepRoom(shapesPerCell_);
+  movers_->KeepRoom(moversPerCell_);
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -50,6 +50,10 @@ class PhysicsWorld : public TransformListener {
   /// `shapesPerCell` still shapes and `moversPerCell` moving ones, so bodies moving over it
   /// allocate nothing (call it once the field is known; it never shrinks).
   void ReserveArea(const Aabb& area, int shapesPerCell = 8, int moversPerCell = 8);
+  /// Gives every grid cell that room again beyond what it holds now. Inactive shapes stay filed
+  /// where they were last, so pooled copies parked by earlier battles fill cells a battle needs:
+  /// call it as a battle begins, once its field is filed.
+  void KeepRoom();
   /// Every shape that a box of `size` centred on `origin` meets when swept along `direction`
   /// (normalised here) for `distance`, nearest first, including shapes it overlaps at the start.
   /// Only active, enabled shapes. Returns the number of hits written to `hits` (cleared first).
@@ -126,6 +130,7 @@ class PhysicsWorld : public TransformListener {
   std::uint32_t stamp_ = 0;
   std::uint32_t nextId_ = 1;
   bool hierarchyDirty_ = true;
+  int shapesPerCell_ = 0, moversPerCell_ = 0;  // the room ReserveArea gave each cell
   int contactCount_ = 0;
   ContactSet linked_;    // every pair in the shapes' contact lists
   int stillMovers_ = 0;  // shapes on bodies that do not move in the step under way

@@ -34,6 +34,19 @@ void ShapeGrid::Reserve(const Aabb& area, int entries, std::size_t members) {
   nearAt_.reserve(static_cast<std::size_t>(entries) * 4);
 }
 
+void ShapeGrid::KeepRoom(int entries) {
+  std::size_t most = 0;
+  for (auto& c : cells_) {
+    const std::size_t wanted = c.size() + static_cast<std::size_t>(entries);
+    if (c.capacity() < wanted) c.reserve(wanted);
+    most = std::max(most, c.capacity());
+  }
+  // A pair search copies a whole cell.
+  scratch_.reserve(most);
+  entryScratch_.reserve(most);
+  nearAt_.reserve(most);
+}
+
 bool ShapeGrid::Grow(const Aabb& box) {
   if (!std::isfinite(box.min.x) || !std::isfinite(box.min.y) || !std::isfinite(box.max.x) ||
       !std::isfinite(box.max.y)) {

@@ -29,6 +29,8 @@ class ShapeGrid {
   /// for `members` shapes, so filing and moving shapes inside it allocates nothing until a cell
   /// or the grid holds more.
   void Reserve(const Aabb& area, int entries, std::size_t members = 0);
+  /// Gives each cell room for `entries` boxes beyond those it holds.
+  void KeepRoom(int entries);
   void Insert(BoxShape& shape, const Aabb& box);
   void Remove(BoxShape& shape);
   /// Files the shape under a new box; free when the box covers the same cells.
