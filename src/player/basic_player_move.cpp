@@ -95,6 +95,15 @@ bool BasicPlayerMove::Move(MoveDirection direction) {
   return IsMoving;
 }
 
+bool BasicPlayerMove::WayBlocked(MoveDirection direction) {
+  int found = 0;
+  for (DrawRaycast* r : Raycasts) {
+    if (r->Direction != direction) continue;
+    if (found++ < 2 && r->FindBlock()) return true;
+  }
+  return false;
+}
+
 Vec2 BasicPlayerMove::GetDirectionVector(MoveDirection direction) const {
   return DirectionVector(direction);
 }

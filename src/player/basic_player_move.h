@@ -47,6 +47,9 @@ class BasicPlayerMove : public Component {
   /// Turns the body to `direction` and starts a step when the way is free (or a step is
   /// already running). False when that side is blocked.
   virtual bool Move(MoveDirection direction);
+  /// Whether a step toward `direction` would be refused, asked of the same probes and by the
+  /// same rule as Move, without turning the tank or moving it.
+  bool WayBlocked(MoveDirection direction);
   Vec2 GetDirectionVector(MoveDirection direction) const;
   void GenDrawRaycast();
   void GenDrawRaycast(Vec2 position, MoveDirection direction, MoveDirection directionPredict,

@@ -19,18 +19,19 @@ bool Blocks(const Object& o) {
 
 void DrawRaycast::CheckCollition() {
   if (!Actor || Direction != Actor->CurrentDirection) return;
-  hitObj = nullptr;
-  Hit = false;
+  Object* block = FindBlock();
+  hitObj = Handle<Object>(block);
+  Hit = block != nullptr;
+}
+
+Object* DrawRaycast::FindBlock() {
   const Vec2 origin = GetObject().Position().xy();
   GetPhysics().SweepBox(origin, BoxSize, DirectionVector(Direction), _distance, _hits);
   for (const CastHit& h : _hits) {
     Object& other = h.shape->GetObject();
-    if (Blocks(other)) {
-      hitObj = Handle<Object>(&other);
-      Hit = true;
-      return;
-    }
+    if (Blocks(other)) return &other;
   }
+  return nullptr;
 }
 
 Vec3 DrawRaycast::GetDircetionVector(MoveDirection direction) const {

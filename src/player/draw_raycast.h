@@ -33,6 +33,9 @@ class DrawRaycast : public Component {
 
   /// Refreshes Hit and hitObj when this probe faces the mover's direction.
   void CheckCollition();
+  /// What a tank cannot drive through within reach of this probe, whichever way the mover
+  /// faces now (the computer player asks before it turns); null when the way is free.
+  Object* FindBlock();
   Vec3 GetDircetionVector(MoveDirection direction) const;
   /// The object of the blocking hit of the last sweep, or empty.
   Object* HitObject() const { return hitObj.Get(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "battle/block.h"
 #include "battle/game_config.h"
@@ -79,23 +80,8 @@ bool Autopilot::FiringSafe(const GameController&, Vec2 me, MoveDirection facing)
   return true;
 }
 
-bool Autopilot::Free(const GameController& gc, Vec2 me, MoveDirection d) {
-  const float b = gc.BlockSize;
-  if (b <= 0) return true;
-  // The tank's centre sits on a cell corner: its columns are cx - 1.5 .. cx + 1.5.
-  const float cx = (me.x + gc.Margin.x) / b, cr = -(me.y + gc.Margin.y) / b;
-  const bool vertical = d == MoveDirection::Up || d == MoveDirection::Down;
-  const float ahead = d == MoveDirection::Right || d == MoveDirection::Down ? 2.5f : -2.5f;
-  for (int k = 0; k < 4; ++k) {
-    const int r = static_cast<int>(std::lround(vertical ? cr + ahead : cr - 1.5f + k));
-    const int c = static_cast<int>(std::lround(vertical ? cx - 1.5f + k : cx + ahead));
-    if (r < 2 || c < 2 || r > 53 || c > 53) return false;
-    const Block* block = gc.BlockAt(r, c);
-    if (block && block->GetObject().IsActiveInTree() &&
-        !block->GetObject().HasTag(GameConfig::TreeTag))
-      return false;
-  }
-  return true;
+bool Autopilot::Free(const GameController& gc, MoveDirection d) {
+  return gc.Player1 && !gc.Player1->WayBlocked(d);
 }
 
 bool Autopilot::AnswerShell(const GameController& gc, Vec2 me, Plan& plan) {
@@ -148,7 +134,7 @@ bool Autopilot::AnswerShell(const GameController& gc, Vec2 me, Plan& plan) {
   const float off = std::fabs(nearestAcross);
   const int stepsOut = static_cast<int>(std::ceil((kShellHits - off) / BasicPlayerMove::kStep));
   const int stepsIn = static_cast<int>(std::lround(off / BasicPlayerMove::kStep));
-  const bool outFree = Free(gc, me, out), inFree = Free(gc, me, in);
+  const bool outFree = Free(gc, out), inFree = Free(gc, in);
   if (outFree && (stepsOut <= stepsIn || !inFree)) {
     plan.move = out;
   } else if (inFree) {
@@ -239,11 +225,11 @@ bool Under(const GameController& gc, int r, int c, bool orWater) {
 
 void Autopilot::MarkWays(const GameController& gc) {
   constexpr int kSide = GameController::kGridColumns;
-  // A cell a tank cannot drive into: the border, steel, water and brick (a shell clears only
-  // the middle of the lane ahead, so brick at the tank's edge would hold it for ever). Trees
-  // let it through.
-  const auto wall = [&](int r, int c) {
-    if (r < 2 || c < 2 || r > 53 || c > 53 || Under(gc, r, c, true)) return true;
+  // What no shell clears: the border, steel and water. Trees let a tank through.
+  const auto hard = [&](int r, int c) {
+    return r < 2 || c < 2 || r > 53 || c > 53 || Under(gc, r, c, true);
+  };
+  const auto brick = [&](int r, int c) {
     const Block* block = gc.BlockAt(r, c);
     return block && block->GetObject().IsActiveInTree() &&
            block->GetObject().HasTag(GameConfig::BrickTag);
@@ -251,10 +237,16 @@ void Autopilot::MarkWays(const GameController& gc) {
   // Corner (row m, column k) is the tank's centre over cells m - 1 .. m + 2, k - 1 .. k + 2.
   for (int m = 0; m < kSide; ++m)
     for (int k = 0; k < kSide; ++k) {
-      bool fits = true;
-      for (int r = m - 1; r <= m + 2 && fits; ++r)
-        for (int c = k - 1; c <= k + 2 && fits; ++c) fits = !wall(r, c);
-      fits_[static_cast<std::size_t>(m * kSide + k)] = fits;
+      std::uint8_t way = kOpen;
+      for (int r = m - 1; r <= m + 2 && way != kWall; ++r)
+        for (int c = k - 1; c <= k + 2 && way != kWall; ++c) {
+          if (hard(r, c)) {
+            way = kWall;
+          } else if (brick(r, c)) {
+            way = kBrick;
+          }
+        }
+      fits_[static_cast<std::size_t>(m * kSide + k)] = way;
     }
 }
 
@@ -264,37 +256,60 @@ bool Autopilot::Route(const GameController& gc, Vec2 me, Vec2 ahead, float dt, c
   const float b = gc.BlockSize;
   if (!levels || b <= 0) return false;
   constexpr int kSide = GameController::kGridColumns;
+  static_assert(GameController::kGridRows * kSide <= kNodeMask + 1, "a corner fits the heap");
   const auto corner = [&](Vec2 at, int& m, int& k) {
     k = static_cast<int>(std::lround((at.x + gc.Margin.x) / b - 0.5f));
     m = static_cast<int>(std::lround(-(at.y + gc.Margin.y) / b - 0.5f));
     return m >= 0 && k >= 0 && m < kSide && k < kSide;
   };
+  const auto centre = [&](int n) {
+    return Vec2((static_cast<float>(n % kSide) + 0.5f) * b - gc.Margin.x,
+                -(static_cast<float>(n / kSide) + 0.5f) * b - gc.Margin.y);
+  };
   waysAge_ += dt;
   if (waysAge_ > 0.5f) MarkWays(gc), waysAge_ = 0;
   int m0 = 0, k0 = 0;
-  const bool fitsAhead = corner(ahead, m0, k0) && fits_[static_cast<std::size_t>(m0 * kSide + k0)];
+  const bool fitsAhead =
+      corner(ahead, m0, k0) && fits_[static_cast<std::size_t>(m0 * kSide + k0)] == kOpen;
   if (!fitsAhead && !corner(me, m0, k0)) return false;
   // Up, Down, Left, Right as row and column steps.
   constexpr int kRow[4] = {-1, 1, 0, 0}, kColumn[4] = {0, 0, -1, 1};
   constexpr MoveDirection kWay[4] = {MoveDirection::Up, MoveDirection::Down, MoveDirection::Left,
                                      MoveDirection::Right};
+  // Cheapest first: a step costs 1, a step into brick the shells that clear it as well. The
+  // corners are settled into queue_ in the order of their cost.
   std::fill(cameBy_.begin(), cameBy_.end(), kNotReached);
+  std::fill(cost_.begin(), cost_.end(), kUnreached);
   const int start = m0 * kSide + k0;
   cameBy_[static_cast<std::size_t>(start)] = 4;
-  std::size_t head = 0, tail = 0;
-  queue_[tail++] = static_cast<std::uint16_t>(start);
-  while (head < tail) {
-    const int n = queue_[head++];
+  cost_[static_cast<std::size_t>(start)] = 0;
+  heap_.clear();
+  heap_.push_back(static_cast<std::uint32_t>(start));
+  std::size_t tail = 0;
+  while (!heap_.empty()) {
+    std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+    const std::uint32_t top = heap_.back();
+    heap_.pop_back();
+    const int n = static_cast<int>(top & kNodeMask);
+    const std::uint32_t at = top >> kNodeBits;
+    if (at > cost_[static_cast<std::size_t>(n)]) continue;  // a dearer way, found earlier
+    queue_[tail++] = static_cast<std::uint16_t>(n);
     for (int d = 0; d < 4; ++d) {
       const int m = n / kSide + kRow[d], k = n % kSide + kColumn[d];
       if (m < 0 || k < 0 || m >= kSide || k >= kSide) continue;
       const auto next = static_cast<std::size_t>(m * kSide + k);
-      if (cameBy_[next] != kNotReached || !fits_[next]) continue;
+      if (fits_[next] == kWall) continue;
+      // Brick is shot away only where a shell may fly: never toward the castle.
+      if (fits_[next] == kBrick && !FiringSafe(gc, centre(n), kWay[d])) continue;
+      const std::uint32_t step = fits_[next] == kBrick ? 1 + kBrickCost : 1;
+      if (at + step >= cost_[next]) continue;
+      cost_[next] = at + step;
       cameBy_[next] = static_cast<std::uint8_t>(d);
-      queue_[tail++] = static_cast<std::uint16_t>(next);
+      heap_.push_back(((at + step) << kNodeBits) | static_cast<std::uint32_t>(next));
+      std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
     }
   }
-  // Reached in breadth order, so the first tank met in the queue is the nearest by the ways.
+  // The first tank met in the queue is the nearest by the ways.
   target = nullptr;
   int goal = -1;
   for (std::size_t i = 0; i < tail && !target; ++i)
@@ -321,13 +336,16 @@ bool Autopilot::Route(const GameController& gc, Vec2 me, Vec2 ahead, float dt, c
         }
     if (clear) return false;
   }
-  int n = goal, first = 0;
+  int n = goal, first = 0, firstCorner = goal;
   while (n != start) {
     first = cameBy_[static_cast<std::size_t>(n)];
+    firstCorner = n;
     n -= kRow[first] * kSide + kColumn[first];
   }
   plan.move = kWay[first];
   plan.fire = FiringSafe(gc, me, plan.move);
+  // Facing the brick it shoots through, standing still is the way on.
+  plan.shootingThrough = fits_[static_cast<std::size_t>(firstCorner)] == kBrick;
   return true;
 }
 
@@ -339,7 +357,10 @@ Autopilot::Autopilot(std::uint32_t seed, float delay, bool idle)
       static_cast<std::size_t>(GameController::kGridRows) * GameController::kGridColumns;
   fits_.resize(kCorners);
   cameBy_.resize(kCorners);
+  cost_.resize(kCorners);
   queue_.resize(kCorners);
+  // Each corner enters the heap at most once for each of its four neighbours, and the start.
+  heap_.reserve(4 * kCorners + 1);
 }
 
 ReplayInputs Autopilot::Decide(float dt) {
@@ -451,7 +472,11 @@ ReplayInputs Autopilot::DecideNow(float dt) {
     // Nothing to hunt: back to the start, beside the castle, until the next tank enters.
     if (!planned) Chase(*gc, me, gc->PlayerPos, false, plan);
   }
-  if (still_ > kStuckTime && plan.move != MoveDirection::Stand && !plan.turnOnly) {
+  // Standing by choice (nothing to hunt) is no sign of being stuck: a tank that waited at its
+  // start must not turn aside at once when the next tank enters.
+  if (plan.move == MoveDirection::Stand) still_ = 0;
+  const float patience = plan.shootingThrough ? kShootThroughTime : kStuckTime;
+  if (still_ > patience && plan.move != MoveDirection::Stand && !plan.turnOnly) {
     // Blocked by steel, water or a tank: another way for a moment, shooting ahead.
     const bool vertical = plan.move == MoveDirection::Up || plan.move == MoveDirection::Down;
     const int side = random_.Range(0, 3);

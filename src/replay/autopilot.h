@@ -34,6 +34,8 @@ class Autopilot {
   static constexpr float kLane = 0.2f;
   /// Seconds without moving before the tank tries another way.
   static constexpr float kStuckTime = 0.35f;
+  /// The same, facing brick the way goes through (two shells break a block).
+  static constexpr float kShootThroughTime = 2.0f;
   static constexpr float kDetourTime = 0.6f;
   /// Seconds without a tank destroyed before the hunt goes by the map's ways instead of
   /// straight at the nearest tank (which a maze of water can keep out of reach for ever).
@@ -57,24 +59,26 @@ class Autopilot {
   struct Plan {
     MoveDirection move = MoveDirection::Stand;
     bool fire = false;
-    bool turnOnly = false;  ///< facing a shell: turning is the point, not getting anywhere
+    bool turnOnly = false;         ///< facing a shell: turning is the point, not getting anywhere
+    bool shootingThrough = false;  ///< facing brick on its way: standing to shoot is no stall
   };
   /// The revive offer is not for a computer player: it moves to "NO" and presses it.
   bool DeclineRevive(ReplayInputs& out);
   bool AnswerShell(const GameController& gc, Vec2 me, Plan& plan);
   bool Chase(const GameController& gc, Vec2 me, Vec2 target, bool shootAlong, Plan& plan);
-  /// The first step of the shortest way a tank can drive from `ahead` (where it will be when
+  /// The first step of the quickest way a tank can drive from `ahead` (where it will be when
   /// the step is acted on; `me` when that is no place for it) to the enemy tank nearest by
-  /// that way; false when none is reachable (brick may be in the way: Chase shoots through
-  /// it) or one is in a clear line of fire already, where Chase takes over. `target` is the
-  /// tank chosen.
+  /// that way, shooting through brick where it must; false when none is reachable or one is
+  /// in a clear line of fire already, where Chase takes over. `target` is the tank chosen.
   bool Route(const GameController& gc, Vec2 me, Vec2 ahead, float dt, const Enemy*& target,
              Plan& plan);
-  /// Where the tank's footprint fits at each corner of the grid, as the map stands.
+  /// Where the tank's footprint fits at each corner of the grid, as the map stands: open,
+  /// behind brick, or walled off.
   void MarkWays(const GameController& gc);
   bool FiringSafe(const GameController& gc, Vec2 me, MoveDirection facing) const;
-  /// Whether a step from `me` toward `d` meets no wall (trees let it through).
-  static bool Free(const GameController& gc, Vec2 me, MoveDirection d);
+  /// Whether the player's tank can step toward `d` from where it stands, as its own
+  /// movement would answer (steel and water of every size, brick, the border, tanks).
+  static bool Free(const GameController& gc, MoveDirection d);
   static Vec2 Unit(MoveDirection d);
   /// The inputs chosen now, without the delay.
   ReplayInputs DecideNow(float dt);
@@ -108,8 +112,17 @@ class Autopilot {
   // One entry per grid corner, sized once: whether the tank fits there, and the search's
   // arrival direction (kNotReached, or 4 at the start) and queue.
   static constexpr std::uint8_t kNotReached = 0xFF;
+  static constexpr std::uint8_t kWall = 0, kOpen = 1, kBrick = 2;
+  /// A step into brick costs this many steps more: the shells that clear it.
+  static constexpr std::uint32_t kBrickCost = 6;
+  static constexpr std::uint32_t kUnreached = 0xFFFFFFFF;
+  // The search's heap holds cost << kNodeBits | corner.
+  static constexpr int kNodeBits = 12;
+  static constexpr std::uint32_t kNodeMask = (1u << kNodeBits) - 1;
   std::vector<std::uint8_t> fits_;
   std::vector<std::uint8_t> cameBy_;
+  std::vector<std::uint32_t> cost_;
+  std::vector<std::uint32_t> heap_;
   std::vector<std::uint16_t> queue_;
 };
 

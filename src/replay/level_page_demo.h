@@ -7,7 +7,7 @@
 
 #include "platform/core/handle.h"
 #include "platform/core/random.h"
-#include "replay/shown_battle.h"
+#include "replay/end_of_shown_battle.h"
 
 namespace bf {
 

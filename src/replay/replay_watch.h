@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/handle.h"
-#include "replay/shown_battle.h"
+#include "replay/end_of_shown_battle.h"
 
 namespace bf {
 

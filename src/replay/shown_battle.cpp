@@ -6,7 +6,6 @@
 #include "ui/focus_pause.h"
 #include "ui/game_board.h"
 #include "ui/level_page.h"
-#include "ui/popup_page.h"
 #include "ui/ui_manager.h"
 
 namespace bf {
@@ -28,22 +27,6 @@ UiManager* ReturnToLevelPage(Engine& engine, Handle<Object>& sign) {
     ui->OpenLevelPage();
   }
   return ui;
-}
-
-bool ShowTheEnd() {
-  const UiManager* ui = UiManager::Instance.Get();
-  PopupPage* popups = ui ? ui->PopupPage : nullptr;
-  if (!popups) return false;
-  Object* shown = popups->Shown();
-  if (shown && shown == popups->VideoAdsPopup) popups->OnButtonCancelClick();
-  shown = popups->Shown();
-  return shown && (shown == popups->GameoverPopup || shown == popups->WinPopup);
-}
-
-bool EndOfShownBattle::Over(float dt, bool decided) {
-  waited_ += dt;
-  if (!decided || ShowTheEnd()) shown_ += dt;
-  return shown_ >= linger_ || waited_ >= most_;
 }
 
 }  // namespace bf

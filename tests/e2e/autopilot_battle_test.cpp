@@ -130,13 +130,20 @@ TEST_F(AutopilotBattles, ABattleEnteredWithNextKeepsTheTankItBeganWith) {
 TEST_F(AutopilotBattles, AReplayWithOneInputChangedEndsDifferently) {
   const AutopilotBattle played = AutopilotBattle::Play(1, 1, 1.0f / 60, 60);
   ReplayFile changed = played.recording;
-  // The first time the tank is sent somewhere, it goes the other way.
+  // The first time the tank is sent somewhere, it goes the other way, for as long as that
+  // drive is held (each change carries every input, so the drive is in all of them).
+  bool flipping = false;
+  float horizontal = 0, vertical = 0;
   for (ReplayChange& change : changed.changes) {
-    if (change.inputs.horizontal != 0 || change.inputs.vertical != 0) {
-      change.inputs.horizontal = -change.inputs.horizontal;
-      change.inputs.vertical = -change.inputs.vertical;
-      break;
+    const bool moving = change.inputs.horizontal != 0 || change.inputs.vertical != 0;
+    if (!flipping && moving) {
+      flipping = true;
+      horizontal = change.inputs.horizontal, vertical = change.inputs.vertical;
     }
+    if (!flipping) continue;
+    if (change.inputs.horizontal != horizontal || change.inputs.vertical != vertical) break;
+    change.inputs.horizontal = -horizontal;
+    change.inputs.vertical = -vertical;
   }
   StaticResets::ResetAll();
   const AutopilotBattle replayed = AutopilotBattle::Replay(changed);
