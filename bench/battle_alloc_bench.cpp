@@ -9,7 +9,8 @@
 // kind), so the pools meet tanks they have not held yet. Every frame of a battle counts, from
 // its first to the one that decides it (or the last of its time), but two: the frame that
 // builds its map and the one its doors open in, which sizes the pools for its roster. Those
-// set-up frames are reported apart, per battle. At each difficulty.
+// set-up frames are reported apart, per battle. At each difficulty, and drawn
+// (BM_DrawnRunOfBattles).
 // BM_AllocationsPerBattleFrame: battles on six stages, each on an engine of its own, counted
 // from the frame after the doors open.
 //
@@ -19,10 +20,13 @@
 //   BRICKFIRE_ALLOC_ALL_STAGES=1 battle_alloc_bench    every stage on an engine of its own too,
 //                                                  three other seeds each, up to ten minutes
 
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 // Every block of the process, the C heap's too.
@@ -34,6 +38,7 @@
 #include "enemies/level_manager.h"
 #include "platform/core/log.h"
 #include "platform/engine.h"
+#include "platform/sdl/sdl_scene_renderer.h"
 #include "replay/battle_session.h"
 #include "replay/shown_battle.h"
 #include "scene/game_art.h"
@@ -45,11 +50,40 @@ namespace {
 
 constexpr float kFrameTime = 1.0f / 60;
 
-// Allocations made in one frame, traced when `watched`.
-long CountedFrame(Engine& engine, const BattleSession& session, bool watched) {
+// Draws every frame as a window on SDL's software renderer would, into a picture of its own.
+class Picture {
+ public:
+  Picture(Engine& engine, int width, int height)
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
+        renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr) {
+    if (renderer_) drawer_.emplace(renderer_, engine.atlas.image, &engine.atlas);
+  }
+  ~Picture() {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  bool Ready() const { return drawer_.has_value(); }
+  void Draw(const Engine& engine) {
+    if (!engine.WaitingForNextFrame() && drawer_->DrawSceneIfChanged(engine.scene))
+      SDL_RenderFlush(renderer_);
+  }
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+  std::optional<SdlSceneRenderer> drawer_;
+};
+
+// Allocations made in one frame (and its drawing, with a picture), traced when `watched`.
+long CountedFrame(Engine& engine, const BattleSession& session, bool watched,
+                  Picture* picture = nullptr) {
   const long before = bench::AllocationCount();
   bench::Watch(watched);
   engine.Frame(session.NextFrameTime(kFrameTime));
+  if (picture) picture->Draw(engine);
   bench::Watch(false);
   return bench::AllocationCount() - before;
 }
@@ -116,7 +150,7 @@ struct Sitting {
 // One battle begun from the level page, played until it is decided or `seconds` pass, then
 // the level page again. False when the stage did not start.
 bool PlayFromLevelPage(Engine& engine, BattleSession& session, int stage, std::uint32_t seed,
-                       double seconds, Sitting& out) {
+                       double seconds, Sitting& out, Picture* picture) {
   session.UseAutopilot(seed);
   if (!UiManager::PlayStage(stage)) return false;
   const GameController& gc = *GameController::Instance;
@@ -127,7 +161,7 @@ bool PlayFromLevelPage(Engine& engine, BattleSession& session, int stage, std::u
     // The map is built at the start of the first frame, the roster as the doors open; traced
     // are the frames after that.
     const bool opening = gc.Opening();
-    const long made = CountedFrame(engine, session, started && !opening);
+    const long made = CountedFrame(engine, session, started && !opening, picture);
     if (!started || (opening && !gc.Opening())) {
       out.setUp += made;
     } else {
@@ -143,16 +177,15 @@ bool PlayFromLevelPage(Engine& engine, BattleSession& session, int stage, std::u
   return true;
 }
 
-// args: battles, the longest battle in seconds, the difficulty (0 easy, 1 normal, 2 hard: the
-// enemies fire more often, so more shells fly at once).
-void BM_RunOfBattles(benchmark::State& state) {
+// A sitting of `battles` in one engine, each up to `seconds`, drawn into a picture of `width` x
+// `height` when `width` is not 0.
+void Sit(benchmark::State& state, int battles, double seconds, Difficulty::Level level, int width,
+         int height) {
   SetLogToStderr(false);
-  const auto battles = static_cast<int>(state.range(0));
-  const auto seconds = static_cast<double>(state.range(1));
   Sitting sitting;
   for (auto _ : state) {
     Engine engine;
-    Difficulty::PlayWithoutStoring(static_cast<Difficulty::Level>(state.range(2)));
+    Difficulty::PlayWithoutStoring(level);
     engine.prefs.SuspendWrites();
     BuildGameAtlas(engine.atlas);
     BattleSession session(engine);
@@ -161,12 +194,22 @@ void BM_RunOfBattles(benchmark::State& state) {
       state.SkipWithError("the game scene did not open");
       return;
     }
+    std::optional<Picture> picture;
+    if (width > 0) {
+      engine.app.SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+      picture.emplace(engine, width, height);
+      if (!picture->Ready()) {
+        state.SkipWithError("no software renderer");
+        return;
+      }
+    }
+    Picture* drawn = picture ? &*picture : nullptr;
     for (int i = 0; i < 10; ++i) engine.Frame(kFrameTime);
     // 37 and 100 share no factor: a hundred battles visit every stage once, far apart.
     for (int n = 0; n < battles; ++n) {
       const int stage = GameData::kFirstStage + (n * 37) % GameData::kLastStage;
       if (!PlayFromLevelPage(engine, session, stage, 1000u + static_cast<std::uint32_t>(n), seconds,
-                             sitting)) {
+                             sitting, drawn)) {
         state.SkipWithError("a stage did not start");
         return;
       }
@@ -184,10 +227,30 @@ void BM_RunOfBattles(benchmark::State& state) {
       sitting.battles ? static_cast<double>(sitting.setUp) / static_cast<double>(sitting.battles)
                       : 0;
 }
+
+// args: battles, the longest battle in seconds, the difficulty (0 easy, 1 normal, 2 hard: the
+// enemies fire more often, so more shells fly at once).
+void BM_RunOfBattles(benchmark::State& state) {
+  Sit(state, static_cast<int>(state.range(0)), static_cast<double>(state.range(1)),
+      static_cast<Difficulty::Level>(state.range(2)), 0, 0);
+}
 BENCHMARK(BM_RunOfBattles)
     ->Args({100, 300, 0})
     ->Args({100, 300, 1})
     ->Args({100, 300, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The same, each frame drawn as a window without a GPU draws it (the list collected, SDL's
+// software renderer filling the picture): drawing counts too. args: battles, the longest
+// battle in seconds, the picture's width and height. About 6 ms a frame: one battle. It reads
+// about 58 a frame yet, all made inside SDL_RenderCopy by SDL's software back end.
+void BM_DrawnRunOfBattles(benchmark::State& state) {
+  Sit(state, static_cast<int>(state.range(0)), static_cast<double>(state.range(1)),
+      Difficulty::Normal, static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+}
+BENCHMARK(BM_DrawnRunOfBattles)
+    ->Args({1, 60, 1280, 720})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -195,6 +195,10 @@ void AddWindowedSteps(Windowed& game, bf::BattleSession& session, const bf::Batt
     game.window->MakeDrawer();
     return true;
   });
+  game.start.Add("shader warm-up", [&game] {
+    game.window->WarmUpDrawer();
+    return true;
+  });
   game.start.Add("sound", [&engine] {
     if (auto audio = bf::SdlAudioOutput::Open()) engine.SetAudioOutput(std::move(audio));
     return true;
@@ -443,10 +447,18 @@ int main(int argc, char** argv) {
     return true;
   });
   // The steps keep copies: on the web they run after main has handed the page its frames.
-  game.start.Add("thumbnails and services", [&engine, &session, run, options, dataDir, headless] {
-    // A headless battle or replay never shows the level page's pictures.
-    if (!headless || run.stage == 0) bf::AddStageThumbnails(engine.atlas);
+  // A headless battle or replay never shows the level page's pictures.
+  if (!headless || run.stage == 0) {
+    game.start.Add("stage thumbnails", [&engine] {
+      bf::AddStageThumbnails(engine.atlas);
+      return true;
+    });
+  }
+  game.start.Add("own-stage slots", [&engine] {
     bf::AddOwnThumbnailSlots(engine.atlas);
+    return true;
+  });
+  game.start.Add("services", [&engine, &session, run, options, dataDir, headless] {
     bf::InstallSdlUrlOpener(engine.app);
     if (!headless) bf::InstallSdlClipboard(engine.app);
 #ifdef __EMSCRIPTEN__

@@ -357,12 +357,18 @@ function differ(a, b) {
           figures.firstVisitKB + ' KB');
     const longTasks = await read(page, 'window.brickfireLongTasks.map(Math.round)');
     figures.longestStartTaskMs = Math.max(0, ...longTasks);
-    // The game starts in steps, 8 ms of them a frame where a step can be cut, so taps are taken
-    // all along. Told, not held to: a fresh browser's first sound context alone can take longer
+    // The game starts in steps, slices of 8 ms where a step can be cut, so taps are taken all
+    // along. Told, not held to: a fresh browser's first sound context alone can take longer
     // here, and a loaded machine stretches every task.
     console.log((figures.longestStartTaskMs <= 200 ? 'ok   ' : 'note ') +
                 'the start has no task over 200 ms (tasks over 50 ms: ' +
                 (longTasks.join(', ') || 'none') + ')');
+    // A phone four times slower blocks input for any task over about 12 ms here: the steps
+    // that are, by the names the game gives them in the performance timeline.
+    const slowSteps = await read(page, `performance.getEntriesByType('measure')
+        .filter((m) => m.name.startsWith('start: ') && m.duration > 12)
+        .map((m) => m.name.slice(7) + ' ' + Math.round(m.duration))`);
+    console.log('note start steps over 12 ms: ' + (slowSteps.join(', ') || 'none'));
     const state = {};
     for (const step of steps) await step(page, state);
 

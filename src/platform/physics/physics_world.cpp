@@ -252,7 +252,7 @@ void PhysicsWorld::ReserveArea(const Aabb& area, int shapesPerCell, int moversPe
   pending_.reserve(std::max(pending_.capacity(), kEvents));
   events_.reserve(std::max(events_.capacity(), kEvents));
   candidates_.reserve(std::max(candidates_.capacity(), kMovers));
-  met_.reserve(std::max(met_.capacity(), 4 * kEvents));
+  met_.reserve(kMetBatch);
   linked_.Reserve(kEvents * 4);
 }
 
@@ -343,16 +343,19 @@ void PhysicsWorld::Gather(const Body& body, Vec2 d) {
     if (!a->flying_ || !Usable(a)) continue;
     const Aabb box = a->box_;
     const Aabb swept = Union(box, Shifted(box, d));
-    auto test = [&](BoxShape* b) {
-      // The box test first: it needs only the shape, Usable reads its object too.
+    auto test = [&](BoxShape* b, const Aabb& now) {
+      // The box test first: it needs no load of the shape, Usable reads its object too.
       Interval in;
-      if (!Overlapping(box, d, b->box_, in) || in.enter >= 1 || in.exit <= 0) return;
+      if (!Overlapping(box, d, now, in) || in.enter >= 1 || in.exit <= 0) return;
       if (b->flying_ || !Usable(b)) return;
       candidates_.push_back({a, b, in.enter, in.exit, in.speed});
     };
     const std::uint32_t stamp = ++stamp_;
+    // A still shape is filed by its box; a moving one by the box it swept.
     statics_->Query(swept, stamp, test);
-    if (stillMovers_ > 0) movers_->Query(swept, stamp, test);
+    if (stillMovers_ > 0) {
+      movers_->Query(swept, stamp, [&](BoxShape* b, const Aabb&) { test(b, b->box_); });
+    }
   }
 }
 
@@ -424,49 +427,55 @@ void PhysicsWorld::CheckPending() {
   // New contacts between two moving shapes, at least one of them pending; a pair noted twice
   // here or below is reported once (Dispatch drops repeats).
   // Every pair it gives has a pending shape in it.
-  // In three passes, so that each waits for memory once for a whole crowd rather than once per
-  // pair: the pairs met; those that touch or both fly, their contact look-ups started; then
-  // the look-ups.
-  met_.clear();
-  movers_->ForEachPair(pending_, [this](BoxShape* a, BoxShape* b) {
-    met_.push_back({a, b, false});
-  });
-  std::size_t kept = 0;
-  for (const MetPair& m : met_) {
-    BoxShape* a = m.a;
-    BoxShape* b = m.b;
-    // Most pairs of a crowd neither touch nor both fly.
-    const bool touching = Touching(a->box_, b->box_);
-    const bool crossing = a->flying_ & b->flying_ & (a->body_ != b->body_);
-    linked_.Prefetch(a->id_, b->id_);
-    met_[kept] = {a, b, touching};
-    kept += static_cast<std::size_t>(touching | crossing);
-  }
-  for (std::size_t k = 0; k < kept; ++k) {
-    BoxShape* a = met_[k].a;
-    BoxShape* b = met_[k].b;
-    if (Linked(*a, *b) || !Usable(a) || !Usable(b)) continue;
-    if (met_[k].touching) {
-      Note(*a, *b, Kind::Begin);
-    } else {
-      // Both moved: did they meet on the way? Relative motion along straight paths.
-      const Vec2 d = (a->box_.min - a->start_.min) - (b->box_.min - b->start_.min);
-      Interval in;
-      if (Overlapping(a->start_, d, b->start_, in) && in.enter < 1 && in.exit > 0) {
-        Note(*a, *b, Kind::BeginAndEnd);
+  // In batches of three passes, so that each waits for memory once for many pairs rather than
+  // once per pair: the pairs met; those that touch or both fly, their contact look-ups
+  // started; then the look-ups. A batch stays small enough to stay in the nearest cache.
+  auto settle = [this] {
+    std::size_t kept = 0;
+    for (const MetPair& m : met_) {
+      BoxShape* a = m.a;
+      BoxShape* b = m.b;
+      // Most pairs of a crowd neither touch nor both fly.
+      const bool touching = Touching(a->box_, b->box_);
+      const bool crossing = a->flying_ & b->flying_ & (a->body_ != b->body_);
+      linked_.Prefetch(a->id_, b->id_);
+      met_[kept] = {a, b, touching};
+      kept += static_cast<std::size_t>(touching | crossing);
+    }
+    for (std::size_t k = 0; k < kept; ++k) {
+      BoxShape* a = met_[k].a;
+      BoxShape* b = met_[k].b;
+      if (Linked(*a, *b) || !Usable(a) || !Usable(b)) continue;
+      if (met_[k].touching) {
+        Note(*a, *b, Kind::Begin);
+      } else {
+        // Both moved: did they meet on the way? Relative motion along straight paths.
+        const Vec2 d = (a->box_.min - a->start_.min) - (b->box_.min - b->start_.min);
+        Interval in;
+        if (Overlapping(a->start_, d, b->start_, in) && in.enter < 1 && in.exit > 0) {
+          Note(*a, *b, Kind::BeginAndEnd);
+        }
       }
     }
-  }
+    met_.clear();
+  };
+  met_.clear();
+  movers_->ForEachPair(pending_, [this, &settle](BoxShape* a, BoxShape* b) {
+    met_.push_back({a, b, false});
+    if (met_.size() == kMetBatch) settle();
+  });
+  settle();
   for (BoxShape* a : pending_) {
     if (!a->grid_ || !Usable(a)) continue;
-    auto begin = [a, this](BoxShape* b) {
-      if (b != a && Usable(b) && Touching(a->box_, b->box_) && !Linked(*a, *b)) {
+    // The touch test first: most shapes met do not touch, and it needs no load of them.
+    auto begin = [a, this](BoxShape* b, const Aabb& now) {
+      if (Touching(a->box_, now) && b != a && Usable(b) && !Linked(*a, *b)) {
         Note(*a, *b, Kind::Begin);
       }
     };
     const std::uint32_t seen = ++stamp_;
     if (!a->moving_) {
-      movers_->Query(a->box_, seen, begin);
+      movers_->Query(a->box_, seen, [&](BoxShape* b, const Aabb&) { begin(b, b->box_); });
     } else if (a->recheck_ || !(a->flying_ && a->body_ && a->body_->swept_)) {
       // A body's sweep reported every static shape it entered; one that hit its stop limit, or
       // any shape moved by code, looks again.
@@ -549,7 +558,7 @@ int PhysicsWorld::SweepBox(Vec2 origin, Vec2 size, Vec2 direction, float distanc
   const Vec2 end = origin + d * distance;
   const Aabb swept{{std::min(origin.x, end.x) - half.x, std::min(origin.y, end.y) - half.y},
                    {std::max(origin.x, end.x) + half.x, std::max(origin.y, end.y) + half.y}};
-  auto test = [&](BoxShape* s) {
+  auto test = [&](BoxShape* s, const Aabb&) {
     if (!Usable(s)) return;
     // Slab test of the centre's path against the target grown by the cast box, shrunk by the
     // slop so that sharing an edge does not count.

@@ -136,7 +136,8 @@ class PhysicsWorld : public TransformListener {
   int stillMovers_ = 0;  // shapes on bodies that do not move in the step under way
   std::vector<Event> events_;
   std::vector<Candidate> candidates_;  // of the body being moved
-  std::vector<MetPair> met_;           // of the step's pair search
+  static constexpr std::size_t kMetBatch = 128;
+  std::vector<MetPair> met_;  // of the step's pair search, a batch at a time
 };
 
 }  // namespace bf

@@ -35,9 +35,9 @@ class ShapeGrid {
   void Remove(BoxShape& shape);
   /// Files the shape under a new box; free when the box covers the same cells.
   void Move(BoxShape& shape, const Aabb& box);
-  /// Calls `f` once for every shape whose filed box, shrunk by the slop, meets `box` (edges
-  /// included), and perhaps for some others whose filed box meets it. `stamp` tells apart the
-  /// shapes outside the cells, which every query visits; it must be new for each query.
+  /// Calls `f(shape, filedBox)` once for every shape whose filed box, shrunk by the slop, meets
+  /// `box` (edges included), and perhaps for some others whose filed box meets it. `stamp` tells
+  /// apart the shapes outside the cells, which every query visits; it must be new for each query.
   template <class F>
   void Query(const Aabb& box, std::uint32_t stamp, F&& f);
   /// Calls `f(a, b)` once for every pair of shapes whose filed boxes meet, one of them at least
@@ -102,6 +102,7 @@ class ShapeGrid {
   std::vector<Entry> entryScratch_;  // a cell's entries while they are put in order
   std::vector<std::size_t> nearAt_;  // the places of `near` shapes among the sorted copies
   static constexpr std::size_t kPairBatch = 128;
+  static constexpr std::size_t kQueryBatch = 32;
   std::pair<int, int> pairs_[kPairBatch];  // a cell's pairs found, as member slots, in order
 };
 
@@ -114,13 +115,23 @@ void ShapeGrid::Query(const Aabb& box, std::uint32_t stamp, F&& f) {
     const int y1 = CellIndex((box.max.y - origin_.y) * inv_, rows_);
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
-        for (const Entry& e : Cell(x, y)) {
-          // One branch per entry, on the answer: its parts are as likely one way as the other.
-          const Aabb& b = BoxOf(e);
-          const bool home = (x == std::max(x0, e.x0)) & (y == std::max(y0, e.y0));
-          const bool meets = (b.max.x >= box.min.x) & (b.min.x <= box.max.x) &
-                             (b.max.y >= box.min.y) & (b.min.y <= box.max.y);
-          if (home & meets) f(members_[e.slot]);
+        // The entries met are written down without a branch (whether one is met is a coin
+        // toss to the processor), then handed out.
+        const std::vector<Entry>& cell = Cell(x, y);
+        std::size_t k = 0;
+        while (k < cell.size()) {
+          const Entry* met[kQueryBatch];
+          std::size_t found = 0;
+          for (const std::size_t end = std::min(cell.size(), k + kQueryBatch); k < end; ++k) {
+            const Entry& e = cell[k];
+            const Aabb& b = BoxOf(e);
+            const bool home = (x == std::max(x0, e.x0)) & (y == std::max(y0, e.y0));
+            const bool meets = (b.max.x >= box.min.x) & (b.min.x <= box.max.x) &
+                               (b.max.y >= box.min.y) & (b.min.y <= box.max.y);
+            met[found] = &e;
+            found += static_cast<std::size_t>(home & meets);
+          }
+          for (std::size_t m = 0; m < found; ++m) f(members_[met[m]->slot], BoxOf(*met[m]));
         }
       }
     }
@@ -128,7 +139,7 @@ void ShapeGrid::Query(const Aabb& box, std::uint32_t stamp, F&& f) {
   for (BoxShape* s : outside_) {
     if (s->stamp_ == stamp) continue;
     s->stamp_ = stamp;
-    f(s);
+    f(s, boxes_[static_cast<std::size_t>(s->gridSlot_)]);
   }
 }
 

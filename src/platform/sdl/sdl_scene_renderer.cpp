@@ -117,6 +117,27 @@ Vec2 SdlSceneRenderer::OutputSize() const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+void SdlSceneRenderer::WarmUp() {
+  if (!targets_) return;
+  constexpr int kSide = 4;
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, kSide, kSide);
+  if (!target) return;
+  if (SDL_SetRenderTarget(renderer_, target) == 0) {
+    const SDL_Rect box{0, 0, kSide, kSide}, pixel{0, 0, 1, 1};
+    FillOpaque(&box, {0, 0, 0, 1});
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer_, &box);
+    for (SDL_Texture* texture : {atlas_, opaqueAtlas_, font_}) {
+      if (texture) SDL_RenderCopy(renderer_, texture, &pixel, &box);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // Sent now: the shaders compile in this step.
+    SDL_RenderFlush(renderer_);
+  }
+  SDL_DestroyTexture(target);
+}
+
 void SdlSceneRenderer::InvalidateStaticLayers() {
   ForceRedraw();
   for (StaticLayer& layer : layers_) layer.valid = false;

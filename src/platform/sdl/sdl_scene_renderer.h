@@ -51,6 +51,11 @@ class SdlSceneRenderer {
   Vec2 OutputSize() const;
   const RenderList& LastList() const { return list_; }
 
+  /// Draws once with each texture and blend a frame uses, into a small picture nobody sees: a
+  /// GPU renderer compiles its shaders then (each compile waits on the GPU), not in the first
+  /// frame, which a browser already holds up while it reads the picture back.
+  void WarmUp();
+
   /// On by default where the renderer has render targets; off draws every sprite by itself.
   void SetStaticLayerCache(bool on) { cache_ = on; }
   /// Forgets the cached pictures, for when their textures may have lost their pixels.

@@ -128,6 +128,10 @@ void SdlWindow::MakeDrawer() {
   lastCounter_ = SDL_GetPerformanceCounter();
 }
 
+void SdlWindow::WarmUpDrawer() {
+  if (drawer_) drawer_->WarmUp();
+}
+
 bool SdlWindow::RasterizesInSoftware(SDL_Renderer* renderer) {
   // Whoever names a driver has chosen; keep it.
   const char* asked = SDL_getenv("SDL_RENDER_DRIVER");

@@ -67,6 +67,8 @@ class SdlWindow {
   bool OpenWindow(Engine& engine, const WindowSettings& settings);
   bool MakeRenderer();
   void MakeDrawer();
+  /// After MakeDrawer: see SdlSceneRenderer::WarmUp.
+  void WarmUpDrawer();
   /// Runs frames until the window closes or the application quits.
   void Run();
   /// Runs at most `frames` frames (tests, benchmarks); false once it should stop.
