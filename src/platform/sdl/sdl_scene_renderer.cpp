@@ -78,7 +78,18 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
                                    const SpriteAtlas* sprites)
     : renderer_(renderer), sprites_(sprites) {
   collector_.SetScreenPass(&uiDrawer_);
-  atlas_ = Upload(renderer, atlas);
+  // The font sits below the atlas in one texture: a label over a picture then draws in the
+  // same batch, not a texture switch and a draw call of its own each.
+  const Image font = PixelFont::BuildImage();
+  fontTop_ = atlas.height;
+  Image both(std::max(atlas.width, font.width), atlas.height + font.height);
+  for (int y = 0; y < atlas.height; ++y) {
+    std::copy_n(atlas.At(0, y), std::size_t{4} * atlas.width, both.At(0, y));
+  }
+  for (int y = 0; y < font.height; ++y) {
+    std::copy_n(font.At(0, y), std::size_t{4} * font.width, both.At(0, fontTop_ + y));
+  }
+  atlas_ = Upload(renderer, both);
   // Only SDL's software renderer pays for blending an opaque sprite; elsewhere the second copy
   // of the atlas for it would double the upload, a browser's start, for nothing.
   SDL_RendererInfo info{};
@@ -96,7 +107,6 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
       if (opaqueAtlas_) SDL_SetTextureBlendMode(opaqueAtlas_, SDL_BLENDMODE_NONE);
     }
   }
-  font_ = Upload(renderer, PixelFont::BuildImage());
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   targets_ = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
   layers_.reserve(kMaxLayers);
@@ -105,7 +115,6 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
 SdlSceneRenderer::~SdlSceneRenderer() {
   if (atlas_) SDL_DestroyTexture(atlas_);
   if (opaqueAtlas_) SDL_DestroyTexture(opaqueAtlas_);
-  if (font_) SDL_DestroyTexture(font_);
   for (StaticLayer& layer : layers_) {
     if (layer.texture) SDL_DestroyTexture(layer.texture);
   }
@@ -128,7 +137,7 @@ void SdlSceneRenderer::WarmUp() {
     FillOpaque(&box, {0, 0, 0, 1});
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderFillRect(renderer_, &box);
-    for (SDL_Texture* texture : {atlas_, opaqueAtlas_, font_}) {
+    for (SDL_Texture* texture : {atlas_, opaqueAtlas_}) {
       if (texture) SDL_RenderCopy(renderer_, texture, &pixel, &box);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -154,8 +163,9 @@ bool SdlSceneRenderer::UploadChangedAtlas() {
   if (!sprites_ || sprites_->Revision() == revision_) return false;
   revision_ = sprites_->Revision();
   const Image& image = sprites_->image;
+  const SDL_Rect area{0, 0, image.width, image.height};
   for (SDL_Texture* texture : {atlas_, opaqueAtlas_})
-    if (texture) SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+    if (texture) SDL_UpdateTexture(texture, &area, image.rgba.data(), image.width * 4);
   InvalidateStaticLayers();
   return true;
 }
@@ -211,18 +221,17 @@ void SdlSceneRenderer::Draw(const DrawItem& item) {
   }
   const bool opaque = opaqueAtlas_ && a == 255 && item.texture == DrawTexture::Atlas &&
                       opaque_.count(item.sprite) != 0;
-  SDL_Texture* tex = opaque ? opaqueAtlas_ : item.texture == DrawTexture::Atlas ? atlas_ : font_;
+  SDL_Texture* tex = opaque ? opaqueAtlas_ : atlas_;
   if (!tex) return;
-  std::uint32_t& tint = opaque                               ? opaqueTint_
-                        : item.texture == DrawTexture::Atlas ? atlasTint_
-                                                             : fontTint_;
+  std::uint32_t& tint = opaque ? opaqueTint_ : atlasTint_;
   const std::uint32_t want = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
   if (want != tint) {
     tint = want;
     SDL_SetTextureColorMod(tex, r, g, b);
     SDL_SetTextureAlphaMod(tex, a);
   }
-  const SDL_Rect src{item.srcX, item.srcY, item.srcW, item.srcH};
+  const int top = item.texture == DrawTexture::Font ? fontTop_ : 0;
+  const SDL_Rect src{item.srcX, item.srcY + top, item.srcW, item.srcH};
   if (item.angle == 0 && !item.mirrorX && !item.mirrorY) {
     SDL_RenderCopy(renderer_, tex, &src, &dst);
   } else {
@@ -367,8 +376,8 @@ void SdlSceneRenderer::DrawList(const RenderList& list) {
   if (!groundRun) FillOpaque(&viewport, list.background);
 
   // Texture colour and clip changes cost a flush of SDL's batch; only make real ones.
-  atlasTint_ = opaqueTint_ = fontTint_ = 0xFFFFFFFF;
-  for (SDL_Texture* t : {atlas_, opaqueAtlas_, font_}) {
+  atlasTint_ = opaqueTint_ = 0xFFFFFFFF;
+  for (SDL_Texture* t : {atlas_, opaqueAtlas_}) {
     if (t) SDL_SetTextureColorMod(t, 255, 255, 255), SDL_SetTextureAlphaMod(t, 255);
   }
   std::uint64_t order = ~0ull, runInOrder = 0;

@@ -100,7 +100,7 @@ class SdlSceneRenderer {
   SDL_Texture* opaqueAtlas_ = nullptr;  // the same pixels, drawn without blending
   std::unordered_set<Sprite> opaque_;
   std::unordered_set<Sprite> solidOrClear_;  // every pixel's alpha is 0 or 255
-  SDL_Texture* font_ = nullptr;
+  int fontTop_ = 0;                          // the font's first row in atlas_
   UiDrawer uiDrawer_;
   DrawCollector collector_;
   RenderList list_;
@@ -114,7 +114,7 @@ class SdlSceneRenderer {
   int layersShown_ = 0, layersRedrawn_ = 0;
   // What the renderer is set to, so that only real changes flush SDL's batch.
   Rect clip_;
-  std::uint32_t atlasTint_ = 0, opaqueTint_ = 0, fontTint_ = 0;
+  std::uint32_t atlasTint_ = 0, opaqueTint_ = 0;
 };
 
 }  // namespace bf
