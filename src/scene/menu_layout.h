@@ -88,8 +88,12 @@ constexpr float kHowFontSize = 17;
 // Records: the ten on the left, totals and the leaderboard's place on the right.
 constexpr float kRecordsTop = 230;
 constexpr float kRecordsStep = 44;
-constexpr float kColumnRank = -590, kColumnScore = -470, kColumnStage = -330, kColumnDate = -170,
-                kColumnLevel = -10, kColumnWatch = 90;
+constexpr float kColumnRank = -600, kColumnScore = -546, kColumnStage = -404, kColumnDate = -222,
+                kColumnLevel = -26, kColumnWatch = 90;
+// Each column's width ("#", score, stage, date, level): three times the widest line's font
+// pixels, so that a row reads at the size of the page's other labels at every scale (whole
+// pixels round up to two at two thirds of the reference).
+constexpr float kColumnWidths[] = {40, 126, 162, 180, 108};
 constexpr Vec2 kWatchSize{100, 38};
 // Held upright: where each column starts and how wide it is ("#", score, stage, date, level,
 // WATCH), room for "10", "9999900", "100 CLEAR", "2026-12-25" and "NORMAL".

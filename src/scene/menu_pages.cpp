@@ -1,6 +1,7 @@
 #include "scene/menu_pages.h"
 
 #include <string>
+#include <vector>
 
 #include "battle/difficulty.h"
 #include "platform/engine.h"
@@ -12,6 +13,7 @@
 #include "scene/ui_builders.h"
 #include "services/analytics_client.h"
 #include "ui/canvas_fit_inside.h"
+#include "ui/even_text_rows.h"
 #include "ui/game_settings.h"
 #include "ui/how_to_play_page.h"
 #include "ui/level_page.h"
@@ -324,15 +326,21 @@ void BuildRecords(Scene& scene, UiManager& ui) {
     tallColumn(label.GetObject(), c);
     return &label;
   };
-  for (int c = 0; c < 5; ++c) cell(c, M::kRecordsTop, heads[c], 150, M::kHeadColor);
+  // Where a window is too narrow for a row's widest line, the whole row steps down with it.
+  auto& even = root.Add<EvenTextRows>();
+  std::vector<UiText*> headRow;
+  for (int c = 0; c < 5; ++c)
+    headRow.push_back(cell(c, M::kRecordsTop, heads[c], M::kColumnWidths[c], M::kHeadColor));
+  even.AddRow(headRow);
   for (int r = 0; r < RecordBook::kKept; ++r) {
     const float y = M::kRecordsTop - M::kRecordsStep * static_cast<float>(r + 1);
     RecordsPage::Row row;
-    row.rank = cell(0, y, "", 100, M::kTextColor);
-    row.score = cell(1, y, "", 140, M::kTextColor);
-    row.stage = cell(2, y, "", 160, M::kTextColor);
-    row.date = cell(3, y, "", 160, M::kTextColor);
-    row.difficulty = cell(4, y, "", 120, M::kTextColor);
+    row.rank = cell(0, y, "", M::kColumnWidths[0], M::kTextColor);
+    row.score = cell(1, y, "", M::kColumnWidths[1], M::kTextColor);
+    row.stage = cell(2, y, "", M::kColumnWidths[2], M::kTextColor);
+    row.date = cell(3, y, "", M::kColumnWidths[3], M::kTextColor);
+    row.difficulty = cell(4, y, "", M::kColumnWidths[4], M::kTextColor);
+    even.AddRow({row.rank, row.score, row.stage, row.date, row.difficulty});
     Object& watch =
         TextButton(scene, "ButtonWatch", root, kCentre, {M::kColumnWatch + M::kWatchSize.x / 2, y},
                    M::kWatchSize, "WATCH", M::kNoteFontSize);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -294,6 +295,41 @@ TEST_F(Physics, ContactsAreFoundFarBeyondTheMapAndAtTheStartOfAMove) {
   EXPECT_EQ(Count(log, "shell.end:brick"), 1);
   std::vector<CastHit> hits;
   EXPECT_EQ(engine.physics.SweepBox({50, -41}, {0.1f, 0.001f}, {0, 1}, 2, hits), 2);
+}
+
+TEST_F(Physics, ShapesAreStillMetAfterOthersLeaveTheGridOrWhenFarBeyondAnyGrid) {
+  // The grids form around the first shapes; those far off, too far for any grid's cells, are
+  // kept aside and met by every query and pair search.
+  std::vector<Object*> bricks, tanks;
+  Object* farTank = nullptr;
+  for (int k = 0; k < 4; ++k) {
+    bricks.push_back(&Box("brick" + std::to_string(k), {0.12f * k, 0}, {0.12f, 0.12f}));
+    tanks.push_back(&Box("tank" + std::to_string(k), {0.5f * k, 1}, {0.1f, 0.1f}, true));
+    if (k == 1) {
+      Box("far brick", {1000, 1000}, {0.12f, 0.12f});
+      farTank = &Box("far tank", {1000, 1001}, {0.1f, 0.1f}, true);
+      Box("far shell", {1000.5f, 1001}, {0.06f, 0.06f}, true);
+    }
+  }
+  Steps(1);
+  // A removed shape's place in its grid goes to the last one filed there, and newcomers take
+  // the last places again.
+  engine.scene.DestroyNow(*bricks[1]);
+  engine.scene.DestroyNow(*tanks[0]);
+  Box("new brick", {0.8f, 0.5f}, {0.12f, 0.12f});
+  Box("new tank", {2, 1.5f}, {0.1f, 0.1f}, true);
+  tanks[3]->SetPosition({0.46f, 0});  // onto the edge of the brick that moved places
+  tanks[2]->SetPosition({0.54f, 0});  // onto the tank that moved places, clear of the brick
+  farTank->SetPosition({1000, 1000});
+  Steps(1);
+  EXPECT_EQ(Count(log, "tank3.begin:brick3"), 1);
+  EXPECT_EQ(Count(log, "tank2.begin:tank3"), 1);
+  EXPECT_EQ(Count(log, "far tank.begin:far brick"), 1);
+  farTank->SetPosition({1000.5f, 1001});
+  Steps(1);
+  EXPECT_EQ(Count(log, "far tank.end:far brick"), 1);
+  EXPECT_EQ(Count(log, "far tank.begin:far shell"), 1);
+  EXPECT_EQ(engine.physics.ContactCount(), 3);
 }
 
 // Tracks, per pair of objects, begins minus ends as heard by the first of them.

@@ -17,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/draw_collector.h"
 #include "platform/render/pixel_font.h"
+#include "platform/render/text_layout.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_drawer.h"
 #include "platform/ui/ui_layout.h"
@@ -582,6 +583,31 @@ class PageBoxes : public UiVisitor {
   Vec2 screen_;
 };
 
+// Ten battles of the widest values, each with its replay, and a full online board.
+void FillRecordsWidest(RecordsPage& records) {
+  for (const RecordsPage::Row& row : records.rows) {
+    row.rank->text = "10";
+    row.score->text = "9999900";
+    row.stage->text = "100 CLEAR";
+    row.date->text = "2026-12-25";
+    row.difficulty->text = "NORMAL";
+    row.watch->Activate();
+  }
+  records.none->GetObject().Deactivate();
+  auto& online = *records.Leaderboard->Get<OnlineBoard>();
+  online.Lines[0]->text = "ONLINE: NO LEADERBOARD ADDRESS GIVEN";
+  for (std::size_t i = 1; i < online.Lines.size(); ++i)
+    online.Lines[i]->text = std::to_string(i) + ". WWWWWWWWWWWWWWWW 9999900";
+}
+
+// The whole pixels a text draws at, as the drawer picks them.
+float DrawnPixels(const UiText& text, Vec2 screen) {
+  UiNode node;
+  if (!FindUiNode(text.GetObject(), screen, node)) return 0;
+  return TextPixelSize(text.text, text.fontSize / PixelFont::kLineHeight * std::fabs(node.scale.y),
+                       node.screen.max.x - node.screen.min.x);
+}
+
 // Landscape and a phone or tablet held upright: every page drawn whole, its buttons and
 // titles clear of one another.
 TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
@@ -629,21 +655,7 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
       {"records",
        [&]() -> Object& {
          Object& page = menu(ui->Records)();
-         // Ten battles of the widest values, each with its replay, and a full online board.
-         auto& records = *static_cast<RecordsPage*>(ui->Records);
-         for (const RecordsPage::Row& row : records.rows) {
-           row.rank->text = "10";
-           row.score->text = "9999900";
-           row.stage->text = "100 CLEAR";
-           row.date->text = "2026-12-25";
-           row.difficulty->text = "NORMAL";
-           row.watch->Activate();
-         }
-         records.none->GetObject().Deactivate();
-         auto& online = *records.Leaderboard->Get<OnlineBoard>();
-         online.Lines[0]->text = "ONLINE: NO LEADERBOARD ADDRESS GIVEN";
-         for (std::size_t i = 1; i < online.Lines.size(); ++i)
-           online.Lines[i]->text = std::to_string(i) + ". WWWWWWWWWWWWWWWW 9999900";
+         FillRecordsWidest(*static_cast<RecordsPage*>(ui->Records));
          return page;
        },
        closeMenu},
@@ -701,6 +713,42 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
     }
     page.close();
     engine.Frame(kDt);
+  }
+}
+
+// A row of the records reads at one size. In a landscape window of any width each column has
+// room for its widest line at the size of the page's other labels; upright, where the columns
+// stand closer, a line too wide for its box takes its whole row down with it.
+TEST_F(Screens, ARecordsRowReadsAtOneTextSize) {
+  ui->OpenMenuPage(ui->Records);
+  auto& records = *static_cast<RecordsPage*>(ui->Records);
+  FillRecordsWidest(records);
+  const UiText* totals = nullptr;
+  for (const auto& child : records.GetObject().Children())
+    if (const UiText* text = child->Get<UiText>(); text && text->text == "TOTALS") totals = text;
+  ASSERT_NE(totals, nullptr);
+  std::vector<Vec2> sizes;
+  for (float w = 640; w <= 1920; w += 20) {
+    sizes.push_back({w, std::round(w * 9 / 16)});
+    sizes.push_back({w, std::round(w * 3 / 4)});
+  }
+  for (const Vec2 upright : {Vec2{360, 640}, Vec2{390, 844}, Vec2{480, 800}, Vec2{768, 1024},
+                             Vec2{1080, 1920}, Vec2{1080, 2400}, Vec2{1440, 2560}})
+    sizes.push_back(upright);
+  for (const Vec2 screen : sizes) {
+    engine.app.SetScreenSize(screen);
+    engine.Frame(kDt);
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    const float label = DrawnPixels(*totals, screen);
+    for (const RecordsPage::Row& row : records.rows) {
+      const float rank = DrawnPixels(*row.rank, screen);
+      for (const UiText* cell : {row.score, row.stage, row.date, row.difficulty}) {
+        ASSERT_EQ(DrawnPixels(*cell, screen), rank) << "\"" << cell->text << "\" stands apart";
+      }
+      if (screen.x > screen.y) {
+        ASSERT_EQ(rank, label) << "the row is smaller than its labels";
+      }
+    }
   }
 }
 

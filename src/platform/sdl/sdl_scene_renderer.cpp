@@ -78,12 +78,24 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
                                    const SpriteAtlas* sprites)
     : renderer_(renderer), sprites_(sprites) {
   collector_.SetScreenPass(&uiDrawer_);
-  atlas_ = Upload(renderer, atlas);
+  // The font sits below the atlas in one texture: a label over a picture then draws in the
+  // same batch, not a texture switch and a draw call of its own each.
+  const Image font = PixelFont::BuildImage();
+  fontTop_ = atlas.height;
+  Image both(std::max(atlas.width, font.width), atlas.height + font.height);
+  for (int y = 0; y < atlas.height; ++y) {
+    std::copy_n(atlas.At(0, y), std::size_t{4} * atlas.width, both.At(0, y));
+  }
+  for (int y = 0; y < font.height; ++y) {
+    std::copy_n(font.At(0, y), std::size_t{4} * font.width, both.At(0, fontTop_ + y));
+  }
+  atlas_ = Upload(renderer, both);
   // Only SDL's software renderer pays for blending an opaque sprite; elsewhere the second copy
   // of the atlas for it would double the upload, a browser's start, for nothing.
   SDL_RendererInfo info{};
   const bool software =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software) atlasTinted_ = Upload(renderer, both);
   software_ = software && sprites;
   if (software_) turned_.reserve(kMaxTurned);
   if (sprites) {
@@ -98,16 +110,10 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
       if (opaqueAtlas_) SDL_SetTextureBlendMode(opaqueAtlas_, SDL_BLENDMODE_NONE);
     }
   }
-  const Image font = PixelFont::BuildImage();
-  font_ = Upload(renderer, font);
-  if (software_) {
-    atlasTinted_ = Upload(renderer, atlas);
-    fontTinted_ = Upload(renderer, font);
-  }
-  // Texture colour and clip changes cost a flush of SDL's batch (and, on its software renderer,
-  // a fresh blit map): only real ones are made, from frame to frame.
-  atlasTint_ = opaqueTint_ = fontTint_ = atlasTintedTint_ = fontTintedTint_ = 0xFFFFFFFF;
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  // Texture colour and clip changes cost a flush of SDL's batch (and, on its software renderer,
+  // a new blit map): only real ones are made, from frame to frame.
+  atlasTint_ = opaqueTint_ = tintedTint_ = 0xFFFFFFFF;
   targets_ = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
   layers_.reserve(kMaxLayers);
 }
@@ -115,9 +121,7 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
 SdlSceneRenderer::~SdlSceneRenderer() {
   if (atlas_) SDL_DestroyTexture(atlas_);
   if (opaqueAtlas_) SDL_DestroyTexture(opaqueAtlas_);
-  if (font_) SDL_DestroyTexture(font_);
   if (atlasTinted_) SDL_DestroyTexture(atlasTinted_);
-  if (fontTinted_) SDL_DestroyTexture(fontTinted_);
   for (StaticLayer& layer : layers_) {
     if (layer.texture) SDL_DestroyTexture(layer.texture);
   }
@@ -143,7 +147,7 @@ void SdlSceneRenderer::WarmUp() {
     FillOpaque(&box, {0, 0, 0, 1});
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderFillRect(renderer_, &box);
-    for (SDL_Texture* texture : {atlas_, opaqueAtlas_, font_, atlasTinted_, fontTinted_}) {
+    for (SDL_Texture* texture : {atlas_, opaqueAtlas_, atlasTinted_}) {
       if (texture) SDL_RenderCopy(renderer_, texture, &pixel, &box);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -169,8 +173,9 @@ bool SdlSceneRenderer::UploadChangedAtlas() {
   if (!sprites_ || sprites_->Revision() == revision_) return false;
   revision_ = sprites_->Revision();
   const Image& image = sprites_->image;
+  const SDL_Rect area{0, 0, image.width, image.height};
   for (SDL_Texture* texture : {atlas_, opaqueAtlas_, atlasTinted_})
-    if (texture) SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+    if (texture) SDL_UpdateTexture(texture, &area, image.rgba.data(), image.width * 4);
   for (auto& [key, turned] : turned_) {
     if (turned.texture) SDL_DestroyTexture(turned.texture);
   }
@@ -233,24 +238,17 @@ void SdlSceneRenderer::Draw(const DrawItem& item) {
   const std::uint32_t want = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
   // Tinted quads take their own copy on the software renderer: switching one texture between
   // tinted and plain rebuilds its blit map, an allocation each time.
-  const bool tinted = want != 0xFFFFFFFF && !opaque &&
-                      (item.texture == DrawTexture::Atlas ? atlasTinted_ : fontTinted_);
-  SDL_Texture* tex = opaque   ? opaqueAtlas_
-                     : tinted ? (item.texture == DrawTexture::Atlas ? atlasTinted_ : fontTinted_)
-                     : item.texture == DrawTexture::Atlas ? atlas_
-                                                          : font_;
+  const bool tinted = atlasTinted_ && !opaque && want != 0xFFFFFFFF;
+  SDL_Texture* tex = opaque ? opaqueAtlas_ : tinted ? atlasTinted_ : atlas_;
   if (!tex) return;
-  std::uint32_t& tint =
-      opaque   ? opaqueTint_
-      : tinted ? (item.texture == DrawTexture::Atlas ? atlasTintedTint_ : fontTintedTint_)
-      : item.texture == DrawTexture::Atlas ? atlasTint_
-                                           : fontTint_;
+  std::uint32_t& tint = opaque ? opaqueTint_ : tinted ? tintedTint_ : atlasTint_;
   if (want != tint) {
     tint = want;
     SDL_SetTextureColorMod(tex, r, g, b);
     SDL_SetTextureAlphaMod(tex, a);
   }
-  const SDL_Rect src{item.srcX, item.srcY, item.srcW, item.srcH};
+  const int top = item.texture == DrawTexture::Font ? fontTop_ : 0;
+  const SDL_Rect src{item.srcX, item.srcY + top, item.srcW, item.srcH};
   if (item.angle == 0 && !item.mirrorX && !item.mirrorY) {
     SDL_RenderCopy(renderer_, tex, &src, &dst);
   } else if (DrawTurned(item, dst, want)) {

@@ -105,7 +105,7 @@ class SdlSceneRenderer {
   SDL_Texture* opaqueAtlas_ = nullptr;  // the same pixels, drawn without blending
   std::unordered_set<Sprite> opaque_;
   std::unordered_set<Sprite> solidOrClear_;  // every pixel's alpha is 0 or 255
-  SDL_Texture* font_ = nullptr;
+  int fontTop_ = 0;                          // the font's first row in atlas_
   UiDrawer uiDrawer_;
   DrawCollector collector_;
   RenderList list_;
@@ -119,11 +119,9 @@ class SdlSceneRenderer {
   int layersShown_ = 0, layersRedrawn_ = 0;
   // What the renderer is set to, so that only real changes flush SDL's batch.
   Rect clip_;
-  std::uint32_t atlasTint_ = 0, opaqueTint_ = 0, fontTint_ = 0;
-  // Software renderer only: copies for tinted quads, so the plain ones never change mode.
+  std::uint32_t atlasTint_ = 0, opaqueTint_ = 0, tintedTint_ = 0;
+  // Software renderer only: a copy for tinted quads, so the plain one never changes mode.
   SDL_Texture* atlasTinted_ = nullptr;
-  SDL_Texture* fontTinted_ = nullptr;
-  std::uint32_t atlasTintedTint_ = 0, fontTintedTint_ = 0;
 
   struct TurnedSprite {
     SDL_Texture* texture = nullptr;
