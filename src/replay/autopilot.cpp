@@ -336,17 +336,36 @@ bool Autopilot::Route(const GameController& gc, Vec2 me, Vec2 ahead, float dt, c
         }
     if (clear) return false;
   }
-  int n = goal, first = 0, firstCorner = goal;
+  int n = goal, first = -1, firstCorner = goal, straight = 0;
   while (n != start) {
-    first = cameBy_[static_cast<std::size_t>(n)];
+    const int d = cameBy_[static_cast<std::size_t>(n)];
+    straight = d == first ? straight + 1 : 1;
+    first = d;
     firstCorner = n;
     n -= kRow[first] * kSide + kColumn[first];
   }
   plan.move = kWay[first];
+  plan.straight = straight;
   plan.fire = FiringSafe(gc, me, plan.move);
   // Facing the brick it shoots through, standing still is the way on.
   plan.shootingThrough = fits_[static_cast<std::size_t>(firstCorner)] == kBrick;
   return true;
+}
+
+void Autopilot::Steady(MoveDirection moving, Plan& plan) {
+  if (moving != MoveDirection::Stand) {
+    if (plan.move == Opposite(moving)) plan.move = MoveDirection::Stand;
+    return;
+  }
+  // Steps the tank takes while a drive is on its way: a longer run is held as ever.
+  const float lag = delay_ / BasicPlayerMove::kStepTime;
+  if (static_cast<float>(plan.straight) > lag + 0.5f) return;
+  if (tapWait_ > 0) {
+    plan.move = MoveDirection::Stand;
+    return;
+  }
+  // One frame's press is one whole step; the next is due once this one is seen done.
+  tapWait_ = delay_ + BasicPlayerMove::kStepTime + 0.05f;
 }
 
 Autopilot::Autopilot(std::uint32_t seed, float delay, bool idle)
@@ -410,6 +429,7 @@ ReplayInputs Autopilot::DecideNow(float dt) {
     if (destroyed != destroyed_) waysAge_ = 1e9f;  // a later stall marks the map anew
     destroyed_ = destroyed;
   }
+  tapWait_ = std::max(tapWait_ - dt, 0.0f);
   const Vec2 motion = me - lastPosition_;
   const bool moved = Length(motion) > 0.005f;
   lastPosition_ = me;
@@ -464,6 +484,7 @@ ReplayInputs Autopilot::DecideNow(float dt) {
                            (delay_ * BasicPlayerMove::kStep / BasicPlayerMove::kStepTime)
                 : me;
       planned = stalled_ > kStallTime && Route(*gc, me, from, dt, routed, plan);
+      if (planned && delay_ > 0) Steady(moved ? DirectionOf(motion) : MoveDirection::Stand, plan);
       if (!planned) {
         if (routed) nearest = routed;
         planned = Chase(*gc, me, nearest->GetObject().Position().xy(), true, plan);

@@ -61,6 +61,7 @@ class Autopilot {
     bool fire = false;
     bool turnOnly = false;         ///< facing a shell: turning is the point, not getting anywhere
     bool shootingThrough = false;  ///< facing brick on its way: standing to shoot is no stall
+    int straight = 0;  ///< corners the way runs on as `move` before it turns (Route only)
   };
   /// The revive offer is not for a computer player: it moves to "NO" and presses it.
   bool DeclineRevive(ReplayInputs& out);
@@ -72,6 +73,11 @@ class Autopilot {
   /// in a clear line of fire already, where Chase takes over. `target` is the tank chosen.
   bool Route(const GameController& gc, Vec2 me, Vec2 ahead, float dt, const Enemy*& target,
              Plan& plan);
+  /// A late player's drive along a routed way: a held drive lands `delay_` seconds on, so
+  /// where the way turns within that reach it would carry the tank past the turn and back for
+  /// ever. Past the turn it lets go; standing short of it, it taps a step at a time and waits
+  /// to see each one land. `moving` is where the tank is seen going (Stand: at rest).
+  void Steady(MoveDirection moving, Plan& plan);
   /// Where the tank's footprint fits at each corner of the grid, as the map stands: open,
   /// behind brick, or walled off.
   void MarkWays(const GameController& gc);
@@ -109,6 +115,8 @@ class Autopilot {
   float stalled_ = 0;
   // Seconds since the ways were marked: bricks fall slowly, so twice a second is enough.
   float waysAge_ = 1e9f;
+  // Seconds before a late player taps the next single step.
+  float tapWait_ = 0;
   // One entry per grid corner, sized once: whether the tank fits there, and the search's
   // arrival direction (kNotReached, or 4 at the start) and queue.
   static constexpr std::uint8_t kNotReached = 0xFF;

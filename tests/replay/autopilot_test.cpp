@@ -100,6 +100,29 @@ TEST_F(AutopilotField, ATankReachedOnlyThroughBrickIsShotThroughTo) {
       << "not reached: the tank is at " << Tank().Position().x << ", " << Tank().Position().y;
 }
 
+// Reacting 0.2 s late, a held drive lands two steps on. The way to the last tank goes one step
+// up and turns right through a door in steel, with room above the door to drive past it: the
+// late computer player must stop at the door, not sway past it and back for ever.
+TEST_F(AutopilotField, ALatePlayerTurnsAtADoorItCouldDrivePast) {
+  for (int r = 14; r <= 40; r += 2)
+    if (r < 30 || r > 32) Steel(r, 20);  // the door: rows 30 to 33
+  for (int c = 22; c <= 32; c += 2) Steel(28, c);
+  for (int c = 22; c <= 38; c += 2) Steel(34, c);
+  for (int r = 14; r <= 26; r += 2) Steel(r, 32);
+  for (int r = 14; r <= 32; r += 2) Steel(r, 38);
+  const Vec2 start{-1.2f, -0.6f};  // a step below the door
+  Tank().SetPosition(start);
+  gc->PlayerPos = start;  // with no tank to hunt, it waits there
+  Autopilot pilot(7, 0.2f);
+  Play(pilot, nullptr, Autopilot::kStallTime + 1);
+  // Up the shaft beyond the corridor, out of line with every place short of it.
+  Enemy& enemy = PlaceStill(0, {0.96f, 1.2f});
+  levels->Count = 1;
+  Play(pilot, &enemy, 20);
+  EXPECT_FALSE(enemy.GetObject().IsActive())
+      << "not reached: the tank is at " << Tank().Position().x << ", " << Tank().Position().y;
+}
+
 // A shell comes down just right of the tank's middle: the short way out of it is one step
 // left. The computer player takes it only where the tank's own movement would; a 2 x 2 block
 // filed under a cell away from the tank's side holds the tank as firmly as one filed beside it.
