@@ -28,10 +28,12 @@ constexpr float kFieldEdgeWidth = 6;
 constexpr float kCursorBar = 3;
 constexpr Vec2 kPanelPos{330, 0};
 constexpr Vec2 kPanelSize{560, 700};
-// On a tall screen: a narrower page, the panel on top and the field under it.
-constexpr Vec2 kTallReference{700, 1400};
+// On a tall screen: a narrower page, the panel on top and the field under it, drawn smaller.
+// 600 units wide at the page's least scale fit a phone's 360 pixels.
+constexpr Vec2 kTallReference{600, 1400};
 constexpr Vec2 kTallPanelPos{0, 330};
-constexpr Vec2 kTallFieldPos{0, -340};
+constexpr Vec2 kTallFieldPos{0, -330};
+constexpr float kTallFieldScale = 0.92f;
 
 constexpr Vec2 kTitlePos{0, 312};
 constexpr float kTitleFont = 32;

@@ -46,11 +46,12 @@ Object& TextButton(Scene& scene, const char* name, Object& parent, Vec2 pos, Vec
   return o;
 }
 
-// Elsewhere on a screen taller than wide.
-void Tall(Object& o, Vec2 wide, Vec2 tall) {
+// Elsewhere on a screen taller than wide, and `tallScale` times its size there.
+void Tall(Object& o, Vec2 wide, Vec2 tall, float tallScale = 1) {
   auto& at = o.Add<OrientationPlacement>();
   at.wide = wide;
   at.tall = tall;
+  at.tallScale = tallScale;
 }
 
 // The four codes a pattern shows on a block whose top-left cell is even.
@@ -87,9 +88,9 @@ void BuildFieldArea(Scene& scene, Object& canvas, BuildPage& page) {
   const float side = B::kCell * kSide;
   Object& edge = Box(scene, "FieldEdge", canvas, B::kFieldPos,
                      {side + 2 * B::kFieldEdgeWidth, side + 2 * B::kFieldEdgeWidth}, B::kFieldEdge);
-  Tall(edge, B::kFieldPos, B::kTallFieldPos);
+  Tall(edge, B::kFieldPos, B::kTallFieldPos, B::kTallFieldScale);
   Object& field = Box(scene, "Field", canvas, B::kFieldPos, {side, side}, B::kFloor);
-  Tall(field, B::kFieldPos, B::kTallFieldPos);
+  Tall(field, B::kFieldPos, B::kTallFieldPos, B::kTallFieldScale);
   field.Get<UiImage>()->raycastTarget = true;
   field.Add<bf::BuildField>().Page = &page;
   FixedMarks(scene, field);

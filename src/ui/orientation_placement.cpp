@@ -13,6 +13,11 @@ void OrientationPlacement::Place() {
   rect->offset = upright ? tall : wide;
   const Vec2 size = upright ? tallSize : wideSize;
   if (size.x > 0 && size.y > 0) rect->size = size;
+  // Left alone unless asked: a tween may be scaling it.
+  if (tallScale != 1) {
+    const float scale = upright ? tallScale : 1;
+    GetObject().SetLocalScale({scale, scale, 1});
+  }
 }
 
 }  // namespace bf

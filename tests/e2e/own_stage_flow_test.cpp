@@ -20,6 +20,7 @@
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_pointer.h"
+#include "platform/ui/ui_widgets.h"
 #include "replay/battle_session.h"
 #include "scene/game_art.h"
 #include "scene/game_scene.h"
@@ -202,6 +203,62 @@ TEST_F(OwnStageFlow, DrawnByKeysAndTouchSavedReopenedSharedAndPlayedToTheEnd) {
   EXPECT_NE(summary.outcome, "running") << summary.Line();
   EXPECT_EQ(summary.Line().rfind("result: stage=custom ", 0), 0u) << summary.Line();
   EXPECT_EQ(session.Recording().ownStage, own.Stages()[1].stage.ContentHash()) << "replays name it";
+}
+
+// Held upright, a phone shows the whole width of the field under the tools, and a finger or a
+// click on the smaller field paints the block drawn under it; the palette takes taps too.
+TEST_F(OwnStageFlow, UprightTheFieldFitsAPhoneAndPaintsUnderTheFinger) {
+  Click("ButtonBuild");
+  BuildPage& build = *BuildPage::Instance;
+  const maps::StageEditor& editor = build.Editor();
+  const struct {
+    Vec2 screen;
+    int row, col;
+  } cases[] = {{{360, 640}, 3, 5}, {{360, 800}, 12, 20}, {{390, 844}, 8, 8}, {{768, 1024}, 20, 3}};
+  int finger = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+    engine.app.SetScreenSize(c.screen);
+    router.SetScreenSize(c.screen);
+    Frames(2);
+    const auto tap = [&](Vec2 at) {
+      router.PointerDown(++finger, at);
+      Frames(1);
+      router.PointerUp(finger, at);
+      Frames(1);
+    };
+    const auto box = [&](const Object& o) {
+      UiNode node;
+      EXPECT_TRUE(FindUiNode(o, c.screen, node)) << o.Name();
+      return node.screen;
+    };
+    // Steel, from the palette.
+    std::vector<Object*> palette;
+    for (Object* child : Child(build.GetObject(), "Panel")->Children())
+      if (child->Name() == "Pattern") palette.push_back(child);
+    ASSERT_EQ(palette.size(), static_cast<std::size_t>(maps::kPatternCount));
+    const Aabb steel = box(*palette[static_cast<std::size_t>(maps::Pattern::Steel)]);
+    tap({(steel.min.x + steel.max.x) / 2, (steel.min.y + steel.max.y) / 2});
+    ASSERT_EQ(editor.Chosen(), maps::Pattern::Steel);
+
+    const Aabb field = box(*engine.scene.Find("Field"));
+    EXPECT_GE(field.min.x, 0);
+    EXPECT_LE(field.max.x, c.screen.x);
+    const float block = (field.max.x - field.min.x) / maps::StageEditor::kBlocks;
+    const Vec2 at{field.min.x + block * (static_cast<float>(c.col) + 0.5f),
+                  field.min.y + block * (static_cast<float>(c.row) + 0.5f)};
+    ASSERT_LT(at.y, c.screen.y) << "the block is out of sight";
+    tap(at);
+    EXPECT_EQ(KindAt(editor.Stage().map, c.row, c.col), TileKind::Steel);
+    // The block's first cell is drawn where the finger was.
+    constexpr int kSide = maps::kFieldLast - maps::kFieldFirst + 1;
+    const Aabb cell =
+        box(build.Cells[static_cast<std::size_t>(2 * c.row * kSide + 2 * c.col)]->GetObject());
+    EXPECT_LE(cell.min.x, at.x);
+    EXPECT_LE(cell.min.y, at.y);
+    EXPECT_GE(cell.max.x + block / 2, at.x);
+    EXPECT_GE(cell.max.y + block / 2, at.y);
+  }
 }
 
 // The game binary's own-stage options: what they print, and what they refuse with exit 2.

@@ -634,9 +634,6 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
     const char* name;
     std::function<Object&()> open;
     std::function<void()> close;
-    // Held upright, the whole width shows from a phone's 360 pixels up. Not the build page's:
-    // its field of 56 cells stays whole at its least scale.
-    bool wholeWidthUpright = true;
   } pages[] = {
       {"level page",
        [&]() -> Object& {
@@ -664,7 +661,7 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
          build->Open(maps::OwnStage::Blank(), "", &level);
          return build->GetObject();
        },
-       [&] { build->Close(); }, false},
+       [&] { build->Close(); }},
       {"your stages",
        [&]() -> Object& {
          own->Open(&level);
@@ -695,8 +692,7 @@ TEST_F(Screens, EveryPageKeepsItsButtonsAndTitlesApartBothWaysUp) {
       ASSERT_TRUE(canvas.IsActive()) << at;
       ExpectDrawnInside(engine.scene, screen, at);
       // Held upright, a page may run on downwards but never sideways.
-      if (const UiCanvas& shown = *canvas.Get<UiCanvas>();
-          page.wholeWidthUpright && screen.y > screen.x) {
+      if (const UiCanvas& shown = *canvas.Get<UiCanvas>(); screen.y > screen.x) {
         EXPECT_LE(shown.contentSize.x * CanvasScale(shown, screen), screen.x + 0.5f)
             << "scrolls sideways at " << at;
       }

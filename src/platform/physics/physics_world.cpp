@@ -77,8 +77,9 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 bool PhysicsWorld::Touching(const Aabb& a, const Aabb& b) {
   // Both axes without a branch between them: in a crowd either answer is as likely.
-  return (std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > kTouchSlop) &
-         (std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > kTouchSlop);
+  const bool x = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > kTouchSlop;
+  const bool y = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > kTouchSlop;
+  return x & y;
 }
 
 bool PhysicsWorld::Usable(const BoxShape* s) {

@@ -125,7 +125,8 @@ void ShapeGrid::Query(const Aabb& box, std::uint32_t stamp, F&& f) {
           for (const std::size_t end = std::min(cell.size(), k + kQueryBatch); k < end; ++k) {
             const Entry& e = cell[k];
             const Aabb& b = BoxOf(e);
-            const bool home = (x == std::max(x0, e.x0)) & (y == std::max(y0, e.y0));
+            const bool homeX = x == std::max(x0, e.x0), homeY = y == std::max(y0, e.y0);
+            const bool home = homeX & homeY;
             const bool meets = (b.max.x >= box.min.x) & (b.min.x <= box.max.x) &
                                (b.max.y >= box.min.y) & (b.min.y <= box.max.y);
             met[found] = &e;

@@ -95,6 +95,9 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
   SDL_RendererInfo info{};
   const bool software =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software) atlasTinted_ = Upload(renderer, both);
+  software_ = software && sprites;
+  if (software_) turned_.reserve(kMaxTurned);
   if (sprites) {
     revision_ = sprites->Revision();
     for (const auto& [name, frame] : sprites->Sprites()) {
@@ -108,6 +111,9 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
     }
   }
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  // Texture colour and clip changes cost a flush of SDL's batch (and, on its software renderer,
+  // a new blit map): only real ones are made, from frame to frame.
+  atlasTint_ = opaqueTint_ = tintedTint_ = 0xFFFFFFFF;
   targets_ = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
   layers_.reserve(kMaxLayers);
 }
@@ -115,8 +121,12 @@ SdlSceneRenderer::SdlSceneRenderer(SDL_Renderer* renderer, const Image& atlas,
 SdlSceneRenderer::~SdlSceneRenderer() {
   if (atlas_) SDL_DestroyTexture(atlas_);
   if (opaqueAtlas_) SDL_DestroyTexture(opaqueAtlas_);
+  if (atlasTinted_) SDL_DestroyTexture(atlasTinted_);
   for (StaticLayer& layer : layers_) {
     if (layer.texture) SDL_DestroyTexture(layer.texture);
+  }
+  for (auto& [key, turned] : turned_) {
+    if (turned.texture) SDL_DestroyTexture(turned.texture);
   }
 }
 
@@ -137,7 +147,7 @@ void SdlSceneRenderer::WarmUp() {
     FillOpaque(&box, {0, 0, 0, 1});
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderFillRect(renderer_, &box);
-    for (SDL_Texture* texture : {atlas_, opaqueAtlas_}) {
+    for (SDL_Texture* texture : {atlas_, opaqueAtlas_, atlasTinted_}) {
       if (texture) SDL_RenderCopy(renderer_, texture, &pixel, &box);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -164,8 +174,12 @@ bool SdlSceneRenderer::UploadChangedAtlas() {
   revision_ = sprites_->Revision();
   const Image& image = sprites_->image;
   const SDL_Rect area{0, 0, image.width, image.height};
-  for (SDL_Texture* texture : {atlas_, opaqueAtlas_})
+  for (SDL_Texture* texture : {atlas_, opaqueAtlas_, atlasTinted_})
     if (texture) SDL_UpdateTexture(texture, &area, image.rgba.data(), image.width * 4);
+  for (auto& [key, turned] : turned_) {
+    if (turned.texture) SDL_DestroyTexture(turned.texture);
+  }
+  turned_.clear();
   InvalidateStaticLayers();
   return true;
 }
@@ -221,10 +235,13 @@ void SdlSceneRenderer::Draw(const DrawItem& item) {
   }
   const bool opaque = opaqueAtlas_ && a == 255 && item.texture == DrawTexture::Atlas &&
                       opaque_.count(item.sprite) != 0;
-  SDL_Texture* tex = opaque ? opaqueAtlas_ : atlas_;
-  if (!tex) return;
-  std::uint32_t& tint = opaque ? opaqueTint_ : atlasTint_;
   const std::uint32_t want = (Uint32(r) << 24) | (Uint32(g) << 16) | (Uint32(b) << 8) | a;
+  // Tinted quads take their own copy on the software renderer: switching one texture between
+  // tinted and plain rebuilds its blit map, an allocation each time.
+  const bool tinted = atlasTinted_ && !opaque && want != 0xFFFFFFFF;
+  SDL_Texture* tex = opaque ? opaqueAtlas_ : tinted ? atlasTinted_ : atlas_;
+  if (!tex) return;
+  std::uint32_t& tint = opaque ? opaqueTint_ : tinted ? tintedTint_ : atlasTint_;
   if (want != tint) {
     tint = want;
     SDL_SetTextureColorMod(tex, r, g, b);
@@ -234,6 +251,7 @@ void SdlSceneRenderer::Draw(const DrawItem& item) {
   const SDL_Rect src{item.srcX, item.srcY + top, item.srcW, item.srcH};
   if (item.angle == 0 && !item.mirrorX && !item.mirrorY) {
     SDL_RenderCopy(renderer_, tex, &src, &dst);
+  } else if (DrawTurned(item, dst, want)) {
   } else {
     const SDL_Point center{static_cast<int>(item.cx), static_cast<int>(item.cy)};
     const int flip =
@@ -241,6 +259,76 @@ void SdlSceneRenderer::Draw(const DrawItem& item) {
     SDL_RenderCopyEx(renderer_, tex, &src, &dst, item.angle, &center,
                      static_cast<SDL_RendererFlip>(flip));
   }
+}
+
+namespace {
+// Quarter turns clockwise, or -1 for any other angle.
+int QuarterTurns(float angle) {
+  const float quarters = angle / 90.0f;
+  const float whole = std::round(quarters);
+  if (std::fabs(quarters - whole) > 1e-4f) return -1;
+  return ((static_cast<int>(whole) % 4) + 4) % 4;
+}
+
+// The sprite's pixels mirrored, then turned clockwise, as SDL would show them.
+Image Turned(const Image& atlas, const SDL_Rect& src, bool mirrorX, bool mirrorY, int quarters) {
+  const int w = src.w, h = src.h;
+  Image out;
+  out.width = quarters % 2 ? h : w;
+  out.height = quarters % 2 ? w : h;
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  for (int v = 0; v < out.height; ++v) {
+    for (int u = 0; u < out.width; ++u) {
+      int x = u, y = v;
+      if (quarters == 1) x = v, y = h - 1 - u;
+      if (quarters == 2) x = w - 1 - u, y = h - 1 - v;
+      if (quarters == 3) x = w - 1 - v, y = u;
+      if (mirrorX) x = w - 1 - x;
+      if (mirrorY) y = h - 1 - y;
+      std::memcpy(&out.rgba[(static_cast<std::size_t>(v) * out.width + u) * 4],
+                  atlas.At(src.x + x, src.y + y), 4);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+bool SdlSceneRenderer::DrawTurned(const DrawItem& item, const SDL_Rect& dst, std::uint32_t tint) {
+  if (!software_ || item.texture != DrawTexture::Atlas) return false;
+  const int quarters = QuarterTurns(item.angle);
+  const Image& atlas = sprites_->image;
+  const SDL_Rect src{item.srcX, item.srcY, item.srcW, item.srcH};
+  if (quarters < 0 || src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 ||
+      src.x + src.w > atlas.width || src.y + src.h > atlas.height || src.x > 0xFFFF ||
+      src.y > 0xFFFF || src.w > 0x3FFF || src.h > 0x3FFF)
+    return false;
+  const std::uint64_t key = (std::uint64_t(src.x) << 48) | (std::uint64_t(src.y) << 32) |
+                            (std::uint64_t(src.w) << 18) | (std::uint64_t(src.h) << 4) |
+                            (std::uint64_t(quarters) << 2) | (item.mirrorX ? 2u : 0u) |
+                            (item.mirrorY ? 1u : 0u);
+  auto found = turned_.find(key);
+  if (found == turned_.end()) {
+    if (turned_.size() >= kMaxTurned) return false;
+    found = turned_.emplace(key, TurnedSprite{}).first;
+    found->second.texture =
+        Upload(renderer_, Turned(atlas, src, item.mirrorX, item.mirrorY, quarters));
+  }
+  TurnedSprite& turned = found->second;
+  if (!turned.texture) return false;
+  if (turned.tint != tint) {
+    turned.tint = tint;
+    SDL_SetTextureColorMod(turned.texture, Uint8(tint >> 24), Uint8(tint >> 16), Uint8(tint >> 8));
+    SDL_SetTextureAlphaMod(turned.texture, Uint8(tint));
+  }
+  // The quad's box turned about its pivot, as SDL turns it.
+  const int px = dst.x + static_cast<int>(item.cx), py = dst.y + static_cast<int>(item.cy);
+  const int l = dst.x - px, t = dst.y - py, r = l + dst.w, b = t + dst.h;
+  SDL_Rect box = dst;
+  if (quarters == 1) box = {px - b, py + l, dst.h, dst.w};
+  if (quarters == 2) box = {px - r, py - b, dst.w, dst.h};
+  if (quarters == 3) box = {px + t, py - r, dst.h, dst.w};
+  SDL_RenderCopy(renderer_, turned.texture, nullptr, &box);
+  return true;
 }
 
 bool SdlSceneRenderer::Cacheable(const DrawItem& item) const {
@@ -375,11 +463,6 @@ void SdlSceneRenderer::DrawList(const RenderList& list) {
   if (!groundRun || letterbox) FillOpaque(nullptr, {0, 0, 0, 1});
   if (!groundRun) FillOpaque(&viewport, list.background);
 
-  // Texture colour and clip changes cost a flush of SDL's batch; only make real ones.
-  atlasTint_ = opaqueTint_ = 0xFFFFFFFF;
-  for (SDL_Texture* t : {atlas_, opaqueAtlas_}) {
-    if (t) SDL_SetTextureColorMod(t, 255, 255, 255), SDL_SetTextureAlphaMod(t, 255);
-  }
   std::uint64_t order = ~0ull, runInOrder = 0;
   for (std::size_t i = 0; i < items.size();) {
     if (!cache || !Cacheable(items[i])) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -92,6 +93,10 @@ class SdlSceneRenderer {
   // background colour under the sprites.
   bool DrawRun(const DrawItem* first, const DrawItem* last, std::uint64_t run, const Color* ground);
   StaticLayer* LayerFor(std::uint64_t run);
+  // SDL's software renderer turns or mirrors a quad through scratch surfaces it allocates on
+  // every call, so there a quarter-turned or mirrored atlas sprite comes from a picture turned
+  // once. False when the quad must take SDL's own way.
+  bool DrawTurned(const DrawItem& item, const SDL_Rect& dst, std::uint32_t tint);
 
   SDL_Renderer* renderer_;
   SDL_Texture* atlas_ = nullptr;
@@ -114,7 +119,18 @@ class SdlSceneRenderer {
   int layersShown_ = 0, layersRedrawn_ = 0;
   // What the renderer is set to, so that only real changes flush SDL's batch.
   Rect clip_;
-  std::uint32_t atlasTint_ = 0, opaqueTint_ = 0;
+  std::uint32_t atlasTint_ = 0, opaqueTint_ = 0, tintedTint_ = 0;
+  // Software renderer only: a copy for tinted quads, so the plain one never changes mode.
+  SDL_Texture* atlasTinted_ = nullptr;
+
+  struct TurnedSprite {
+    SDL_Texture* texture = nullptr;
+    std::uint32_t tint = 0xFFFFFFFF;
+  };
+  // Every tank's frames in four turns fit many times over.
+  static constexpr std::size_t kMaxTurned = 2048;
+  bool software_ = false;
+  std::unordered_map<std::uint64_t, TurnedSprite> turned_;  // by source box and turn
 };
 
 }  // namespace bf
