@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -11,6 +12,9 @@ namespace {
 
 constexpr const char* kTag = "art";
 constexpr const char* kPaletteName = "brickfire";
+// The largest file takes longer than a browser's slice: read in pieces of lines, a piece
+// stays well under a millisecond on a desktop.
+constexpr std::size_t kLinesAPiece = 64;
 
 }  // namespace
 
@@ -24,14 +28,21 @@ void GameArtReader::ReadNext() {
     }
     return;
   }
-  const std::string relative = "art/" + files_[next_++];
-  auto text = bf::LoadTextResource(relative);
-  if (!text) {
-    ok_ = false;  // LoadTextResource has logged why
-    return;
+  if (!art_.Parsing()) {
+    const std::string relative = "art/" + files_[next_];
+    auto text = bf::LoadTextResource(relative);
+    if (!text) {
+      ++next_;
+      ok_ = false;  // LoadTextResource has logged why
+      return;
+    }
+    art_.BeginParse(std::move(*text), relative);
   }
   std::string error;
-  if (!art_.Parse(*text, relative, &error)) {
+  const bf::TextArt::Piece piece = art_.ParseLines(kLinesAPiece, &error);
+  if (piece == bf::TextArt::Piece::kMore) return;
+  ++next_;
+  if (piece == bf::TextArt::Piece::kFailed) {
     bf::LogError(kTag, error + "; the file's pictures are left out");
     ok_ = false;
   }

@@ -1,6 +1,7 @@
 #pragma once
-// Reads the game's art a file at a time: the palette, then every art/*.txt of the assets
-// folder in name order. A start spreads the files over frames; LoadGameArt reads them all.
+// Reads the game's art a piece at a time: the palette, then every art/*.txt of the assets
+// folder in name order, a long file in pieces of lines. A start spreads the pieces over
+// frames; LoadGameArt reads them all.
 
 #include <cstddef>
 #include <string>
@@ -12,7 +13,8 @@ class GameArtReader {
  public:
   explicit GameArtReader(bf::TextArt& art) : art_(art) {}
 
-  /// Reads the next file (the palette and the list of files first). A fault is logged with
+  /// Reads the next piece: the palette and the list of files first, then a file or the next
+  /// lines of a long one. A fault is logged with
   /// its file and line: a broken palette or no art files end the reading, a broken art file
   /// leaves its pictures out.
   void ReadNext();

@@ -190,6 +190,60 @@ TEST_F(TextArtTest, BrokenFilesNameFileLineAndFaultAndKeepNothing) {
     EXPECT_NE(error.find(c.what), std::string::npos) << c.text << " gave: " << error;
     EXPECT_TRUE(fresh.Images().empty()) << c.text;
     EXPECT_TRUE(fresh.Animations().empty()) << c.text;
+    // Read a line at a time, the file fails the same way.
+    std::string pieceError;
+    fresh.BeginParse(c.text, "bad.txt");
+    TextArt::Piece piece = TextArt::Piece::kMore;
+    while (piece == TextArt::Piece::kMore) piece = fresh.ParseLines(1, &pieceError);
+    EXPECT_EQ(piece, TextArt::Piece::kFailed) << c.text;
+    EXPECT_EQ(pieceError, error) << c.text;
+    EXPECT_FALSE(fresh.Parsing());
+    EXPECT_TRUE(fresh.Images().empty()) << c.text;
+  }
+}
+
+// A file read in pieces of any size gives what one Parse gives, and nothing of it shows until
+// its end.
+TEST_F(TextArtTest, AFileReadInPiecesMatchesOneParse) {
+  const std::string text =
+      "palette test\n"
+      "image A 2 2 pivot 0 1\n"
+      "ab\n"
+      "ba\n"
+      "# a comment between pictures\n"
+      "image B from A map ab flipx\n"
+      "part C 1 1\n"
+      "c\n"
+      "animation Turn 0.2 once A B\n";
+  std::string error;
+  TextArt whole;
+  ASSERT_TRUE(whole.LoadPalette("test", kPalette, "test.palette", &error));
+  ASSERT_TRUE(whole.Parse(text, "one.txt", &error)) << error;
+  for (std::size_t lines : {1u, 2u, 5u, 100u}) {
+    TextArt pieces;
+    ASSERT_TRUE(pieces.LoadPalette("test", kPalette, "test.palette", &error));
+    pieces.BeginParse(text, "one.txt");
+    int calls = 0;
+    TextArt::Piece piece = TextArt::Piece::kMore;
+    while (piece == TextArt::Piece::kMore) {
+      if (calls++ > 0) {
+        EXPECT_TRUE(pieces.Images().empty()) << lines;
+      }
+      piece = pieces.ParseLines(lines, &error);
+    }
+    ASSERT_EQ(piece, TextArt::Piece::kDone) << lines << ": " << error;
+    EXPECT_EQ(calls, static_cast<int>((9 + lines - 1) / lines)) << lines;
+    ASSERT_EQ(pieces.Images().size(), whole.Images().size()) << lines;
+    for (std::size_t i = 0; i < whole.Images().size(); ++i) {
+      EXPECT_EQ(pieces.Images()[i].name, whole.Images()[i].name);
+      EXPECT_EQ(pieces.Images()[i].pixels, whole.Images()[i].pixels);
+      EXPECT_EQ(pieces.Images()[i].sprite, whole.Images()[i].sprite);
+      EXPECT_FLOAT_EQ(pieces.Images()[i].pivotY, whole.Images()[i].pivotY);
+    }
+    ASSERT_EQ(pieces.Animations().size(), 1u);
+    EXPECT_EQ(pieces.Animations()[0].frames, whole.Animations()[0].frames);
+    // The next file sees this one's pictures.
+    ASSERT_TRUE(pieces.Parse("palette test\nimage D from B\n", "two.txt", &error)) << error;
   }
 }
 

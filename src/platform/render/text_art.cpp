@@ -1,5 +1,6 @@
 #include "platform/render/text_art.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/render/text_art_parser.h"
@@ -11,6 +12,21 @@ using text_art::Line;
 using text_art::Quote;
 using text_art::SplitLines;
 using text_art::Words;
+
+// The file read in pieces, with its lines cut once: the views point into `text`, which stays put
+// on the heap.
+struct TextArt::Piecewise {
+  std::string text;
+  std::string fileName;
+  std::vector<Line> lines;
+  std::size_t next = 0;
+  std::unique_ptr<ArtFileParser> parser;
+};
+
+TextArt::TextArt() = default;
+TextArt::~TextArt() = default;
+TextArt::TextArt(TextArt&&) noexcept = default;
+TextArt& TextArt::operator=(TextArt&&) noexcept = default;
 
 bool TextArt::LoadPalette(std::string_view name, std::string_view text, std::string_view fileName,
                           std::string* error) {
@@ -74,11 +90,42 @@ bool TextArt::Parse(std::string_view text, std::string_view fileName, std::strin
     if (error) *error = parser.Error();
     return false;
   }
+  Keep(parser);
+  return true;
+}
+
+void TextArt::BeginParse(std::string text, std::string fileName) {
+  piecewise_ = std::make_unique<Piecewise>();
+  Piecewise& file = *piecewise_;
+  file.text = std::move(text);
+  file.fileName = std::move(fileName);
+  file.lines = SplitLines(file.text);
+  file.parser = std::make_unique<ArtFileParser>(*this, inPalette_, totalPixels_, file.fileName);
+}
+
+TextArt::Piece TextArt::ParseLines(std::size_t lines, std::string* error) {
+  if (!piecewise_) return Piece::kDone;
+  Piecewise& file = *piecewise_;
+  ArtFileParser& parser = *file.parser;
+  bool ok = file.next > 0 || parser.Begin();
+  const std::size_t end = std::min(file.lines.size(), file.next + lines);
+  while (ok && file.next < end) ok = parser.ReadLine(file.lines[file.next++]);
+  if (ok && file.next < file.lines.size()) return Piece::kMore;
+  if (ok) ok = parser.End();
+  if (ok) {
+    Keep(parser);
+  } else if (error) {
+    *error = parser.Error();
+  }
+  piecewise_.reset();
+  return ok ? Piece::kDone : Piece::kFailed;
+}
+
+void TextArt::Keep(ArtFileParser& parser) {
   totalPixels_ += parser.FilePixels();
   for (TextArtImage& image : parser.Images()) images_.push_back(std::move(image));
   for (TextArtAnimation& animation : parser.Animations())
     animations_.push_back(std::move(animation));
-  return true;
 }
 
 Image TextArt::ToImage(const TextArtImage& art) const {

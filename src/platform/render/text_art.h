@@ -25,7 +25,9 @@
 // the animator's end event). Lines starting with "#" are comments.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,10 @@
 #include "platform/render/image.h"
 
 namespace bf {
+
+namespace text_art {
+class ArtFileParser;
+}
 
 /// One picture of an art file, kept as palette characters.
 struct TextArtImage {
@@ -59,12 +65,27 @@ struct TextArtAnimation {
 /// Art files parsed against one shared palette. Files may use pictures of files parsed before.
 class TextArt {
  public:
+  TextArt();
+  ~TextArt();
+  TextArt(TextArt&&) noexcept;
+  TextArt& operator=(TextArt&&) noexcept;
+
   /// Reads the palette every art file must name. Returns false and fills `error` on a fault.
   bool LoadPalette(std::string_view name, std::string_view text, std::string_view fileName,
                    std::string* error);
   /// Parses one art file. On a fault nothing of the file is kept and `error` reads
   /// "file:line: what is wrong".
   bool Parse(std::string_view text, std::string_view fileName, std::string* error);
+
+  /// What a piece of a file read in pieces says.
+  enum class Piece { kMore, kDone, kFailed };
+  /// Parse in pieces, for a start that hands the browser its frames between them: BeginParse
+  /// takes the file, then each ParseLines reads up to `lines` more of its lines and says kMore
+  /// until the end, where the file is kept or, as with Parse, left out with `error` set. One
+  /// file at a time, and the TextArt stays where it is until the file has ended.
+  void BeginParse(std::string text, std::string fileName);
+  Piece ParseLines(std::size_t lines, std::string* error);
+  bool Parsing() const { return piecewise_ != nullptr; }
 
   /// The picture of that name (sprite or part), or null.
   const TextArtImage* Find(std::string_view name) const;
@@ -90,6 +111,10 @@ class TextArt {
   std::size_t totalPixels_ = 0;
   std::vector<TextArtImage> images_;
   std::vector<TextArtAnimation> animations_;
+  struct Piecewise;
+  std::unique_ptr<Piecewise> piecewise_;
+
+  void Keep(text_art::ArtFileParser& parser);
 };
 
 }  // namespace bf

@@ -127,18 +127,27 @@ const ArtFileParser::Operation ArtFileParser::kOperations[] = {
 };
 
 bool ArtFileParser::Run(std::string_view text) {
-  const std::string& palette = art_.PaletteName();
-  if (palette.empty()) return Fail("no palette loaded before the art");
+  if (!Begin()) return false;
   for (const Line& line : SplitLines(text)) {
-    lineNumber_ = line.number;
-    if (pending_) {
-      if (!ReadRow(line.text)) return false;
-      continue;
-    }
-    Tokens words(Words(line.text));
-    if (words.Done() || words.Peek().front() == '#') continue;
-    if (!ReadDirective(words)) return false;
+    if (!ReadLine(line)) return false;
   }
+  return End();
+}
+
+bool ArtFileParser::Begin() {
+  if (art_.PaletteName().empty()) return Fail("no palette loaded before the art");
+  return true;
+}
+
+bool ArtFileParser::ReadLine(const Line& line) {
+  lineNumber_ = line.number;
+  if (pending_) return ReadRow(line.text);
+  Tokens words(Words(line.text));
+  if (words.Done() || words.Peek().front() == '#') return true;
+  return ReadDirective(words);
+}
+
+bool ArtFileParser::End() {
   if (pending_) {
     lineNumber_ = pending_->line;
     return Fail(Quote(pending_->name) + " needs " + std::to_string(pendingWork_.h) +
@@ -146,7 +155,7 @@ bool ArtFileParser::Run(std::string_view text) {
   }
   if (!sawPalette_) {
     lineNumber_ = 1;
-    return Fail("an art file starts with \"palette " + palette + "\"");
+    return Fail("an art file starts with \"palette " + art_.PaletteName() + "\"");
   }
   return true;
 }

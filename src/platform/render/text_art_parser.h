@@ -43,6 +43,11 @@ class ArtFileParser {
 
   /// Reads the whole file; false with Error() set ("file:line: what") on the first fault.
   bool Run(std::string_view text);
+  /// The same in pieces, for a caller that stops between lines: Begin, each line in order,
+  /// then End; each false with Error() set, after which the parser is done with.
+  bool Begin();
+  bool ReadLine(const Line& line);
+  bool End();
   const std::string& Error() const { return error_; }
   std::vector<TextArtImage>& Images() { return images_; }
   std::vector<TextArtAnimation>& Animations() { return animations_; }
