@@ -263,8 +263,9 @@ bool Autopilot::Route(const GameController& gc, Vec2 me, Vec2 ahead, float dt, c
     return m >= 0 && k >= 0 && m < kSide && k < kSide;
   };
   const auto centre = [&](int n) {
-    return Vec2((static_cast<float>(n % kSide) + 0.5f) * b - gc.Margin.x,
-                -(static_cast<float>(n / kSide) + 0.5f) * b - gc.Margin.y);
+    const int row = n / kSide, column = n % kSide;
+    return Vec2((static_cast<float>(column) + 0.5f) * b - gc.Margin.x,
+                -(static_cast<float>(row) + 0.5f) * b - gc.Margin.y);
   };
   waysAge_ += dt;
   if (waysAge_ > 0.5f) MarkWays(gc), waysAge_ = 0;

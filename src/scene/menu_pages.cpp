@@ -329,6 +329,7 @@ void BuildRecords(Scene& scene, UiManager& ui) {
   // Where a window is too narrow for a row's widest line, the whole row steps down with it.
   auto& even = root.Add<EvenTextRows>();
   std::vector<UiText*> headRow;
+  headRow.reserve(5);
   for (int c = 0; c < 5; ++c)
     headRow.push_back(cell(c, M::kRecordsTop, heads[c], M::kColumnWidths[c], M::kHeadColor));
   even.AddRow(headRow);
