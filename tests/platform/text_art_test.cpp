@@ -141,6 +141,24 @@ TEST_F(TextArtTest, LaterFilesUseEarlierPictures) {
   EXPECT_NE(error.find("three.txt:2:"), std::string::npos) << error;
 }
 
+TEST_F(TextArtTest, ACopyKeepsWhatWasReadButNotAFileHalfRead) {
+  std::string error;
+  ASSERT_TRUE(art.Parse("palette test\nimage A 1 1\na\n", "one.txt", &error)) << error;
+  art.BeginParse("palette test\nimage B 1 1\nb\n", "two.txt");
+  ASSERT_EQ(art.ParseLines(1, &error), TextArt::Piece::kMore);
+  TextArt copy = art;
+  EXPECT_FALSE(copy.Parsing());
+  EXPECT_EQ(copy.Find("B"), nullptr);
+  // The copy reads files of its own on the same palette and pictures.
+  ASSERT_TRUE(copy.Parse("palette test\nimage C from A map ab\n", "three.txt", &error)) << error;
+  EXPECT_EQ(copy.Find("C")->pixels, "b");
+  // The original goes on with its file, unaware of the copy's.
+  while (art.ParseLines(1, &error) == TextArt::Piece::kMore) {
+  }
+  EXPECT_EQ(Pixels("B"), "b");
+  EXPECT_EQ(art.Find("C"), nullptr);
+}
+
 struct BrokenCase {
   const char* text;
   const char* where;  // "file:line:" the message must start with

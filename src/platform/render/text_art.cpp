@@ -27,6 +27,18 @@ TextArt::TextArt() = default;
 TextArt::~TextArt() = default;
 TextArt::TextArt(TextArt&&) noexcept = default;
 TextArt& TextArt::operator=(TextArt&&) noexcept = default;
+TextArt::TextArt(const TextArt& other)
+    : paletteName_(other.paletteName_),
+      palette_(other.palette_),
+      inPalette_(other.inPalette_),
+      paletteSize_(other.paletteSize_),
+      totalPixels_(other.totalPixels_),
+      images_(other.images_),
+      animations_(other.animations_) {}
+TextArt& TextArt::operator=(const TextArt& other) {
+  if (this != &other) *this = TextArt(other);
+  return *this;
+}
 
 bool TextArt::LoadPalette(std::string_view name, std::string_view text, std::string_view fileName,
                           std::string* error) {

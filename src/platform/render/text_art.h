@@ -69,6 +69,9 @@ class TextArt {
   ~TextArt();
   TextArt(TextArt&&) noexcept;
   TextArt& operator=(TextArt&&) noexcept;
+  /// A copy holds what was kept; a file still being read in pieces stays with the original.
+  TextArt(const TextArt& other);
+  TextArt& operator=(const TextArt& other);
 
   /// Reads the palette every art file must name. Returns false and fills `error` on a fault.
   bool LoadPalette(std::string_view name, std::string_view text, std::string_view fileName,
